@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 
@@ -559,6 +560,7 @@ void World::runFrame(double realSeconds) {
   realTime_ += realDelta_;
   scaledTime_ += scaledDelta_;
   ++frameCount_;
+  Input::beginFrame(static_cast<float>(realDelta_));
 
   for (WorldSystem* s : systems_) s->beginFrame(realDelta_);
   runPendingStarts();

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace engine {
+
+/// Application services: quitting, opening links, the platform and the packaged settings.
+class Application {
+ public:
+  /// Asks the game to end after this frame.
+  static void quit();
+  /// Opens a web or store link with the desktop's opener (no shell involved). In headless
+  /// mode the link is only logged. Links of other schemes are refused and logged.
+  static void openURL(const std::string& url);
+  /// "Android" on phones; this desktop build reports what app-settings.json says ("Linux").
+  static std::string platform();
+  static bool isAndroid() { return platform() == "Android"; }
+  static bool isHeadless();
+  static void setHeadless(bool headless);
+
+  /// The packaged (read-only) data folder and the persistent data folder.
+  static const std::filesystem::path& packagedDataPath();
+  static const std::filesystem::path& persistentDataPath();
+  static void setPaths(std::filesystem::path packaged, std::filesystem::path persistent);
+
+  /// Reads app-settings.json from the packaged folder; false with a reason when it is
+  /// missing or malformed.
+  static bool loadSettings(std::string* why);
+  static const nlohmann::json& settings();
+  static void setSettings(nlohmann::json settings);
+  /// A text setting, or the fallback when it is absent.
+  static std::string setting(const std::string& key, const std::string& fallback = {});
+
+  /// Links opened (or, headless, logged) so far; tests read it.
+  static const std::vector<std::string>& openedLinks();
+};
+
+}  // namespace engine

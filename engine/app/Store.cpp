@@ -1,0 +1,57 @@
+#include "engine/app/Store.h"
+
+#include <map>
+#include <variant>
+
+#include "engine/store/KeyValueStore.h"
+
+namespace engine {
+namespace {
+
+using Value = std::variant<int, float, std::string>;
+
+struct StoreState {
+  KeyValueStore* database = nullptr;
+  std::map<std::string, Value> memory;
+};
+
+StoreState& state() {
+  static StoreState s;
+  return s;
+}
+
+template <class T>
+T readMemory(const std::string& key) {
+  auto it = state().memory.find(key);
+  if (it == state().memory.end()) return T{};
+  if (const T* v = std::get_if<T>(&it->second)) return *v;
+  return T{};  // stored under another type: reads as the default, as the database does
+}
+
+}  // namespace
+
+int Store::getInt(const std::string& key) {
+  return state().database ? state().database->getInt(key) : readMemory<int>(key);
+}
+float Store::getFloat(const std::string& key) {
+  return state().database ? state().database->getFloat(key) : readMemory<float>(key);
+}
+std::string Store::getString(const std::string& key) {
+  return state().database ? state().database->getString(key) : readMemory<std::string>(key);
+}
+void Store::setInt(const std::string& key, int value) {
+  if (state().database) state().database->setInt(key, value);
+  else state().memory[key] = value;
+}
+void Store::setFloat(const std::string& key, float value) {
+  if (state().database) state().database->setFloat(key, value);
+  else state().memory[key] = value;
+}
+void Store::setString(const std::string& key, const std::string& value) {
+  if (state().database) state().database->setString(key, value);
+  else state().memory[key] = value;
+}
+void Store::attach(KeyValueStore* store) { state().database = store; }
+void Store::resetMemory() { state().memory.clear(); }
+
+}  // namespace engine

@@ -1,0 +1,11 @@
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+SKYWAY_COMPONENT(Text, Component) {
+  t.field("text", &Text::text, "the shown text");
+  t.field("fontSize", &Text::fontSize, "font size, points");
+  t.field("color", &Text::color, "RGBA colour, 0..1 each");
+}
+
+}  // namespace engine

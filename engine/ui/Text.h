@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+/// A UI text label.
+class Text : public Component {
+  SKYWAY_COMPONENT_DECL(Text)
+
+ public:
+  /// The shown text.
+  std::string text;
+  /// Font size in points.
+  int fontSize = 14;
+  /// RGBA colour, each 0..1.
+  std::vector<float> color{1, 1, 1, 1};
+};
+
+}  // namespace engine
