@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <ctime>
@@ -68,11 +69,11 @@ OpenOutcome execute(sqlite3* db, const char* sql, std::string* reason) {
 }
 
 /// The first row of PRAGMA integrity_check is "ok" for a sound file and otherwise names the
-/// first problem found. The progress file is a few kilobytes, so checking it whole on every
+/// first problems found (three are plenty for a log line). The progress file is a few kilobytes, so checking it whole on every
 /// start costs next to nothing.
 OpenOutcome checkIntegrity(sqlite3* db, std::string* reason) {
   sqlite3_stmt* raw = nullptr;
-  int code = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &raw, nullptr);
+  int code = sqlite3_prepare_v2(db, "PRAGMA integrity_check(3)", -1, &raw, nullptr);
   if (code != SQLITE_OK) {
     *reason = sqlite3_errmsg(db);
     return isDamageCode(code) ? OpenOutcome::kDamaged : OpenOutcome::kFailed;
@@ -84,8 +85,9 @@ OpenOutcome checkIntegrity(sqlite3* db, std::string* reason) {
     return isDamageCode(code) ? OpenOutcome::kDamaged : OpenOutcome::kFailed;
   }
   const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
-  const std::string text = verdict != nullptr ? verdict : "";
+  std::string text = verdict != nullptr ? verdict : "";
   if (text == "ok") return OpenOutcome::kOpened;
+  std::replace(text.begin(), text.end(), '\n', ' ');  // the notice is logged as one line
   *reason = "integrity check failed: " + text;
   return OpenOutcome::kDamaged;
 }

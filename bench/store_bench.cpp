@@ -1,0 +1,73 @@
+// What a store call costs the game: every write is committed before it returns, so a write is
+// the price of one WAL commit; a read is one cached, prepared lookup.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/store/KeyValueStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// A store in a fresh temporary folder, removed when the benchmark is done.
+class ScratchStore {
+ public:
+  ScratchStore() {
+    std::string pattern = (fs::temp_directory_path() / "skyway-store-bench-XXXXXX").string();
+    folder_ = mkdtemp(pattern.data());
+    store_ = engine::KeyValueStore::open(folder_ / "progress.db");
+  }
+  ~ScratchStore() {
+    store_.reset();
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+  engine::KeyValueStore* get() { return store_.get(); }
+
+ private:
+  fs::path folder_;
+  std::unique_ptr<engine::KeyValueStore> store_;
+};
+
+void BM_DurableWriteInt(benchmark::State& state) {
+  ScratchStore store;
+  if (store.get() == nullptr) return state.SkipWithError("cannot open the store");
+  std::int32_t coins = 0;
+  for (auto _ : state) {
+    if (!store.get()->setInt("cashin", ++coins)) return state.SkipWithError("write failed");
+  }
+}
+BENCHMARK(BM_DurableWriteInt);
+
+void BM_DurableWriteString(benchmark::State& state) {
+  ScratchStore store;
+  if (store.get() == nullptr) return state.SkipWithError("cannot open the store");
+  const std::string value(64, 'x');
+  for (auto _ : state) {
+    if (!store.get()->setString("GameId", value)) return state.SkipWithError("write failed");
+  }
+}
+BENCHMARK(BM_DurableWriteString);
+
+void BM_ReadInt(benchmark::State& state) {
+  ScratchStore store;
+  if (store.get() == nullptr) return state.SkipWithError("cannot open the store");
+  // About as many keys as the game keeps, so the lookup walks a realistic tree.
+  for (int i = 0; i < 60; ++i) store.get()->setInt("car" + std::to_string(i), i);
+  for (auto _ : state) benchmark::DoNotOptimize(store.get()->getInt("car26"));
+}
+BENCHMARK(BM_ReadInt);
+
+void BM_ReadMissingKey(benchmark::State& state) {
+  ScratchStore store;
+  if (store.get() == nullptr) return state.SkipWithError("cannot open the store");
+  for (auto _ : state) benchmark::DoNotOptimize(store.get()->getFloat("never-written"));
+}
+BENCHMARK(BM_ReadMissingKey);
+
+}  // namespace
+
+BENCHMARK_MAIN();
