@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/World.h"
+#include "support/Probe.h"
+
+using namespace engine;
+using testing_support::Probe;
+
+namespace {
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Probe::journal().clear();
+    Log::setEchoToStandardError(false);
+    Log::takeRecent();
+  }
+  Probe* addProbe(GameObject* o, const std::string& label) {
+    auto* p = o->addComponent<Probe>();
+    p->label = label;
+    Probe::journal().clear();
+    return p;
+  }
+  World world;
+};
+
+nlohmann::json twoObjectScene() {
+  return nlohmann::json::parse(R"({"objects": [
+    {"name": "A", "components": [{"type": "Probe", "label": "a", "other": "B/C"}]},
+    {"name": "B", "children": [
+      {"name": "C", "components": [{"type": "Probe", "label": "c"}]},
+      {"name": "D", "active": false, "components": [{"type": "Probe", "label": "d"}]}]}
+  ]})");
+}
+
+}  // namespace
+
+TEST_F(LifecycleTest, SceneLoadAwakesEverythingBeforeAnyEnableAndStartsBeforeFirstUpdate) {
+  SceneData data;
+  std::string why;
+  ASSERT_TRUE(buildSceneFromJson(world, twoObjectScene(), "test", data, &why)) << why;
+  for (auto& o : data.objects) world.adoptObject(o);
+  for (auto* r : data.roots) world.addRoot(r);
+  std::vector<GameObject*> all;
+  for (auto& o : data.objects) all.push_back(o.get());
+  world.bringToLife(all);
+  // The inactive object D is neither awoken nor enabled.
+  EXPECT_EQ(Probe::journal(), (std::vector<std::string>{"a:awake", "c:awake", "a:enable", "c:enable"}));
+  world.runFrame(1.0 / 60);
+  EXPECT_EQ(Probe::journal().back(), "c:start");
+  auto* a = world.findObject("A")->getComponent<Probe>();
+  EXPECT_EQ(a->updates, 1);
+  EXPECT_EQ(a->other.get(), world.findObject("C", false));
+
+  Probe::journal().clear();
+  world.findObject("D", false)->setActive(true);
+  EXPECT_EQ(Probe::journal(), (std::vector<std::string>{"d:awake", "d:enable"}));
+}
+
+TEST_F(LifecycleTest, ActivationEnablesAndDisablesTheWholeSubtree) {
+  GameObject* parent = world.createObject("parent");
+  GameObject* child = world.createObject("child", &parent->transform());
+  Probe* p = addProbe(child, "p");
+  parent->setActive(false);
+  EXPECT_EQ(Probe::journal(), (std::vector<std::string>{"p:disable"}));
+  EXPECT_TRUE(child->activeSelf());
+  EXPECT_FALSE(child->activeInHierarchy());
+  world.runFrame(1.0 / 60);
+  EXPECT_EQ(p->updates, 0);
+  parent->setActive(true);
+  world.runFrame(1.0 / 60);
+  EXPECT_EQ(p->updates, 1);
+  EXPECT_EQ(Probe::journal(), (std::vector<std::string>{"p:disable", "p:enable", "p:start"}));
+}
+
+TEST_F(LifecycleTest, StartRunsOnlyOnceTheComponentIsEnabled) {
+  GameObject* o = world.createObject("o");
+  Probe* p = o->addComponent<Probe>();
+  p->setEnabled(false);
+  Probe::journal().clear();
+  world.runFrame(1.0 / 60);
+  EXPECT_TRUE(Probe::journal().empty());
+  p->setEnabled(true);
+  world.runFrame(1.0 / 60);
+  EXPECT_EQ(Probe::journal(), (std::vector<std::string>{"probe:enable", "probe:start"}));
+}
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtFrameEndAndReferencesReadAsNone) {
+  GameObject* target = world.createObject("target");
+  GameObject* holder = world.createObject("holder");
+  Probe* p = addProbe(holder, "h");
+  addProbe(target, "t");
+  p->other = target->ref();
+  destroy(target);
+  EXPECT_NE(p->other.get(), nullptr);  // still there until the frame ends
+  world.runFrame(1.0 / 60);
+  EXPECT_EQ(p->other.get(), nullptr);
+  EXPECT_THROW(p->other->name(), NullReferenceError);
+  EXPECT_EQ(world.findObject("target", false), nullptr);
+  EXPECT_NE(std::find(Probe::journal().begin(), Probe::journal().end(), "t:destroy"), Probe::journal().end());
+}
+
+namespace {
+class Thrower : public Component {
+  SKYWAY_COMPONENT_DECL(Thrower)
+ public:
+  Ref<GameObject> missing;
+  int after = 0;
+  void update() override {
+    missing->setActive(false);  // a broken reference: logged, the frame goes on
+    ++after;
+  }
+};
+SKYWAY_COMPONENT(Thrower, Component) { t.field("missing", &Thrower::missing); }
+}  // namespace
+
+TEST_F(LifecycleTest, ABrokenReferenceIsLoggedAndCostsOnlyThatCallback) {
+  GameObject* o = world.createObject("o");
+  auto* thrower = o->addComponent<Thrower>();
+  Probe* p = addProbe(o, "p");
+  world.runFrame(1.0 / 60);
+  EXPECT_EQ(thrower->after, 0);
+  EXPECT_EQ(p->updates, 1);
+  auto lines = Log::takeRecent();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find("error: Thrower.update on 'o'"), std::string::npos) << lines.back();
+}
+
+TEST_F(LifecycleTest, FindingSearchesActiveObjectsInSceneOrderAndPathsFindInactiveOnes) {
+  GameObject* a = world.createObject("same");
+  a->setTag("Player");
+  GameObject* b = world.createObject("same");
+  b->setTag("Player");
+  GameObject* hidden = world.createObject("hidden", &b->transform());
+  hidden->setActive(false);
+  EXPECT_EQ(GameObject::find("same"), a);
+  a->setActive(false);
+  EXPECT_EQ(GameObject::find("same"), b);
+  EXPECT_EQ(GameObject::findWithTag("Player"), b);
+  EXPECT_EQ(GameObject::find("hidden"), nullptr);
+  EXPECT_EQ(b->transform().find("hidden"), &hidden->transform());
+}
+
+TEST_F(LifecycleTest, TransformsDeriveWorldValuesFromTheParentChain) {
+  GameObject* parent = world.createObject("parent");
+  parent->transform().setPosition({10, 0, 0});
+  parent->transform().setRotation(Quaternion::euler(0, 90, 0));
+  GameObject* child = world.createObject("child", &parent->transform());
+  child->transform().setLocalPosition({0, 0, 1});
+  Vector3 p = child->transform().position();
+  EXPECT_NEAR(p.x, 11, 1e-4);
+  EXPECT_NEAR(p.z, 0, 1e-4);
+  child->transform().setPosition({0, 5, 0});  // keeps the parent, rewrites the local value
+  EXPECT_EQ(child->transform().parent(), &parent->transform());
+  EXPECT_NEAR(child->transform().position().y, 5, 1e-4);
+  child->transform().setParent(nullptr);
+  EXPECT_NEAR(child->transform().position().y, 5, 1e-4);
+  EXPECT_NEAR(child->transform().eulerAngles().y, 90, 1e-3);
+}
+
+TEST_F(LifecycleTest, CopiesAreNamedCloneAndPointInsideThemselves) {
+  GameObject* original = world.createObject("Skid");
+  GameObject* part = world.createObject("part", &original->transform());
+  Probe* p = addProbe(original, "orig");
+  GameObject* outside = world.createObject("outside");
+  p->other = part->ref();
+  p->others = {outside->ref()};
+  p->speed = 7.25f;
+  GameObject* copy = world.instantiate(*original);
+  EXPECT_EQ(copy->name(), "Skid(Clone)");
+  Probe* cp = copy->getComponent<Probe>();
+  ASSERT_NE(cp, nullptr);
+  EXPECT_EQ(cp->speed, 7.25f);
+  EXPECT_EQ(cp->other.get(), &copy->transform().child(0)->gameObject());
+  EXPECT_EQ(cp->others.at(0).get(), outside);
+}

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/core/RenderSettings.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/World.h"
+#include "engine/ui/Slider.h"
+#include "support/Probe.h"
+
+using namespace engine;
+
+namespace {
+
+std::string failureOf(World& world, const std::string& text) {
+  SceneData data;
+  std::string why;
+  EXPECT_FALSE(buildSceneFromJson(world, nlohmann::json::parse(text), "menu.json", data, &why));
+  EXPECT_TRUE(data.objects.empty());
+  return why;
+}
+
+}  // namespace
+
+TEST(SceneFile, BadContentIsAClearErrorNamingThePlace) {
+  World world;
+  struct Case {
+    const char* scene;
+    const char* mentions;
+  } cases[] = {
+      {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+       "objects[0] 'A' > components[0]: unknown component type \"Nope\""},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "spede": 1}]}]})",
+       "Probe: unknown field \"spede\""},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "other": "A/B"}]}]})",
+       "field \"other\": no object at path 'A/B'"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "speed": "fast"}]}]})",
+       "field \"speed\": expected a number"},
+      {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Probe", "others": ["A", 3]}]}]}]})",
+       "objects[0] 'A' > children[0] 'B' > components[0] Probe: field \"others\": entry 1"},
+      {R"({"objects": [{"components": []}]})", "objects[0]: an object needs a \"name\" text"},
+      {R"({"objects": [{"name": "A", "colour": 1}]})", "unknown object key \"colour\""},
+      {R"({"things": []})", "needs an \"objects\" list"},
+  };
+  for (const Case& c : cases) {
+    std::string why = failureOf(world, c.scene);
+    EXPECT_NE(why.find("menu.json: "), std::string::npos) << why;
+    EXPECT_NE(why.find(c.mentions), std::string::npos) << why;
+  }
+}
+
+TEST(SceneFile, MissingAndMalformedFilesLeaveTheCurrentSceneInPlace) {
+  Log::setEchoToStandardError(false);
+  auto dir = std::filesystem::temp_directory_path() / "skyway-scene-test";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "Good.json") << R"({"settings": {"skybox": "Sky_Galaxy"},
+    "objects": [{"name": "Bar", "components": [{"type": "Slider", "maxValue": 20, "value": 30}]}]})";
+  std::ofstream(dir / "Broken.json") << R"({"objects": [)";
+  World world;
+  world.setSceneFolder(dir);
+  world.setBuildList({"Good", "Broken"});
+  std::string why;
+  ASSERT_TRUE(world.loadSceneNow("0", &why)) << why;
+  EXPECT_EQ(world.sceneName(), "Good");
+  EXPECT_EQ(RenderSettings::skybox(), "Sky_Galaxy");
+  // Fields load through the same checks the code uses: the value is kept within the range.
+  EXPECT_FLOAT_EQ(world.findObject("Bar")->getComponent<Slider>()->value(), 20);
+
+  EXPECT_FALSE(world.loadSceneNow("Broken", &why));
+  EXPECT_NE(why.find("Broken.json: malformed JSON"), std::string::npos) << why;
+  EXPECT_FALSE(world.loadSceneNow("Missing", &why));
+  EXPECT_NE(why.find("Missing.json cannot be read"), std::string::npos) << why;
+  EXPECT_EQ(world.sceneName(), "Good");
+  EXPECT_NE(world.findObject("Bar"), nullptr);
+
+  // A load requested by the game replaces the scene when the frame ends; persistent
+  // objects stay.
+  GameObject* keeper = world.createObject("keeper");
+  world.dontDestroyOnLoad(keeper);
+  world.requestLoad(0);
+  GameObject* oldBar = world.findObject("Bar");
+  world.runFrame(1.0 / 60);
+  EXPECT_NE(world.findObject("Bar"), oldBar);
+  EXPECT_EQ(world.findObject("keeper"), keeper);
+  std::filesystem::remove_all(dir);
+}
