@@ -45,9 +45,14 @@ BENCHMARK(BM_DurableWriteInt);
 void BM_DurableWriteString(benchmark::State& state) {
   ScratchStore store;
   if (store.get() == nullptr) return state.SkipWithError("cannot open the store");
-  const std::string value(64, 'x');
+  // Two texts in turn: SQLite skips rewriting a row whose bytes are unchanged, so writing one
+  // text over and over would measure a commit with nothing in it.
+  const std::string values[] = {std::string(64, 'x'), std::string(64, 'y')};
+  std::size_t turn = 0;
   for (auto _ : state) {
-    if (!store.get()->setString("GameId", value)) return state.SkipWithError("write failed");
+    if (!store.get()->setString("GameId", values[++turn % 2])) {
+      return state.SkipWithError("write failed");
+    }
   }
 }
 BENCHMARK(BM_DurableWriteString);
