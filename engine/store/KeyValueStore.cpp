@@ -69,8 +69,8 @@ OpenOutcome execute(sqlite3* db, const char* sql, std::string* reason) {
 }
 
 /// The first row of PRAGMA integrity_check is "ok" for a sound file and otherwise names the
-/// first problems found (three are plenty for a log line). The progress file is a few kilobytes, so checking it whole on every
-/// start costs next to nothing.
+/// first problems found (three are plenty for a log line). The progress file is a few kilobytes, so
+/// checking it whole on every start costs next to nothing.
 OpenOutcome checkIntegrity(sqlite3* db, std::string* reason) {
   sqlite3_stmt* raw = nullptr;
   int code = sqlite3_prepare_v2(db, "PRAGMA integrity_check(3)", -1, &raw, nullptr);
