@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class WheelCollider;
+
+/// What a raycast hit in the scene.
+struct RaycastHitInfo {
+  Vector3 point;
+  Vector3 normal;
+  /// Metres from the ray's origin.
+  float distance = 0;
+  Collider* collider = nullptr;
+  /// The rigid body the collider belongs to, or nullptr for a static collider.
+  Rigidbody* rigidbody() const;
+};
+
+/// Joins the physics world to the scene: bodies follow their objects, each fixed step is
+/// simulated after the components' fixed updates, and contacts gathered in the step are told
+/// to the components afterwards.
+class PhysicsSystem : public WorldSystem {
+ public:
+  explicit PhysicsSystem(World& world);
+  ~PhysicsSystem() override;
+
+  /// The system of the current world, or nullptr when the game runs without physics.
+  static PhysicsSystem* current();
+  physics::PhysicsWorld& physicsWorld() { return physics_; }
+
+  void fixedStep(float dt) override;
+
+  std::optional<RaycastHitInfo> raycast(Vector3 origin, Vector3 direction, float maxDistance,
+                                        std::uint32_t layerMask = physics::kAllLayers,
+                                        bool hitTriggers = false);
+  Collider* colliderOf(std::uint64_t userId) const;
+
+  // Bookkeeping used by the physics components.
+  std::uint64_t registerCollider(Collider* collider);
+  void unregisterCollider(std::uint64_t userId);
+  /// Rebuilds the collider's physics shape before the next step or query.
+  void markDirty(Collider* collider);
+  void addBody(Rigidbody* body);
+  void removeBody(Rigidbody* body);
+  void addWheel(WheelCollider* wheel);
+  void removeWheel(WheelCollider* wheel);
+  /// Creates every pending collider shape now.
+  void flush();
+
+ private:
+  void pushMovedObjects();
+  void pullBodies();
+  void deliverEvents();
+
+  World& world_;
+  physics::PhysicsWorld physics_;
+  std::uint64_t nextUserId_ = 0;
+  std::unordered_map<std::uint64_t, std::weak_ptr<Component>> colliders_;
+  std::vector<std::weak_ptr<Component>> dirty_;
+  std::vector<Rigidbody*> bodies_;
+  std::vector<Collider*> staticColliders_;
+  std::vector<WheelCollider*> wheels_;
+  PhysicsSystem* previous_ = nullptr;
+  friend class Collider;
+};
+
+/// Scene-level physics queries.
+class Physics {
+ public:
+  static std::optional<RaycastHitInfo> raycast(Vector3 origin, Vector3 direction,
+                                               float maxDistance = 1e6f,
+                                               std::uint32_t layerMask = physics::kAllLayers);
+  static Vector3 gravity();
+};
+
+}  // namespace engine

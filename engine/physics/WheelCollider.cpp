@@ -1,0 +1,226 @@
+#include "engine/physics/WheelCollider.h"
+
+#include "engine/math/Mathf.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+namespace {
+float number(const nlohmann::json& j, const char* key, float fallback) {
+  auto it = j.find(key);
+  if (it == j.end()) return fallback;
+  if (!it->is_number()) throw SceneDataError(std::string("\"") + key + "\" must be a number");
+  return it->get<float>();
+}
+}  // namespace
+
+void ValueTraits<physics::WheelFrictionCurve>::load(physics::WheelFrictionCurve& v,
+                                                    const nlohmann::json& j, LoadContext&) {
+  if (!j.is_object()) throw SceneDataError("expected a friction curve object");
+  v.extremumSlip = number(j, "extremumSlip", v.extremumSlip);
+  v.extremumValue = number(j, "extremumValue", v.extremumValue);
+  v.asymptoteSlip = number(j, "asymptoteSlip", v.asymptoteSlip);
+  v.asymptoteValue = number(j, "asymptoteValue", v.asymptoteValue);
+  v.stiffness = number(j, "stiffness", v.stiffness);
+}
+nlohmann::json ValueTraits<physics::WheelFrictionCurve>::save(const physics::WheelFrictionCurve& v,
+                                                              SaveContext&) {
+  return {{"extremumSlip", v.extremumSlip},
+          {"extremumValue", v.extremumValue},
+          {"asymptoteSlip", v.asymptoteSlip},
+          {"asymptoteValue", v.asymptoteValue},
+          {"stiffness", v.stiffness}};
+}
+std::string ValueTraits<physics::WheelFrictionCurve>::print(const physics::WheelFrictionCurve& v) {
+  return "{\"extremumSlip\":" + mathf::formatFloat(v.extremumSlip) +
+         ",\"extremumValue\":" + mathf::formatFloat(v.extremumValue) +
+         ",\"asymptoteSlip\":" + mathf::formatFloat(v.asymptoteSlip) +
+         ",\"asymptoteValue\":" + mathf::formatFloat(v.asymptoteValue) +
+         ",\"stiffness\":" + mathf::formatFloat(v.stiffness) + "}";
+}
+
+void ValueTraits<physics::SuspensionSpring>::load(physics::SuspensionSpring& v,
+                                                  const nlohmann::json& j, LoadContext&) {
+  if (!j.is_object()) throw SceneDataError("expected a spring object");
+  v.spring = number(j, "spring", v.spring);
+  v.damper = number(j, "damper", v.damper);
+  v.targetPosition = number(j, "targetPosition", v.targetPosition);
+}
+nlohmann::json ValueTraits<physics::SuspensionSpring>::save(const physics::SuspensionSpring& v,
+                                                            SaveContext&) {
+  return {{"spring", v.spring}, {"damper", v.damper}, {"targetPosition", v.targetPosition}};
+}
+std::string ValueTraits<physics::SuspensionSpring>::print(const physics::SuspensionSpring& v) {
+  return "{\"spring\":" + mathf::formatFloat(v.spring) +
+         ",\"damper\":" + mathf::formatFloat(v.damper) +
+         ",\"targetPosition\":" + mathf::formatFloat(v.targetPosition) + "}";
+}
+
+Rigidbody* WheelCollider::body() const {
+  return gameObject().getComponentInParent<Rigidbody>();
+}
+
+void WheelCollider::onEnable() {
+  rebuild();
+}
+void WheelCollider::onDisable() {
+  release();
+}
+void WheelCollider::onDestroy() {
+  release();
+}
+
+void WheelCollider::release() {
+  PhysicsSystem* s = PhysicsSystem::current();
+  if (!s || id_ == physics::WheelId::None) return;
+  s->removeWheel(this);
+  s->physicsWorld().destroyWheel(id_);
+  id_ = physics::WheelId::None;
+}
+
+void WheelCollider::rebuild() {
+  release();
+  PhysicsSystem* s = PhysicsSystem::current();
+  Rigidbody* rb = body();
+  if (!s || !rb || rb->bodyId() == physics::BodyId::None || !isActiveAndEnabled()) return;
+  physics::WheelDesc d = desc_;
+  Transform& root = rb->transform();
+  Vector3 mount = transform().position() + transform().rotation() * desc_.center;
+  d.body = rb->bodyId();
+  d.center = root.rotation().conjugate() * (mount - root.position());
+  d.mountRotation = root.rotation().conjugate() * transform().rotation();
+  id_ = s->physicsWorld().createWheel(d);
+  s->physicsWorld().setMotorTorque(id_, motor_);
+  s->physicsWorld().setBrakeTorque(id_, brake_);
+  s->physicsWorld().setSteerAngle(id_, steer_);
+  s->addWheel(this);
+}
+
+void WheelCollider::pushDesc() {
+  if (id_ != physics::WheelId::None) rebuildDescOnly();
+}
+
+void WheelCollider::rebuildDescOnly() {
+  PhysicsSystem* s = PhysicsSystem::current();
+  if (!s) return;
+  physics::WheelDesc d = s->physicsWorld().wheelDesc(id_);
+  d.radius = desc_.radius;
+  d.mass = desc_.mass;
+  d.suspensionDistance = desc_.suspensionDistance;
+  d.forceAppPointDistance = desc_.forceAppPointDistance;
+  d.suspensionSpring = desc_.suspensionSpring;
+  d.forwardFriction = desc_.forwardFriction;
+  d.sidewaysFriction = desc_.sidewaysFriction;
+  s->physicsWorld().setWheelDesc(id_, d);
+}
+
+void WheelCollider::setCenter(Vector3 c) {
+  desc_.center = c;
+  if (id_ != physics::WheelId::None) rebuild();
+}
+void WheelCollider::setRadius(float r) {
+  desc_.radius = r > 0.01f ? r : 0.01f;
+  pushDesc();
+}
+void WheelCollider::setMass(float m) {
+  desc_.mass = m > 0.01f ? m : 0.01f;
+  pushDesc();
+}
+void WheelCollider::setSuspensionDistance(float d) {
+  desc_.suspensionDistance = d < 0 ? 0 : d;
+  pushDesc();
+}
+void WheelCollider::setForceAppPointDistance(float d) {
+  desc_.forceAppPointDistance = d;
+  pushDesc();
+}
+void WheelCollider::setSuspensionSpring(physics::SuspensionSpring s) {
+  desc_.suspensionSpring = s;
+  pushDesc();
+}
+void WheelCollider::setForwardFriction(physics::WheelFrictionCurve f) {
+  desc_.forwardFriction = f;
+  pushDesc();
+}
+void WheelCollider::setSidewaysFriction(physics::WheelFrictionCurve f) {
+  desc_.sidewaysFriction = f;
+  pushDesc();
+}
+
+void WheelCollider::setMotorTorque(float nm) {
+  motor_ = nm;
+  if (PhysicsSystem* s = PhysicsSystem::current(); s && id_ != physics::WheelId::None)
+    s->physicsWorld().setMotorTorque(id_, nm);
+}
+void WheelCollider::setBrakeTorque(float nm) {
+  brake_ = nm < 0 ? 0 : nm;
+  if (PhysicsSystem* s = PhysicsSystem::current(); s && id_ != physics::WheelId::None)
+    s->physicsWorld().setBrakeTorque(id_, brake_);
+}
+void WheelCollider::setSteerAngle(float degrees) {
+  steer_ = degrees;
+  if (PhysicsSystem* s = PhysicsSystem::current(); s && id_ != physics::WheelId::None)
+    s->physicsWorld().setSteerAngle(id_, degrees);
+}
+
+float WheelCollider::rpm() const {
+  PhysicsSystem* s = PhysicsSystem::current();
+  return s && id_ != physics::WheelId::None ? s->physicsWorld().rpm(id_) : 0.0f;
+}
+
+bool WheelCollider::isGrounded() const {
+  PhysicsSystem* s = PhysicsSystem::current();
+  return s && id_ != physics::WheelId::None && s->physicsWorld().isGrounded(id_);
+}
+
+std::optional<WheelGroundHit> WheelCollider::getGroundHit() const {
+  PhysicsSystem* s = PhysicsSystem::current();
+  if (!s || id_ == physics::WheelId::None) return std::nullopt;
+  auto hit = s->physicsWorld().groundHit(id_);
+  if (!hit) return std::nullopt;
+  WheelGroundHit out;
+  out.point = hit->point;
+  out.normal = hit->normal;
+  out.forwardDir = hit->forwardDir;
+  out.sidewaysDir = hit->sidewaysDir;
+  out.force = hit->force;
+  out.forwardSlip = hit->forwardSlip;
+  out.sidewaysSlip = hit->sidewaysSlip;
+  out.collider = s->colliderOf(hit->userId);
+  return out;
+}
+
+void WheelCollider::getWorldPose(Vector3& position, Quaternion& rotation) const {
+  PhysicsSystem* s = PhysicsSystem::current();
+  if (!s || id_ == physics::WheelId::None) {
+    position = transform().transformPoint(desc_.center);
+    rotation = transform().rotation();
+    return;
+  }
+  physics::Pose p = s->physicsWorld().wheelPose(id_);
+  position = p.position;
+  rotation = p.rotation;
+}
+
+SKYWAY_COMPONENT(WheelCollider, Component) {
+  t.property("center", &WheelCollider::center, &WheelCollider::setCenter, "wheel centre, m");
+  t.property("radius", &WheelCollider::radius, &WheelCollider::setRadius, "m");
+  t.property("mass", &WheelCollider::mass, &WheelCollider::setMass, "kg");
+  t.property("suspensionDistance", &WheelCollider::suspensionDistance,
+             &WheelCollider::setSuspensionDistance, "suspension travel, m");
+  t.property("forceAppPointDistance", &WheelCollider::forceAppPointDistance,
+             &WheelCollider::setForceAppPointDistance, "force height above the contact, m");
+  t.property("suspensionSpring", &WheelCollider::suspensionSpring,
+             &WheelCollider::setSuspensionSpring, "spring N/m, damper N s/m, target position 0..1");
+  t.property("forwardFriction", &WheelCollider::forwardFriction, &WheelCollider::setForwardFriction,
+             "friction curve along the tyre");
+  t.property("sidewaysFriction", &WheelCollider::sidewaysFriction,
+             &WheelCollider::setSidewaysFriction, "friction curve across the tyre");
+  t.property("motorTorque", &WheelCollider::motorTorque, &WheelCollider::setMotorTorque, "N m");
+  t.property("brakeTorque", &WheelCollider::brakeTorque, &WheelCollider::setBrakeTorque, "N m");
+  t.property("steerAngle", &WheelCollider::steerAngle, &WheelCollider::setSteerAngle, "degrees");
+}
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/core/Component.h"
+#include "engine/physics/Tyre.h"
+
+namespace engine {
+
+class Rigidbody;
+class Collider;
+
+template <>
+struct ValueTraits<physics::WheelFrictionCurve> {
+  static constexpr ValueKind kind = ValueKind::Struct;
+  static void load(physics::WheelFrictionCurve& v, const nlohmann::json& j, LoadContext&);
+  static nlohmann::json save(const physics::WheelFrictionCurve& v, SaveContext&);
+  static std::string print(const physics::WheelFrictionCurve& v);
+  static std::string entry(const physics::WheelFrictionCurve& v) { return print(v); }
+  static bool parse(physics::WheelFrictionCurve&, const std::string&) { return false; }
+};
+
+template <>
+struct ValueTraits<physics::SuspensionSpring> {
+  static constexpr ValueKind kind = ValueKind::Struct;
+  static void load(physics::SuspensionSpring& v, const nlohmann::json& j, LoadContext&);
+  static nlohmann::json save(const physics::SuspensionSpring& v, SaveContext&);
+  static std::string print(const physics::SuspensionSpring& v);
+  static std::string entry(const physics::SuspensionSpring& v) { return print(v); }
+  static bool parse(physics::SuspensionSpring&, const std::string&) { return false; }
+};
+
+/// Ground contact of a wheel, as the game reads it.
+struct WheelGroundHit {
+  Vector3 point, normal, forwardDir, sidewaysDir;
+  /// Suspension force, N.
+  float force = 0;
+  float forwardSlip = 0, sidewaysSlip = 0;
+  /// The collider touched, or nullptr.
+  Collider* collider = nullptr;
+};
+
+/// A suspended wheel of the rigid body on this object or an ancestor: a cast along the
+/// wheel's down direction with a spring, tyre friction curves, drive, brake and steering.
+class WheelCollider : public Component {
+  SKYWAY_COMPONENT_DECL(WheelCollider)
+
+ public:
+  // Scene values (changes take effect at once).
+  /// Wheel centre at full compression in the object's frame, m.
+  Vector3 center() const { return desc_.center; }
+  void setCenter(Vector3 c);
+  /// m.
+  float radius() const { return desc_.radius; }
+  void setRadius(float r);
+  /// kg.
+  float mass() const { return desc_.mass; }
+  void setMass(float m);
+  /// Suspension travel, m.
+  float suspensionDistance() const { return desc_.suspensionDistance; }
+  void setSuspensionDistance(float d);
+  /// Height above the contact where forces act, m.
+  float forceAppPointDistance() const { return desc_.forceAppPointDistance; }
+  void setForceAppPointDistance(float d);
+  physics::SuspensionSpring suspensionSpring() const { return desc_.suspensionSpring; }
+  void setSuspensionSpring(physics::SuspensionSpring s);
+  physics::WheelFrictionCurve forwardFriction() const { return desc_.forwardFriction; }
+  void setForwardFriction(physics::WheelFrictionCurve f);
+  physics::WheelFrictionCurve sidewaysFriction() const { return desc_.sidewaysFriction; }
+  void setSidewaysFriction(physics::WheelFrictionCurve f);
+
+  // Drive.
+  /// N m, positive drives forward.
+  float motorTorque() const { return motor_; }
+  void setMotorTorque(float nm);
+  /// N m, always slows the spin.
+  float brakeTorque() const { return brake_; }
+  void setBrakeTorque(float nm);
+  /// Degrees about the wheel's up axis, positive to the right.
+  float steerAngle() const { return steer_; }
+  void setSteerAngle(float degrees);
+
+  /// Rotation speed, revolutions per minute.
+  float rpm() const;
+  bool isGrounded() const;
+  /// The ground contact, if the wheel touches anything.
+  std::optional<WheelGroundHit> getGroundHit() const;
+  /// Where to draw the wheel: along the suspension, steered and spun.
+  void getWorldPose(Vector3& position, Quaternion& rotation) const;
+
+  void onEnable() override;
+  void onDisable() override;
+  void onDestroy() override;
+  /// Re-creates the wheel on its body (after the body was rebuilt).
+  void rebuild();
+  /// Takes the wheel off its body (before the body goes away).
+  void release();
+
+ private:
+  void pushDesc();
+  void rebuildDescOnly();
+  Rigidbody* body() const;
+  physics::WheelDesc desc_;
+  float motor_ = 0, brake_ = 0, steer_ = 0;
+  physics::WheelId id_ = physics::WheelId::None;
+};
+
+}  // namespace engine

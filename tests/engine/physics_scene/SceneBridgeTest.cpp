@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+
+using namespace engine;
+
+namespace {
+
+/// Counts the physics notices its object receives.
+class ContactLog : public Component {
+  SKYWAY_COMPONENT_DECL(ContactLog)
+ public:
+  std::vector<std::string> seen;
+  void onTriggerEnter(Collider& other) override { seen.push_back("enter:" + other.name()); }
+  void onTriggerExit(Collider& other) override { seen.push_back("exit:" + other.name()); }
+  void onCollisionEnter(const Collision& c) override { seen.push_back("hit:" + c.gameObject->name()); }
+};
+SKYWAY_COMPONENT(ContactLog, Component) {}
+
+class SceneBridgeTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Log::setEchoToStandardError(false); }
+  void load(const char* text) {
+    SceneData data;
+    std::string why;
+    ASSERT_TRUE(buildSceneFromJson(world, nlohmann::json::parse(text), "test", data, &why)) << why;
+    std::vector<GameObject*> all;
+    for (auto& o : data.objects) {
+      world.adoptObject(o);
+      all.push_back(o.get());
+    }
+    for (auto* r : data.roots) world.addRoot(r);
+    world.bringToLife(all);
+  }
+  void seconds(float s) {
+    for (int i = 0; i < static_cast<int>(s * 50 + 0.5f); ++i) world.runFrame(0.02);
+  }
+  World world;
+  PhysicsSystem physics{world};
+};
+
+const char* kDropScene = R"({"objects": [
+  {"name": "Ground", "position": [0, -0.5, 0], "components": [
+     {"type": "BoxCollider", "size": [40, 1, 40]}, {"type": "ContactLog"}]},
+  {"name": "Gate", "position": [0, 1, 0], "components": [
+     {"type": "BoxCollider", "isTrigger": true, "size": [4, 2, 4]},
+     {"type": "ContactLog", "enabled": false}]},
+  {"name": "Crate", "position": [0, 6, 0], "components": [
+     {"type": "Rigidbody", "mass": 10}, {"type": "ContactLog"}],
+   "children": [{"name": "Shell", "position": [0, 0, 0], "components": [
+     {"type": "BoxCollider", "size": [1, 1, 1]}]}]}
+]})";
+
+}  // namespace
+
+TEST_F(SceneBridgeTest, BodiesFollowTheirObjectsAndNoticesArriveOncePerContact) {
+  load(kDropScene);
+  GameObject* crate = world.findObject("Crate");
+  seconds(3);
+  EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.05f);
+  auto* gate = world.findObject("Gate")->getComponent<ContactLog>();
+  // The gate's log is disabled and still hears; the child collider reports to the body's object.
+  EXPECT_EQ(gate->seen, (std::vector<std::string>{"enter:Shell"}));
+  auto* crateLog = crate->getComponent<ContactLog>();
+  EXPECT_EQ(crateLog->seen, (std::vector<std::string>{"enter:Gate", "hit:Ground"}));
+  auto* ground = world.findObject("Ground")->getComponent<ContactLog>();
+  EXPECT_EQ(ground->seen, (std::vector<std::string>{"hit:Crate"}));
+
+  // Moving the object by hand teleports the body; leaving the gate is told once.
+  crate->transform().setPosition({10, 0.5f, 0});
+  seconds(0.5f);
+  EXPECT_NEAR(crate->transform().position().x, 10, 0.05f);
+  EXPECT_EQ(gate->seen, (std::vector<std::string>{"enter:Shell", "exit:Shell"}));
+}
+
+TEST_F(SceneBridgeTest, SwitchedOffObjectsLeaveTheWorldAndComeBack) {
+  load(kDropScene);
+  GameObject* crate = world.findObject("Crate");
+  seconds(2);
+  world.findObject("Ground")->setActive(false);
+  seconds(1);
+  EXPECT_LT(crate->transform().position().y, -2);
+  auto hit = Physics::raycast({0, 10, 20}, {0, -1, 0}, 50);
+  EXPECT_FALSE(hit.has_value());
+  world.findObject("Ground", false)->setActive(true);
+  hit = Physics::raycast({0, 10, 15}, {0, -1, 0}, 50);
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->collider->name(), "Ground");
+  EXPECT_NEAR(hit->distance, 10, 1e-3);
+}
+
+TEST_F(SceneBridgeTest, AWheeledBodyRestsOnItsWheelsAndDrives) {
+  load(R"({"objects": [
+    {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [400, 1, 400]}]},
+    {"name": "Car", "position": [0, 1, 0], "components": [
+       {"type": "Rigidbody", "mass": 1500, "centerOfMass": [0, -0.3, 0]},
+       {"type": "BoxCollider", "size": [1.8, 0.6, 4], "center": [0, 0.3, 0]}],
+     "children": [
+       {"name": "FL", "position": [-0.8, 0, 1.3], "components": [{"type": "WheelCollider", "radius": 0.35, "suspensionDistance": 0.3}]},
+       {"name": "FR", "position": [0.8, 0, 1.3], "components": [{"type": "WheelCollider", "radius": 0.35, "suspensionDistance": 0.3}]},
+       {"name": "RL", "position": [-0.8, 0, -1.3], "components": [{"type": "WheelCollider", "radius": 0.35, "suspensionDistance": 0.3}]},
+       {"name": "RR", "position": [0.8, 0, -1.3], "components": [{"type": "WheelCollider", "radius": 0.35, "suspensionDistance": 0.3}]}]}
+  ]})");
+  seconds(2);
+  GameObject* car = world.findObject("Car");
+  float rest = car->transform().position().y;
+  EXPECT_GT(rest, 0.2f);
+  EXPECT_LT(rest, 1.0f);
+  auto wheels = car->getComponentsInChildren<WheelCollider>();
+  ASSERT_EQ(wheels.size(), 4u);
+  for (auto* w : wheels) EXPECT_TRUE(w->isGrounded());
+  EXPECT_EQ(wheels[0]->getGroundHit()->collider->name(), "Ground");
+  for (auto* w : {wheels[2], wheels[3]}) w->setMotorTorque(800);
+  seconds(3);
+  EXPECT_GT(car->transform().position().z, 5);
+  EXPECT_GT(wheels[2]->rpm(), 50);
+}
