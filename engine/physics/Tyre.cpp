@@ -14,16 +14,52 @@ float smoothstep01(float t) {
   return t * t * (3.0f - 2.0f * t);
 }
 
-float signOf(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
+float signOf(float v) {
+  return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f);
+}
 
-// The curve's force for a slip, but never more than the force that would cancel the slip within
-// this step (more would overshoot and make the tyre chatter at 50 Hz), and blended towards a
-// static hold at walking pace.
-float limitedForce(const WheelFrictionCurve& curve, float slip, float load, float stopForce,
-                   float hold) {
-  float magnitude = std::min(curve.evaluate(std::fabs(slip)) * load, std::fabs(stopForce));
-  float holding = std::min(std::fabs(stopForce), curve.peak() * load);
-  return signOf(stopForce) * mathf::lerp(magnitude, holding, hold);
+// How much of a slip speed a tyre leaves at the end of the step, solved implicitly: the tyre's
+// response time (well under a millisecond) is far shorter than the 0.02 s step, so pushing with
+// the force of the slip we started with would overshoot and chatter. With `start` the slip speed
+// the step would end with if the tyre did nothing and `compliance` the slip speed a newton of
+// tyre force removes, the answer u solves u + compliance * load * curve(u / scale) = start.
+float residualSlip(const WheelFrictionCurve& curve, float start, float compliance, float load,
+                   float scale) {
+  float k = compliance * load * curve.stiffness;
+  if (start <= 0 || k <= 0) return start;
+  auto excess = [&](float u) { return u + compliance * load * curve.evaluate(u / scale) - start; };
+  float peakSlip = curve.extremumSlip * scale;
+  if (peakSlip > 0 && excess(std::min(peakSlip, start)) >= 0) {
+    // Rising part, value = e t (2 - t) with t = u / peakSlip: a quadratic in t.
+    float ke = k * curve.extremumValue;
+    if (ke <= 0) return start;
+    float b = peakSlip + 2 * ke;
+    float t = (b - std::sqrt(std::max(b * b - 4 * ke * start, 0.0f))) / (2 * ke);
+    return t * peakSlip;
+  }
+  float flatSlip = std::max(curve.asymptoteSlip * scale, peakSlip);
+  float flat = start - k * curve.asymptoteValue;
+  if (flat >= flatSlip) return flat;
+  // The short stretch between the peak and the asymptote: bisect.
+  float lo = std::max(peakSlip, 0.0f), hi = std::min(start, flatSlip);
+  for (int i = 0; i < 12; ++i) {
+    float mid = 0.5f * (lo + hi);
+    (excess(mid) < 0 ? lo : hi) = mid;
+  }
+  return 0.5f * (lo + hi);
+}
+
+// Force along one tyre axis that reduces the slip `start`, and the slip left after it. At walking
+// pace it blends into a static hold (cancel all of it, up to peak grip) so a braked car doesn't
+// creep.
+float axisForce(const WheelFrictionCurve& curve, float start, float compliance, float load,
+                float scale, float hold, float& leftSlip) {
+  float a = std::fabs(start);
+  float u = residualSlip(curve, a, compliance, load, scale);
+  float sliding = (a - u) / compliance;
+  float holding = std::min(a / compliance, curve.peak() * load);
+  leftSlip = signOf(start) * mathf::lerp(u, std::max(a - holding * compliance, 0.0f), hold);
+  return signOf(start) * mathf::lerp(sliding, holding, hold);
 }
 
 }  // namespace
@@ -75,23 +111,28 @@ Output solve(const Input& in) {
   w = locked ? 0.0f : w - signOf(w) * brakeStep;
 
   float denominator = std::max(std::fabs(in.forwardSpeed), kMinSlipSpeed);
-  float groundSpeed = std::sqrt(in.forwardSpeed * in.forwardSpeed +
-                                in.sidewaysSpeed * in.sidewaysSpeed);
-  float hold = 1.0f - mathf::clamp01(groundSpeed / kHoldSpeed);
+  float groundSpeed = std::hypot(in.forwardSpeed, in.sidewaysSpeed);
+  float hold = mathf::clamp01(2.0f - 2.0f * groundSpeed / kHoldSpeed);
+  float forwardMass = std::max(in.forwardMass, 1e-3f);
+  float sidewaysMass = std::max(in.sidewaysMass, 1e-3f);
+  float bodyMass = in.bodyMass > 0 ? in.bodyMass : forwardMass;
 
-  // Forward: the slip the step would end with if nothing acted, and the force that removes it.
-  // A locked wheel doesn't give way, so only the body's mass resists.
-  float slipSpeed = w * in.radius - (in.forwardSpeed + in.forwardGravity * dt);
-  float compliance =
-      dt * (1.0f / std::max(in.forwardMass, 1e-3f) + (locked ? 0.0f : in.radius * in.radius / inertia));
-  float forwardStop = slipSpeed / compliance;
-  out.forwardSlip = (w * in.radius - in.forwardSpeed) / denominator;
-  float fx = limitedForce(*in.forwardFriction, slipSpeed / denominator, in.load, forwardStop, hold);
+  // Forward: the slip speed the step would end with if the tyre did nothing. Gravity is weighed
+  // with the body's own share of mass, so a parked car's hold cancels exactly its pull. A locked
+  // wheel doesn't give way, so only the body's mass resists the tyre.
+  float forwardStart =
+      w * in.radius - in.forwardSpeed - in.forwardGravity * dt * bodyMass / forwardMass;
+  float compliance = dt * (1.0f / forwardMass + (locked ? 0.0f : in.radius * in.radius / inertia));
+  float forwardLeft = 0;
+  float fx = axisForce(*in.forwardFriction, forwardStart, compliance, in.load, denominator, hold,
+                       forwardLeft);
+  out.forwardSlip = forwardLeft / denominator;
 
-  float lateral = in.sidewaysSpeed + in.sidewaysGravity * dt;
-  float sidewaysStop = -lateral * std::max(in.sidewaysMass, 1e-3f) / dt;
-  out.sidewaysSlip = in.sidewaysSpeed / denominator;
-  float fy = limitedForce(*in.sidewaysFriction, lateral / denominator, in.load, sidewaysStop, hold);
+  float sidewaysStart = in.sidewaysSpeed + in.sidewaysGravity * dt * bodyMass / sidewaysMass;
+  float sidewaysLeft = 0;
+  float fy = -axisForce(*in.sidewaysFriction, sidewaysStart, dt / sidewaysMass, in.load,
+                        denominator, hold, sidewaysLeft);
+  out.sidewaysSlip = sidewaysLeft / denominator;
 
   // Friction ellipse: braking or spinning up costs cornering grip and the other way round.
   float maxX = in.forwardFriction->peak() * in.load;

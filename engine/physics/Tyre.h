@@ -73,7 +73,7 @@ namespace tyre {
 // Below this ground speed slips are measured against it, so they stay finite when parked.
 inline constexpr float kMinSlipSpeed = 1.0f;
 // Below this contact speed the tyre blends towards holding the car still (static friction),
-// which is what keeps a braked car from creeping.
+// fully so under half of it, which is what keeps a braked car from creeping.
 inline constexpr float kHoldSpeed = 1.0f;
 
 float wheelInertia(float mass, float radius);
@@ -100,6 +100,8 @@ struct Input {
   // Body mass felt at the contact along each axis, already shared between the grounded wheels.
   float forwardMass = 1;
   float sidewaysMass = 1;
+  // The body's plain mass share (mass / grounded wheels), what gravity's pull is weighed with.
+  float bodyMass = 0;
   const WheelFrictionCurve* forwardFriction = nullptr;
   const WheelFrictionCurve* sidewaysFriction = nullptr;
 };
