@@ -119,7 +119,9 @@ std::string nameOfObject(const GameObject* o) { return o->name(); }
 nlohmann::json componentPath(const Component* c, SaveContext& context) {
   return context.pathOf(&c->gameObject());
 }
-bool parseFloat(const std::string& text, float* out) {
+namespace {
+template <class T>
+bool parseNumber(const std::string& text, T* out) {
   if (text.empty()) return false;
   const char* b = text.data();
   const char* e = b + text.size();
@@ -127,14 +129,9 @@ bool parseFloat(const std::string& text, float* out) {
   auto r = std::from_chars(b, e, *out);
   return r.ec == std::errc() && r.ptr == e;
 }
-bool parseInt(const std::string& text, int* out) {
-  if (text.empty()) return false;
-  const char* b = text.data();
-  const char* e = b + text.size();
-  if (*b == '+') ++b;
-  auto r = std::from_chars(b, e, *out);
-  return r.ec == std::errc() && r.ptr == e;
-}
+}  // namespace
+bool parseFloat(const std::string& text, float* out) { return parseNumber(text, out); }
+bool parseInt(const std::string& text, int* out) { return parseNumber(text, out); }
 }  // namespace detail
 
 void ValueTraits<Ref<GameObject>>::load(Ref<GameObject>& v, const nlohmann::json& j, LoadContext& c) {

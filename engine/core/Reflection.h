@@ -295,36 +295,30 @@ constexpr unsigned hookFlagsOf();
                                                       \
  private:
 
+/// The shared body of SKYWAY_COMPONENT and SKYWAY_ABSTRACT_COMPONENT.
+#define SKYWAY_DEFINE_TYPE(Class, Base, Factory)                                              \
+  const ::engine::TypeInfo& Class::staticType() {                                             \
+    static ::engine::TypeInfo* info = [] {                                                    \
+      auto* t = new ::engine::TypeInfo(#Class, Factory, ::engine::detail::hookFlagsOf<Class>(), \
+                                       &Base::staticType());                                  \
+      ::engine::TypeBuilder<Class> builder(*t);                                               \
+      Class::describe(builder);                                                               \
+      ::engine::TypeRegistry::instance().add(t);                                              \
+      return t;                                                                               \
+    }();                                                                                      \
+    return *info;                                                                             \
+  }
+
 /// Defines the reflection table of a component: follow it with the body of describe().
-#define SKYWAY_COMPONENT(Class, Base)                                                       \
-  const ::engine::TypeInfo& Class::staticType() {                                           \
-    static ::engine::TypeInfo* info = [] {                                                  \
-      auto* t = new ::engine::TypeInfo(                                                     \
-          #Class, [] { return std::static_pointer_cast<::engine::Component>(std::make_shared<Class>()); }, \
-          ::engine::detail::hookFlagsOf<Class>(), &Base::staticType());                     \
-      ::engine::TypeBuilder<Class> builder(*t);                                             \
-      Class::describe(builder);                                                             \
-      ::engine::TypeRegistry::instance().add(t);                                            \
-      return t;                                                                             \
-    }();                                                                                    \
-    return *info;                                                                           \
-  }                                                                                         \
-  namespace {                                                                               \
-  [[maybe_unused]] const ::engine::TypeInfo& skywayRegistered##Class = Class::staticType(); \
-  }                                                                                         \
+#define SKYWAY_COMPONENT(Class, Base)                                                             \
+  SKYWAY_DEFINE_TYPE(Class, Base,                                                                 \
+                     [] { return std::static_pointer_cast<::engine::Component>(std::make_shared<Class>()); }) \
+  namespace {                                                                                     \
+  [[maybe_unused]] const ::engine::TypeInfo& skywayRegistered##Class = Class::staticType();       \
+  }                                                                                               \
   void Class::describe([[maybe_unused]] ::engine::TypeBuilder<Class>& t)
 
 /// Like SKYWAY_COMPONENT for a base type that cannot be attached by itself.
-#define SKYWAY_ABSTRACT_COMPONENT(Class, Base)                                              \
-  const ::engine::TypeInfo& Class::staticType() {                                           \
-    static ::engine::TypeInfo* info = [] {                                                  \
-      auto* t = new ::engine::TypeInfo(#Class, nullptr, ::engine::detail::hookFlagsOf<Class>(), \
-                                       &Base::staticType());                                \
-      ::engine::TypeBuilder<Class> builder(*t);                                             \
-      Class::describe(builder);                                                             \
-      ::engine::TypeRegistry::instance().add(t);                                            \
-      return t;                                                                             \
-    }();                                                                                    \
-    return *info;                                                                           \
-  }                                                                                         \
+#define SKYWAY_ABSTRACT_COMPONENT(Class, Base) \
+  SKYWAY_DEFINE_TYPE(Class, Base, nullptr)     \
   void Class::describe([[maybe_unused]] ::engine::TypeBuilder<Class>& t)
