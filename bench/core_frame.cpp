@@ -27,7 +27,8 @@ void FrameOfTenThousandComponents(benchmark::State& state) {
     auto* o = world.createObject("spinner" + std::to_string(i));
     spinners.push_back(o->addComponent<Spinner>());
   }
-  for (int i = 0; i < 1000; ++i) spinners[static_cast<size_t>(i)]->startRoutine(spinners[static_cast<size_t>(i)]->waitLong());
+  for (int i = 0; i < 1000; ++i)
+    spinners[static_cast<size_t>(i)]->startRoutine(spinners[static_cast<size_t>(i)]->waitLong());
   world.runFrame(1.0 / 60);
   for (auto _ : state) {
     world.runFrame(1.0 / 60);

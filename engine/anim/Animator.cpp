@@ -11,7 +11,9 @@ bool Animator::getBool(const std::string& name) const {
   auto it = parameters_.find(name);
   return it != parameters_.end() && it->second.value != 0;
 }
-void Animator::setFloat(const std::string& name, float value) { parameters_[name] = {Kind::Float, value}; }
+void Animator::setFloat(const std::string& name, float value) {
+  parameters_[name] = {Kind::Float, value};
+}
 float Animator::getFloat(const std::string& name) const {
   auto it = parameters_.find(name);
   return it == parameters_.end() ? 0.0f : it->second.value;
@@ -19,8 +21,12 @@ float Animator::getFloat(const std::string& name) const {
 void Animator::setInteger(const std::string& name, int value) {
   parameters_[name] = {Kind::Int, static_cast<float>(value)};
 }
-int Animator::getInteger(const std::string& name) const { return static_cast<int>(getFloat(name)); }
-void Animator::setTrigger(const std::string& name) { parameters_[name] = {Kind::Trigger, 1}; }
+int Animator::getInteger(const std::string& name) const {
+  return static_cast<int>(getFloat(name));
+}
+void Animator::setTrigger(const std::string& name) {
+  parameters_[name] = {Kind::Trigger, 1};
+}
 
 std::optional<std::string> Animator::describeParameter(const std::string& name) const {
   auto it = parameters_.find(name);

@@ -35,7 +35,8 @@ bool allowedLink(const std::string& url) {
 std::string desktopLink(const std::string& url) {
   const std::string market = "market://details?id=";
   if (url.rfind(market, 0) == 0)
-    return Application::setting("storeWebPrefix", "https://play.google.com/store/apps/details?id=") +
+    return Application::setting("storeWebPrefix",
+                                "https://play.google.com/store/apps/details?id=") +
            url.substr(market.size());
   return url;
 }
@@ -70,12 +71,22 @@ void Application::openURL(const std::string& url) {
   waitpid(pid, &status, 0);
 }
 
-std::string Application::platform() { return setting("platform", "Linux"); }
-bool Application::isHeadless() { return state().headless; }
-void Application::setHeadless(bool headless) { state().headless = headless; }
+std::string Application::platform() {
+  return setting("platform", "Linux");
+}
+bool Application::isHeadless() {
+  return state().headless;
+}
+void Application::setHeadless(bool headless) {
+  state().headless = headless;
+}
 
-const std::filesystem::path& Application::packagedDataPath() { return state().packaged; }
-const std::filesystem::path& Application::persistentDataPath() { return state().persistent; }
+const std::filesystem::path& Application::packagedDataPath() {
+  return state().packaged;
+}
+const std::filesystem::path& Application::persistentDataPath() {
+  return state().persistent;
+}
 void Application::setPaths(std::filesystem::path packaged, std::filesystem::path persistent) {
   state().packaged = std::move(packaged);
   state().persistent = std::move(persistent);
@@ -99,8 +110,12 @@ bool Application::loadSettings(std::string* why) {
   return true;
 }
 
-const nlohmann::json& Application::settings() { return state().settings; }
-void Application::setSettings(nlohmann::json settings) { state().settings = std::move(settings); }
+const nlohmann::json& Application::settings() {
+  return state().settings;
+}
+void Application::setSettings(nlohmann::json settings) {
+  state().settings = std::move(settings);
+}
 
 std::string Application::setting(const std::string& key, const std::string& fallback) {
   const auto& s = state().settings;
@@ -109,6 +124,8 @@ std::string Application::setting(const std::string& key, const std::string& fall
   return it->get<std::string>();
 }
 
-const std::vector<std::string>& Application::openedLinks() { return state().opened; }
+const std::vector<std::string>& Application::openedLinks() {
+  return state().opened;
+}
 
 }  // namespace engine

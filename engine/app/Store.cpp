@@ -40,18 +40,28 @@ std::string Store::getString(const std::string& key) {
   return state().database ? state().database->getString(key) : readMemory<std::string>(key);
 }
 void Store::setInt(const std::string& key, int value) {
-  if (state().database) state().database->setInt(key, value);
-  else state().memory[key] = value;
+  if (state().database)
+    state().database->setInt(key, value);
+  else
+    state().memory[key] = value;
 }
 void Store::setFloat(const std::string& key, float value) {
-  if (state().database) state().database->setFloat(key, value);
-  else state().memory[key] = value;
+  if (state().database)
+    state().database->setFloat(key, value);
+  else
+    state().memory[key] = value;
 }
 void Store::setString(const std::string& key, const std::string& value) {
-  if (state().database) state().database->setString(key, value);
-  else state().memory[key] = value;
+  if (state().database)
+    state().database->setString(key, value);
+  else
+    state().memory[key] = value;
 }
-void Store::attach(KeyValueStore* store) { state().database = store; }
-void Store::resetMemory() { state().memory.clear(); }
+void Store::attach(KeyValueStore* store) {
+  state().database = store;
+}
+void Store::resetMemory() {
+  state().memory.clear();
+}
 
 }  // namespace engine

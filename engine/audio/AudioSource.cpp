@@ -8,15 +8,21 @@ namespace {
 float listenerVolume = 1;
 }
 
-float AudioListener::volume() { return listenerVolume; }
-void AudioListener::setVolume(float v) { listenerVolume = std::clamp(v, 0.0f, 1.0f); }
+float AudioListener::volume() {
+  return listenerVolume;
+}
+void AudioListener::setVolume(float v) {
+  listenerVolume = std::clamp(v, 0.0f, 1.0f);
+}
 
 void AudioSource::play() {
   playing_ = true;
   ++playCount_;
 }
 
-void AudioSource::stop() { playing_ = false; }
+void AudioSource::stop() {
+  playing_ = false;
+}
 
 void AudioSource::playOneShot(const std::string& oneShotClip, float volumeScale) {
   if (oneShots_.size() < 64) oneShots_.emplace_back(oneShotClip, volumeScale);
@@ -32,7 +38,9 @@ void AudioSource::onEnable() {
   if (playOnAwake && !clip.empty()) play();
 }
 
-void AudioSource::onDisable() { playing_ = false; }
+void AudioSource::onDisable() {
+  playing_ = false;
+}
 
 SKYWAY_COMPONENT(AudioSource, Component) {
   t.field("clip", &AudioSource::clip, "clip name");

@@ -14,9 +14,15 @@ const TypeInfo& Component::staticType() {
   return *info;
 }
 
-Transform& Component::transform() const { return object_->transform(); }
-const std::string& Component::name() const { return object_->name(); }
-bool Component::compareTag(const std::string& tag) const { return object_->compareTag(tag); }
+Transform& Component::transform() const {
+  return object_->transform();
+}
+const std::string& Component::name() const {
+  return object_->name();
+}
+bool Component::compareTag(const std::string& tag) const {
+  return object_->compareTag(tag);
+}
 
 void Component::setEnabled(bool on) {
   if (on == enabled_) return;
@@ -24,7 +30,9 @@ void Component::setEnabled(bool on) {
   if (object_) object_->world().componentEnabledChanged(*this);
 }
 
-void Component::startRoutine(Routine routine) { object_->world().startRoutine(*this, std::move(routine)); }
+void Component::startRoutine(Routine routine) {
+  object_->world().startRoutine(*this, std::move(routine));
+}
 
 bool Component::startRoutine(const std::string& name) {
   const TypeInfo::RoutineStarter* starter = type().routine(name);
@@ -36,11 +44,17 @@ bool Component::startRoutine(const std::string& name) {
   return true;
 }
 
-void Component::stopAllRoutines() { object_->world().stopRoutines(*this); }
+void Component::stopAllRoutines() {
+  object_->world().stopRoutines(*this);
+}
 void Component::invoke(const std::string& operation, float delay) {
   object_->world().invoke(*this, operation, delay);
 }
-void Component::cancelInvoke() { object_->world().cancelInvoke(*this); }
-bool Component::isInvoking() const { return object_->world().isInvoking(*this); }
+void Component::cancelInvoke() {
+  object_->world().cancelInvoke(*this);
+}
+bool Component::isInvoking() const {
+  return object_->world().isInvoking(*this);
+}
 
 }  // namespace engine

@@ -4,8 +4,8 @@
 #include <string>
 #include <type_traits>
 
-#include "engine/core/Reflection.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Routine.h"
 
 namespace engine {

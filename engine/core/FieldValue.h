@@ -94,9 +94,12 @@ struct ValueTraits<bool> {
   static std::string print(const bool& v) { return v ? "true" : "false"; }
   static std::string entry(const bool& v) { return print(v); }
   static bool parse(bool& v, const std::string& t) {
-    if (t == "true" || t == "1") v = true;
-    else if (t == "false" || t == "0") v = false;
-    else return false;
+    if (t == "true" || t == "1")
+      v = true;
+    else if (t == "false" || t == "0")
+      v = false;
+    else
+      return false;
     return true;
   }
 };
@@ -121,7 +124,8 @@ template <>
 struct ValueTraits<Vector3> {
   static constexpr ValueKind kind = ValueKind::Vector;
   static void load(Vector3& v, const nlohmann::json& j, LoadContext&) {
-    if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
+    if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() ||
+        !j[2].is_number())
       throw SceneDataError("expected [x, y, z]");
     v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
   }
@@ -166,8 +170,12 @@ struct ValueTraits<Quaternion> {
   static nlohmann::json save(const Quaternion& v, SaveContext& c) {
     return ValueTraits<Vector3>::save(v.eulerAngles(), c);
   }
-  static std::string print(const Quaternion& v) { return ValueTraits<Vector3>::print(v.eulerAngles()); }
-  static std::string entry(const Quaternion& v) { return ValueTraits<Vector3>::entry(v.eulerAngles()); }
+  static std::string print(const Quaternion& v) {
+    return ValueTraits<Vector3>::print(v.eulerAngles());
+  }
+  static std::string entry(const Quaternion& v) {
+    return ValueTraits<Vector3>::entry(v.eulerAngles());
+  }
   static bool parse(Quaternion&, const std::string&) { return false; }
 };
 
@@ -257,15 +265,19 @@ struct IsVector<std::vector<T, A>> : std::true_type {
 
 template <class T>
 GameObject* objectOf(const T& v) {
-  if constexpr (ValueTraits<T>::kind == ValueKind::Object) return ValueTraits<T>::object(v);
+  if constexpr (ValueTraits<T>::kind == ValueKind::Object)
+    return ValueTraits<T>::object(v);
   else if constexpr (ValueTraits<T>::kind == ValueKind::ComponentRef)
     return v.get() ? objectOfComponent(v.get()) : nullptr;
-  else return nullptr;
+  else
+    return nullptr;
 }
 template <class T>
 Component* componentOf(const T& v) {
-  if constexpr (ValueTraits<T>::kind == ValueKind::ComponentRef) return ValueTraits<T>::component(v);
-  else return nullptr;
+  if constexpr (ValueTraits<T>::kind == ValueKind::ComponentRef)
+    return ValueTraits<T>::component(v);
+  else
+    return nullptr;
 }
 
 /// Field behaviour shared by member, property and static fields: T may be a list.
@@ -326,7 +338,8 @@ struct FieldOps {
     if (!e) throw std::out_of_range("index out of range");
     return ValueTraits<Element>::print(*e);
   }
-  static bool setText(T& v, const std::string& text, std::optional<size_t> index, std::string* why) {
+  static bool setText(T& v, const std::string& text, std::optional<size_t> index,
+                      std::string* why) {
     Element* e = at(v, index);
     if (!e) {
       if (why) *why = list && !index ? "a list needs an index" : "index out of range";
@@ -339,8 +352,10 @@ struct FieldOps {
     return true;
   }
   static size_t length(const T& v) {
-    if constexpr (list) return v.size();
-    else return 1;
+    if constexpr (list)
+      return v.size();
+    else
+      return 1;
   }
 };
 }  // namespace detail

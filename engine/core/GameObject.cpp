@@ -29,8 +29,12 @@ void GameObject::hierarchyActivationChanged(bool wasActiveInHierarchy) {
   world_.objectActivationChanged(*this, wasActiveInHierarchy);
 }
 
-void GameObject::detachFromSceneRoots() { world_.removeRoot(this); }
-void GameObject::attachToSceneRoots() { world_.addRoot(this); }
+void GameObject::detachFromSceneRoots() {
+  world_.removeRoot(this);
+}
+void GameObject::attachToSceneRoots() {
+  world_.addRoot(this);
+}
 
 Component* GameObject::getComponent(const TypeInfo& type) const {
   for (const auto& c : components_)
@@ -83,11 +87,14 @@ void GameObject::markDestroyedDuringLoad() {
 
 std::string GameObject::path() const {
   std::string p = name_;
-  for (const Transform* t = transform_.parent(); t; t = t->parent()) p = t->gameObject().name_ + "/" + p;
+  for (const Transform* t = transform_.parent(); t; t = t->parent())
+    p = t->gameObject().name_ + "/" + p;
   return p;
 }
 
-GameObject* GameObject::find(const std::string& name) { return World::current().findObject(name, true); }
+GameObject* GameObject::find(const std::string& name) {
+  return World::current().findObject(name, true);
+}
 
 GameObject* GameObject::findWithTag(const std::string& tag) {
   GameObject* found = nullptr;
@@ -111,11 +118,21 @@ std::vector<GameObject*> GameObject::findGameObjectsWithTag(const std::string& t
 }
 
 namespace detail {
-bool isDestroyed(const GameObject* object) { return object->isDestroyed(); }
-bool isDestroyed(const Component* component) { return component->isDestroyed(); }
-const TypeInfo& typeOfComponent(const Component* c) { return c->type(); }
-GameObject* objectOfComponent(const Component* c) { return &c->gameObject(); }
-std::string nameOfObject(const GameObject* o) { return o->name(); }
+bool isDestroyed(const GameObject* object) {
+  return object->isDestroyed();
+}
+bool isDestroyed(const Component* component) {
+  return component->isDestroyed();
+}
+const TypeInfo& typeOfComponent(const Component* c) {
+  return c->type();
+}
+GameObject* objectOfComponent(const Component* c) {
+  return &c->gameObject();
+}
+std::string nameOfObject(const GameObject* o) {
+  return o->name();
+}
 nlohmann::json componentPath(const Component* c, SaveContext& context) {
   return context.pathOf(&c->gameObject());
 }
@@ -130,11 +147,16 @@ bool parseNumber(const std::string& text, T* out) {
   return r.ec == std::errc() && r.ptr == e;
 }
 }  // namespace
-bool parseFloat(const std::string& text, float* out) { return parseNumber(text, out); }
-bool parseInt(const std::string& text, int* out) { return parseNumber(text, out); }
+bool parseFloat(const std::string& text, float* out) {
+  return parseNumber(text, out);
+}
+bool parseInt(const std::string& text, int* out) {
+  return parseNumber(text, out);
+}
 }  // namespace detail
 
-void ValueTraits<Ref<GameObject>>::load(Ref<GameObject>& v, const nlohmann::json& j, LoadContext& c) {
+void ValueTraits<Ref<GameObject>>::load(Ref<GameObject>& v, const nlohmann::json& j,
+                                        LoadContext& c) {
   if (j.is_null()) {
     v = nullptr;
     return;

@@ -110,7 +110,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   int layer_ = 0;
   bool activeSelf_ = true;
   bool destroyed_ = false;
-  bool live_ = false;       // lifecycle hooks run (false while a scene file is being built)
+  bool live_ = false;        // lifecycle hooks run (false while a scene file is being built)
   bool persistent_ = false;  // survives scene loads
   Transform transform_;
   std::vector<std::shared_ptr<Component>> components_;

@@ -45,8 +45,12 @@ void write(const char* level, const std::string& text) {
 
 }  // namespace
 
-void Log::info(const std::string& text) { write("info", text); }
-void Log::error(const std::string& text) { write("error", text); }
+void Log::info(const std::string& text) {
+  write("info", text);
+}
+void Log::error(const std::string& text) {
+  write("error", text);
+}
 
 bool Log::openFile(const std::filesystem::path& file, std::string* why) {
   LogState& s = state();
@@ -61,8 +65,12 @@ bool Log::openFile(const std::filesystem::path& file, std::string* why) {
   return true;
 }
 
-void Log::closeFile() { state().file.close(); }
-void Log::setEchoToStandardError(bool on) { state().echo = on; }
+void Log::closeFile() {
+  state().file.close();
+}
+void Log::setEchoToStandardError(bool on) {
+  state().echo = on;
+}
 
 std::vector<std::string> Log::takeRecent() {
   std::vector<std::string> out;
@@ -70,6 +78,8 @@ std::vector<std::string> Log::takeRecent() {
   return out;
 }
 
-const std::vector<std::string>& Log::peekRecent() { return state().recent; }
+const std::vector<std::string>& Log::peekRecent() {
+  return state().recent;
+}
 
 }  // namespace engine

@@ -44,7 +44,9 @@ const TypeInfo::RoutineStarter* TypeInfo::routine(const std::string& name) const
   return nullptr;
 }
 
-void TypeInfo::addField(std::unique_ptr<FieldInfo> field) { fields_.push_back(std::move(field)); }
+void TypeInfo::addField(std::unique_ptr<FieldInfo> field) {
+  fields_.push_back(std::move(field));
+}
 void TypeInfo::addStaticField(std::unique_ptr<FieldInfo> field) {
   staticFields_.push_back(std::move(field));
 }
@@ -54,7 +56,9 @@ TypeRegistry& TypeRegistry::instance() {
   return registry;
 }
 
-void TypeRegistry::add(TypeInfo* type) { types_[type->name()] = type; }
+void TypeRegistry::add(TypeInfo* type) {
+  types_[type->name()] = type;
+}
 
 const TypeInfo* TypeRegistry::find(const std::string& name) const {
   auto it = types_.find(name);

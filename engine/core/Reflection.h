@@ -114,7 +114,9 @@ class PropertyField final : public FieldInfo {
     Ops::load(v, j, c);
     (static_cast<C*>(o)->*setter_)(v);
   }
-  nlohmann::json save(const Component* o, SaveContext& c) const override { return Ops::save(get(o), c); }
+  nlohmann::json save(const Component* o, SaveContext& c) const override {
+    return Ops::save(get(o), c);
+  }
   std::string print(const Component* o, std::optional<size_t> i) const override {
     return Ops::print(get(o), i);
   }
@@ -156,7 +158,9 @@ class StaticField final : public FieldInfo {
   void load(Component*, const nlohmann::json& j, LoadContext& c) const override {
     Ops::load(*variable_, j, c);
   }
-  nlohmann::json save(const Component*, SaveContext& c) const override { return Ops::save(*variable_, c); }
+  nlohmann::json save(const Component*, SaveContext& c) const override {
+    return Ops::save(*variable_, c);
+  }
   std::string print(const Component*, std::optional<size_t> i) const override {
     return Ops::print(*variable_, i);
   }
@@ -258,13 +262,15 @@ class TypeBuilder {
   }
   /// An operation without argument that UI controls and delayed calls may name.
   TypeBuilder& operation(const std::string& name, void (C::*op)()) {
-    type_.addOperation(name, [op](Component& c, std::optional<int>) { (static_cast<C&>(c).*op)(); });
+    type_.addOperation(name,
+                       [op](Component& c, std::optional<int>) { (static_cast<C&>(c).*op)(); });
     return *this;
   }
   /// An operation taking one integer (a level button passes its level index).
   TypeBuilder& operation(const std::string& name, void (C::*op)(int)) {
-    type_.addOperation(
-        name, [op](Component& c, std::optional<int> arg) { (static_cast<C&>(c).*op)(arg.value_or(0)); });
+    type_.addOperation(name, [op](Component& c, std::optional<int> arg) {
+      (static_cast<C&>(c).*op)(arg.value_or(0));
+    });
     return *this;
   }
   /// A routine that may be started by its name.
@@ -285,37 +291,38 @@ constexpr unsigned hookFlagsOf();
 }  // namespace engine
 
 /// Declares the reflection entry points inside a component class.
-#define SKYWAY_COMPONENT_DECL(Class)                  \
- public:                                              \
-  static const ::engine::TypeInfo& staticType();      \
-  const ::engine::TypeInfo& type() const override {   \
-    return staticType();                              \
-  }                                                   \
+#define SKYWAY_COMPONENT_DECL(Class)                     \
+ public:                                                 \
+  static const ::engine::TypeInfo& staticType();         \
+  const ::engine::TypeInfo& type() const override {      \
+    return staticType();                                 \
+  }                                                      \
   static void describe(::engine::TypeBuilder<Class>& t); \
-                                                      \
+                                                         \
  private:
 
 /// The shared body of SKYWAY_COMPONENT and SKYWAY_ABSTRACT_COMPONENT.
-#define SKYWAY_DEFINE_TYPE(Class, Base, Factory)                                              \
-  const ::engine::TypeInfo& Class::staticType() {                                             \
-    static ::engine::TypeInfo* info = [] {                                                    \
+#define SKYWAY_DEFINE_TYPE(Class, Base, Factory)                                                \
+  const ::engine::TypeInfo& Class::staticType() {                                               \
+    static ::engine::TypeInfo* info = [] {                                                      \
       auto* t = new ::engine::TypeInfo(#Class, Factory, ::engine::detail::hookFlagsOf<Class>(), \
-                                       &Base::staticType());                                  \
-      ::engine::TypeBuilder<Class> builder(*t);                                               \
-      Class::describe(builder);                                                               \
-      ::engine::TypeRegistry::instance().add(t);                                              \
-      return t;                                                                               \
-    }();                                                                                      \
-    return *info;                                                                             \
+                                       &Base::staticType());                                    \
+      ::engine::TypeBuilder<Class> builder(*t);                                                 \
+      Class::describe(builder);                                                                 \
+      ::engine::TypeRegistry::instance().add(t);                                                \
+      return t;                                                                                 \
+    }();                                                                                        \
+    return *info;                                                                               \
   }
 
 /// Defines the reflection table of a component: follow it with the body of describe().
-#define SKYWAY_COMPONENT(Class, Base)                                                             \
-  SKYWAY_DEFINE_TYPE(Class, Base,                                                                 \
-                     [] { return std::static_pointer_cast<::engine::Component>(std::make_shared<Class>()); }) \
-  namespace {                                                                                     \
-  [[maybe_unused]] const ::engine::TypeInfo& skywayRegistered##Class = Class::staticType();       \
-  }                                                                                               \
+#define SKYWAY_COMPONENT(Class, Base)                                                       \
+  SKYWAY_DEFINE_TYPE(Class, Base, [] {                                                      \
+    return std::static_pointer_cast<::engine::Component>(std::make_shared<Class>());        \
+  })                                                                                        \
+  namespace {                                                                               \
+  [[maybe_unused]] const ::engine::TypeInfo& skywayRegistered##Class = Class::staticType(); \
+  }                                                                                         \
   void Class::describe([[maybe_unused]] ::engine::TypeBuilder<Class>& t)
 
 /// Like SKYWAY_COMPONENT for a base type that cannot be attached by itself.

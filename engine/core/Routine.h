@@ -74,7 +74,9 @@ struct WaitAwaiter {
 }  // namespace detail
 
 /// Waits for the next frame.
-inline detail::WaitAwaiter nextFrame() { return {{RoutineWait::Kind::Frame, 0, {}}}; }
+inline detail::WaitAwaiter nextFrame() {
+  return {{RoutineWait::Kind::Frame, 0, {}}};
+}
 /// Waits this many seconds of scaled time (stands still while the time scale is 0).
 inline detail::WaitAwaiter waitSeconds(float seconds) {
   return {{RoutineWait::Kind::ScaledSeconds, seconds, {}}};

@@ -159,8 +159,12 @@ void loadFields(const PendingFields& p, LoadContext& context) {
 
 }  // namespace
 
-const std::string& RenderSettings::skybox() { return skyboxName(); }
-void RenderSettings::setSkybox(const std::string& materialName) { skyboxName() = materialName; }
+const std::string& RenderSettings::skybox() {
+  return skyboxName();
+}
+void RenderSettings::setSkybox(const std::string& materialName) {
+  skyboxName() = materialName;
+}
 
 bool buildSceneFromJson(World& world, const json& document, const std::string& origin,
                         SceneData& out, std::string* why) {

@@ -10,7 +10,9 @@ namespace {
 unsigned long long globalVersion = 0;
 }
 
-void Transform::touch() { ownVersion_ = ++globalVersion; }
+void Transform::touch() {
+  ownVersion_ = ++globalVersion;
+}
 
 unsigned long long Transform::version() const {
   unsigned long long v = ownVersion_;
@@ -80,11 +82,15 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
   Quaternion r = rotation();
   Vector3 s = lossyScale();
   bool wasActive = owner_.activeInHierarchy();
-  if (parent_) parent_->detachChild(this);
-  else owner_.detachFromSceneRoots();
+  if (parent_)
+    parent_->detachChild(this);
+  else
+    owner_.detachFromSceneRoots();
   parent_ = parent;
-  if (parent_) parent_->children_.push_back(this);
-  else owner_.attachToSceneRoots();
+  if (parent_)
+    parent_->children_.push_back(this);
+  else
+    owner_.attachToSceneRoots();
   if (keepWorld) {
     setPosition(p);
     setRotation(r);
@@ -108,7 +114,8 @@ Transform* Transform::find(const std::string& path) const {
   size_t start = 0;
   while (start <= path.size()) {
     size_t slash = path.find('/', start);
-    std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    std::string part =
+        path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     const Transform* next = nullptr;
     for (Transform* c : at->children_) {
       if (c->owner_.name() == part) {

@@ -50,14 +50,14 @@ class Transform {
   Vector3 inverseTransformPoint(Vector3 world) const;
   /// Local direction to world (rotation only), and back.
   Vector3 transformDirection(Vector3 local) const { return rotation() * local; }
-  Vector3 inverseTransformDirection(Vector3 world) const {
-    return rotation().conjugate() * world;
-  }
+  Vector3 inverseTransformDirection(Vector3 world) const { return rotation().conjugate() * world; }
 
   /// Moves by a world-space offset.
   void translate(Vector3 offset) { setPosition(position() + offset); }
   /// Turns in the object's own space: rotation = rotation * Euler(x, y, z).
-  void rotate(float x, float y, float z) { setLocalRotation(localRotation_ * Quaternion::euler(x, y, z)); }
+  void rotate(float x, float y, float z) {
+    setLocalRotation(localRotation_ * Quaternion::euler(x, y, z));
+  }
   /// Turns forward toward the target with world up as up.
   void lookAt(Vector3 target, Vector3 worldUp = Vector3::up());
 
@@ -65,7 +65,9 @@ class Transform {
   /// Re-parents; with keepWorld the world pose is kept, otherwise the local values.
   void setParent(Transform* parent, bool keepWorld = true);
   size_t childCount() const { return children_.size(); }
-  Transform* child(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+  Transform* child(size_t index) const {
+    return index < children_.size() ? children_[index] : nullptr;
+  }
   const std::vector<Transform*>& children() const { return children_; }
   /// The descendant at a slash-separated path of names ("root/Hips"), active or not.
   Transform* find(const std::string& path) const;

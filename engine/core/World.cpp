@@ -17,7 +17,9 @@ World* currentWorld = nullptr;
 constexpr double kMaxFrame = 1.0 / 3.0;
 }  // namespace
 
-World::World() : previous_(currentWorld) { currentWorld = this; }
+World::World() : previous_(currentWorld) {
+  currentWorld = this;
+}
 
 World::~World() {
   // Tear down without running game hooks: the process (or the test) is ending.
@@ -36,7 +38,9 @@ World& World::current() {
   if (!currentWorld) throw std::logic_error("no game world is running");
   return *currentWorld;
 }
-World* World::currentOrNull() { return currentWorld; }
+World* World::currentOrNull() {
+  return currentWorld;
+}
 
 void World::guarded(Component& c, const char* hook, const std::function<void()>& body) {
   try {
@@ -271,7 +275,8 @@ void World::bringToLife(const std::vector<GameObject*>& objects) {
     guarded(*c, "awake", [&] { c->awake(); });
   }
   for (auto& c : all) {
-    if (c->destroyed_ || c->running_ || !c->enabled_ || !c->gameObject().activeInHierarchy()) continue;
+    if (c->destroyed_ || c->running_ || !c->enabled_ || !c->gameObject().activeInHierarchy())
+      continue;
     if (!c->awoken_) {
       c->awoken_ = true;
       guarded(*c, "awake", [&] { c->awake(); });
@@ -348,7 +353,8 @@ void World::runTicks(int list, void (Component::*hook)(), const char* name) {
     try {
       (c->*hook)();
     } catch (const std::exception& e) {
-      Log::error(c->type().name() + "." + name + " on '" + c->gameObject().name() + "': " + e.what());
+      Log::error(c->type().name() + "." + name + " on '" + c->gameObject().name() +
+                 "': " + e.what());
     }
   }
   compactTicks();
@@ -387,7 +393,8 @@ void World::logRoutineError(Component& owner, Routine::Handle h) {
   try {
     std::rethrow_exception(h.promise().error);
   } catch (const std::exception& e) {
-    Log::error(owner.type().name() + " routine on '" + owner.gameObject().name() + "': " + e.what());
+    Log::error(owner.type().name() + " routine on '" + owner.gameObject().name() +
+               "': " + e.what());
   } catch (...) {
     Log::error(owner.type().name() + " routine on '" + owner.gameObject().name() + "' failed");
   }
@@ -451,7 +458,8 @@ bool World::killTasks(const std::function<bool(const Task&)>& which) {
     t.dead = true;
     any = true;
     if (t.handle) {
-      if (std::find(runningHandles_.begin(), runningHandles_.end(), t.handle) != runningHandles_.end()) {
+      if (std::find(runningHandles_.begin(), runningHandles_.end(), t.handle) !=
+          runningHandles_.end()) {
         doomed_.push_back(t.handle);  // destroyed once it suspends
       } else {
         t.handle.destroy();
@@ -543,7 +551,9 @@ void World::resumeTasks() {
 
 // ---------------------------------------------------------------- frame
 
-void World::addSystem(WorldSystem* system) { systems_.push_back(system); }
+void World::addSystem(WorldSystem* system) {
+  systems_.push_back(system);
+}
 void World::removeSystem(WorldSystem* system) {
   systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
 }
@@ -598,7 +608,9 @@ int World::sceneBuildIndex() const {
   return -1;
 }
 
-void World::requestLoad(const std::string& name) { pendingLoad_ = name; }
+void World::requestLoad(const std::string& name) {
+  pendingLoad_ = name;
+}
 
 void World::requestLoad(int buildIndex) {
   if (buildIndex < 0 || static_cast<size_t>(buildIndex) >= buildList_.size()) {
@@ -626,7 +638,8 @@ void World::unloadScene() {
 
 bool World::loadSceneNow(const std::string& nameOrIndex, std::string* why) {
   std::string name = nameOrIndex;
-  if (!name.empty() && std::all_of(name.begin(), name.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) {
+  if (!name.empty() &&
+      std::all_of(name.begin(), name.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) {
     size_t index = std::stoul(name);
     if (index >= buildList_.size()) {
       if (why) *why = "no scene at build index " + name;
@@ -649,17 +662,37 @@ bool World::loadSceneNow(const std::string& nameOrIndex, std::string* why) {
 
 // ---------------------------------------------------------------- helpers
 
-void destroy(GameObject* object) { World::current().destroy(object); }
-void destroy(Component* component) { World::current().destroy(component); }
+void destroy(GameObject* object) {
+  World::current().destroy(object);
+}
+void destroy(Component* component) {
+  World::current().destroy(component);
+}
 
-float Time::deltaTime() { return World::current().deltaTime(); }
-float Time::unscaledDeltaTime() { return World::current().unscaledDeltaTime(); }
-float Time::time() { return static_cast<float>(World::current().scaledTime()); }
-float Time::unscaledTime() { return static_cast<float>(World::current().realTime()); }
-float Time::timeScale() { return World::current().timeScale(); }
-void Time::setTimeScale(float scale) { World::current().setTimeScale(scale); }
-float Time::fixedDeltaTime() { return World::kFixedStep; }
-long long Time::frameCount() { return World::current().frameCount(); }
+float Time::deltaTime() {
+  return World::current().deltaTime();
+}
+float Time::unscaledDeltaTime() {
+  return World::current().unscaledDeltaTime();
+}
+float Time::time() {
+  return static_cast<float>(World::current().scaledTime());
+}
+float Time::unscaledTime() {
+  return static_cast<float>(World::current().realTime());
+}
+float Time::timeScale() {
+  return World::current().timeScale();
+}
+void Time::setTimeScale(float scale) {
+  World::current().setTimeScale(scale);
+}
+float Time::fixedDeltaTime() {
+  return World::kFixedStep;
+}
+long long Time::frameCount() {
+  return World::current().frameCount();
+}
 
 int Random::range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;
@@ -671,6 +704,8 @@ float Random::range(float min, float max) {
   std::uniform_real_distribution<float> d(min, max);
   return d(World::current().random());
 }
-float Random::value() { return range(0.0f, 1.0f); }
+float Random::value() {
+  return range(0.0f, 1.0f);
+}
 
 }  // namespace engine

@@ -134,8 +134,8 @@ class World {
     std::uint64_t seq = 0;
     std::weak_ptr<Component> owner;
     Component* ownerRaw = nullptr;
-    Routine::Handle handle;    // a routine, or
-    std::string operation;     // a delayed call
+    Routine::Handle handle;  // a routine, or
+    std::string operation;   // a delayed call
     RoutineWait::Kind kind = RoutineWait::Kind::Frame;
     double due = 0;
     std::function<bool()> condition;

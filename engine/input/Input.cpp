@@ -32,7 +32,7 @@ InputState& state() {
 
 const std::set<std::string>& knownKeys() {
   static const std::set<std::string> keys = [] {
-    std::set<std::string> k{"space", "escape", "left shift", "right shift", "up",  "down",
+    std::set<std::string> k{"space", "escape", "left shift", "right shift", "up",       "down",
                             "left",  "right",  "return",     "tab",         "backspace"};
     for (char c = 'a'; c <= 'z'; ++c) k.insert(std::string(1, c));
     for (char c = '0'; c <= '9'; ++c) k.insert(std::string(1, c));
@@ -57,9 +57,15 @@ float rawFromKeys(const std::string& axis) {
 
 }  // namespace
 
-bool Input::getKey(const std::string& name) { return state().held.count(name) > 0; }
-bool Input::getKeyDown(const std::string& name) { return state().pressed.count(name) > 0; }
-bool Input::getKeyUp(const std::string& name) { return state().released.count(name) > 0; }
+bool Input::getKey(const std::string& name) {
+  return state().held.count(name) > 0;
+}
+bool Input::getKeyDown(const std::string& name) {
+  return state().pressed.count(name) > 0;
+}
+bool Input::getKeyUp(const std::string& name) {
+  return state().released.count(name) > 0;
+}
 
 float Input::getAxis(const std::string& name) {
   auto it = state().axes.find(name);
@@ -75,14 +81,24 @@ float Input::getAxisRaw(const std::string& name) {
   return rawFromKeys(name);
 }
 
-Vector2 Input::pointerPosition() { return state().pointer; }
-bool Input::pointerHeld() { return state().pointerHeldNow; }
-bool Input::pointerPressed() { return state().pointerPressedNow; }
-bool Input::pointerReleased() { return state().pointerReleasedNow; }
+Vector2 Input::pointerPosition() {
+  return state().pointer;
+}
+bool Input::pointerHeld() {
+  return state().pointerHeldNow;
+}
+bool Input::pointerPressed() {
+  return state().pointerPressedNow;
+}
+bool Input::pointerReleased() {
+  return state().pointerReleasedNow;
+}
 
 void Input::setKey(const std::string& name, bool down) {
-  if (down) state().down.insert(name);
-  else state().down.erase(name);
+  if (down)
+    state().down.insert(name);
+  else
+    state().down.erase(name);
 }
 
 void Input::holdAxis(const std::string& name, float value) {
@@ -99,8 +115,12 @@ void Input::setPointer(Vector2 position, bool down) {
   state().pointerDown = down;
 }
 
-bool Input::isKnownKey(const std::string& name) { return knownKeys().count(name) > 0; }
-bool Input::isKnownAxis(const std::string& name) { return state().axes.count(name) > 0; }
+bool Input::isKnownKey(const std::string& name) {
+  return knownKeys().count(name) > 0;
+}
+bool Input::isKnownAxis(const std::string& name) {
+  return state().axes.count(name) > 0;
+}
 
 void Input::beginFrame(float realSeconds) {
   InputState& s = state();
@@ -130,6 +150,8 @@ void Input::beginFrame(float realSeconds) {
   }
 }
 
-void Input::reset() { state() = InputState{}; }
+void Input::reset() {
+  state() = InputState{};
+}
 
 }  // namespace engine

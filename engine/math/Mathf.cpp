@@ -28,13 +28,21 @@ float deltaAngle(float a, float b) {
   return d;
 }
 
-float lerpAngle(float a, float b, float t) { return a + deltaAngle(a, b) * clamp01(t); }
+float lerpAngle(float a, float b, float t) {
+  return a + deltaAngle(a, b) * clamp01(t);
+}
 
-float round(float v) { return std::nearbyint(v); }  // default rounding mode: ties to even
+float round(float v) {
+  return std::nearbyint(v);
+}  // default rounding mode: ties to even
 
-int roundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
+int roundToInt(float v) {
+  return static_cast<int>(std::nearbyint(v));
+}
 
-float sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
+float sign(float v) {
+  return v >= 0.0f ? 1.0f : -1.0f;
+}
 
 std::string formatFloat(float v) {
   if (std::isnan(v)) return "NaN";
@@ -52,6 +60,8 @@ std::string formatFloat(float v) {
   return s;
 }
 
-std::string formatInt(std::int64_t v) { return std::to_string(v); }
+std::string formatInt(std::int64_t v) {
+  return std::to_string(v);
+}
 
 }  // namespace engine::mathf

@@ -9,13 +9,23 @@ inline constexpr float kPi = 3.14159265358979f;
 inline constexpr float kDegToRad = kPi / 180.0f;
 inline constexpr float kRadToDeg = 180.0f / kPi;
 
-constexpr float clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-constexpr int clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
-constexpr float clamp01(float v) { return clamp(v, 0.0f, 1.0f); }
+constexpr float clamp(float v, float lo, float hi) {
+  return v < lo ? lo : (v > hi ? hi : v);
+}
+constexpr int clamp(int v, int lo, int hi) {
+  return v < lo ? lo : (v > hi ? hi : v);
+}
+constexpr float clamp01(float v) {
+  return clamp(v, 0.0f, 1.0f);
+}
 /// Linear interpolation with t clamped to [0, 1].
-constexpr float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
+constexpr float lerp(float a, float b, float t) {
+  return a + (b - a) * clamp01(t);
+}
 /// a + (b - a) t without clamping.
-constexpr float lerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+constexpr float lerpUnclamped(float a, float b, float t) {
+  return a + (b - a) * t;
+}
 /// Where v lies between a and b, clamped to [0, 1].
 float inverseLerp(float a, float b, float v);
 /// Moves a toward b by at most maxDelta without overshooting.

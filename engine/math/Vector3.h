@@ -65,7 +65,9 @@ struct Vector3 {
   static float angle(Vector3 a, Vector3 b);
 };
 
-inline constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }
+inline constexpr Vector3 operator*(float s, Vector3 v) {
+  return v * s;
+}
 
 /// A 2D vector (screen points, UI sizes).
 struct Vector2 {

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-void Image::setFillAmount(float v) { fill_ = std::clamp(v, 0.0f, 1.0f); }
+void Image::setFillAmount(float v) {
+  fill_ = std::clamp(v, 0.0f, 1.0f);
+}
 
 SKYWAY_COMPONENT(Image, Component) {
   t.field("sprite", &Image::sprite, "picture name");

@@ -8,8 +8,12 @@ namespace {
 int screenWidth = 1280, screenHeight = 720;
 }
 
-int Screen::width() { return screenWidth; }
-int Screen::height() { return screenHeight; }
+int Screen::width() {
+  return screenWidth;
+}
+int Screen::height() {
+  return screenHeight;
+}
 void Screen::setSize(int width, int height) {
   screenWidth = width;
   screenHeight = height;
@@ -34,7 +38,8 @@ Vector2 RectTransform::screenPointToLocal(Vector2 screenPoint) const {
 bool RectTransform::contains(Vector2 screenPoint) const {
   Vector2 local = screenPointToLocal(screenPoint);
   float left = -pivot.x * width, bottom = -pivot.y * height;
-  return local.x >= left && local.x <= left + width && local.y >= bottom && local.y <= bottom + height;
+  return local.x >= left && local.x <= left + width && local.y >= bottom &&
+         local.y <= bottom + height;
 }
 
 SKYWAY_COMPONENT(RectTransform, Component) {

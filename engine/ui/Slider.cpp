@@ -4,7 +4,9 @@
 
 namespace engine {
 
-void Slider::setValue(float v) { value_ = std::clamp(v, min_, std::max(min_, max_)); }
+void Slider::setValue(float v) {
+  value_ = std::clamp(v, min_, std::max(min_, max_));
+}
 void Slider::setMinValue(float v) {
   min_ = v;
   setValue(value_);

@@ -47,7 +47,8 @@ TEST_F(LifecycleTest, SceneLoadAwakesEverythingBeforeAnyEnableAndStartsBeforeFir
   for (auto& o : data.objects) all.push_back(o.get());
   world.bringToLife(all);
   // The inactive object D is neither awoken nor enabled.
-  EXPECT_EQ(Probe::journal(), (std::vector<std::string>{"a:awake", "c:awake", "a:enable", "c:enable"}));
+  EXPECT_EQ(Probe::journal(),
+            (std::vector<std::string>{"a:awake", "c:awake", "a:enable", "c:enable"}));
   world.runFrame(1.0 / 60);
   EXPECT_EQ(Probe::journal().back(), "c:start");
   auto* a = world.findObject("A")->getComponent<Probe>();
@@ -99,7 +100,8 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtFrameEndAndReferencesReadAsNone) {
   EXPECT_EQ(p->other.get(), nullptr);
   EXPECT_THROW(p->other->name(), NullReferenceError);
   EXPECT_EQ(world.findObject("target", false), nullptr);
-  EXPECT_NE(std::find(Probe::journal().begin(), Probe::journal().end(), "t:destroy"), Probe::journal().end());
+  EXPECT_NE(std::find(Probe::journal().begin(), Probe::journal().end(), "t:destroy"),
+            Probe::journal().end());
 }
 
 namespace {
@@ -113,7 +115,9 @@ class Thrower : public Component {
     ++after;
   }
 };
-SKYWAY_COMPONENT(Thrower, Component) { t.field("missing", &Thrower::missing); }
+SKYWAY_COMPONENT(Thrower, Component) {
+  t.field("missing", &Thrower::missing);
+}
 }  // namespace
 
 TEST_F(LifecycleTest, ABrokenReferenceIsLoggedAndCostsOnlyThatCallback) {

@@ -21,7 +21,8 @@ TEST(Rotation, EulerAppliesZThenXThenY) {
   expectNear(Quaternion::euler(0, 0, 90) * Vector3::right(), Vector3::up());
   // z first, then x, then y: the product qY * qX * qZ.
   Quaternion q = Quaternion::euler(30, 40, 50);
-  Quaternion manual = Quaternion::angleAxis(40, Vector3::up()) * Quaternion::angleAxis(30, Vector3::right()) *
+  Quaternion manual = Quaternion::angleAxis(40, Vector3::up()) *
+                      Quaternion::angleAxis(30, Vector3::right()) *
                       Quaternion::angleAxis(50, Vector3::forward());
   expectNear(q * Vector3(1, 2, 3), manual * Vector3(1, 2, 3));
 }
@@ -30,9 +31,9 @@ TEST(Rotation, EulerReadBackStaysInZeroTo360) {
   struct Case {
     Vector3 in, out;
   } cases[] = {
-      {{0, 0, 0}, {0, 0, 0}},       {{10, 20, 30}, {10, 20, 30}},  {{0, -90, 0}, {0, 270, 0}},
-      {{0, 0, 2}, {0, 0, 2}},       {{0, 0, -2}, {0, 0, 358}},     {{-15, 0, 0}, {345, 0, 0}},
-      {{0, 450, 0}, {0, 90, 0}},    {{20, 200, -30}, {20, 200, 330}},
+      {{0, 0, 0}, {0, 0, 0}},    {{10, 20, 30}, {10, 20, 30}},     {{0, -90, 0}, {0, 270, 0}},
+      {{0, 0, 2}, {0, 0, 2}},    {{0, 0, -2}, {0, 0, 358}},        {{-15, 0, 0}, {345, 0, 0}},
+      {{0, 450, 0}, {0, 90, 0}}, {{20, 200, -30}, {20, 200, 330}},
   };
   for (const Case& c : cases) {
     Vector3 e = Quaternion::euler(c.in).eulerAngles();
@@ -46,13 +47,15 @@ TEST(Rotation, EulerReadBackStaysInZeroTo360) {
 
 TEST(Rotation, AngleLookAtAndInterpolation) {
   EXPECT_NEAR(Quaternion::angle(Quaternion::identity(), Quaternion::euler(0, 90, 0)), 90, 1e-3);
-  EXPECT_NEAR(Quaternion::angle(Quaternion::euler(0, 10, 0), Quaternion::euler(0, 350, 0)), 20, 1e-2);
+  EXPECT_NEAR(Quaternion::angle(Quaternion::euler(0, 10, 0), Quaternion::euler(0, 350, 0)), 20,
+              1e-2);
   expectNear(Quaternion::lookRotation({1, 0, 0}) * Vector3::forward(), {1, 0, 0});
   expectNear(Quaternion::lookRotation({0, 0, -1}) * Vector3::up(), {0, 1, 0});
   // Factors outside [0, 1] are clamped.
   Quaternion a = Quaternion::identity(), b = Quaternion::euler(0, 90, 0);
   EXPECT_NEAR(Quaternion::angle(Quaternion::slerp(a, b, 2), b), 0, 1e-2);
-  EXPECT_NEAR(Quaternion::angle(Quaternion::slerp(a, b, 0.5f), Quaternion::euler(0, 45, 0)), 0, 1e-2);
+  EXPECT_NEAR(Quaternion::angle(Quaternion::slerp(a, b, 0.5f), Quaternion::euler(0, 45, 0)), 0,
+              1e-2);
 }
 
 TEST(Numbers, RoundingInterpolationAndText) {
@@ -71,8 +74,9 @@ TEST(Numbers, RoundingInterpolationAndText) {
   struct TextCase {
     float in;
     const char* out;
-  } texts[] = {{0.9f, "0.9"}, {1036.0f, "1036"}, {-98.39221f, "-98.39221"}, {0.0f, "0"},
-               {-0.0f, "0"},  {20.0f, "20"},     {0.1f, "0.1"},            {1e-7f, "1e-07"}};
+  } texts[] = {{0.9f, "0.9"}, {1036.0f, "1036"}, {-98.39221f, "-98.39221"},
+               {0.0f, "0"},   {-0.0f, "0"},      {20.0f, "20"},
+               {0.1f, "0.1"}, {1e-7f, "1e-07"}};
   for (auto c : texts) EXPECT_EQ(mathf::formatFloat(c.in), c.out);
   EXPECT_EQ(mathf::formatInt(-1), "-1");
 }

@@ -20,7 +20,9 @@ class ContactLog : public Component {
   std::vector<std::string> seen;
   void onTriggerEnter(Collider& other) override { seen.push_back("enter:" + other.name()); }
   void onTriggerExit(Collider& other) override { seen.push_back("exit:" + other.name()); }
-  void onCollisionEnter(const Collision& c) override { seen.push_back("hit:" + c.gameObject->name()); }
+  void onCollisionEnter(const Collision& c) override {
+    seen.push_back("hit:" + c.gameObject->name());
+  }
 };
 SKYWAY_COMPONENT(ContactLog, Component) {}
 
