@@ -131,6 +131,9 @@ struct PhysicsWorld::Impl {
     Pose previousPose;
     btVector3 pendingAcceleration{0, 0, 0};
     btVector3 pendingAngularAcceleration{0, 0, 0};
+    // Velocities going into the last step: contacts report how fast things met, not the
+    // velocity the solver left them with.
+    btVector3 stepLinear{0, 0, 0}, stepAngular{0, 0, 0};
   };
 
   struct Wheel {
@@ -474,9 +477,11 @@ struct PhysicsWorld::Impl {
     if (!b) return btVector3(0, 0, 0);
     return b->rb->getVelocityInLocalPoint(point - b->rb->getCenterOfMassPosition());
   }
-  btVector3 objectVelocityAt(const btCollisionObject* o, const btVector3& point) const {
+  btVector3 impactVelocityAt(const btCollisionObject* o, const btVector3& point) const {
     const ObjectTag* t = tagOf(o);
-    return t ? velocityAt(BodyId{t->body}, point) : btVector3(0, 0, 0);
+    Body* b = t ? body(BodyId{t->body}) : nullptr;
+    if (!b) return btVector3(0, 0, 0);
+    return b->stepLinear + b->stepAngular.cross(point - b->rb->getCenterOfMassPosition());
   }
 
   void gatherContacts() {
@@ -499,7 +504,7 @@ struct PhysicsWorld::Impl {
       c.point = pt.getPositionWorldOnB();
       c.normal = pt.m_normalWorldOnB;
       c.relativeVelocity =
-          objectVelocityAt(m->getBody0(), c.point) - objectVelocityAt(m->getBody1(), c.point);
+          impactVelocityAt(m->getBody0(), c.point) - impactVelocityAt(m->getBody1(), c.point);
       contacts.push_back(c);
     }
     // Fixed order whatever Bullet's manifold order was; one entry per collider pair.
@@ -756,6 +761,8 @@ struct PhysicsWorld::Impl {
         b.pendingAngularAcceleration.setZero();
         if (!b.wheels.empty()) stepWheels(b, dt);
       }
+      b.stepLinear = b.rb->getLinearVelocity();
+      b.stepAngular = b.rb->getAngularVelocity();
       // Triggers riding on a body follow it; they are tested where the body is at step start,
       // like everything else.
       for (std::uint32_t id : b.colliders) {

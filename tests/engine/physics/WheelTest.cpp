@@ -208,7 +208,8 @@ TEST(WheelDeterminism, AMinuteOfDrivingRepeatsExactly) {
     rigs::Car car = rigs::addCar(world, {{0, 0.3f, 0}, {}});
     for (int i = 0; i < 3000; ++i) {
       float t = i * kStep;
-      car.drive(world, t < 40 ? 350.0f : 0.0f, t >= 40 ? 2000.0f : 0.0f, 25.0f * std::sin(t * 0.7f));
+      car.drive(world, t < 40 ? 350.0f : 0.0f, t >= 40 ? 2000.0f : 0.0f,
+                25.0f * std::sin(t * 0.7f));
       world.step(kStep);
     }
     return world.pose(car.body);
@@ -226,7 +227,8 @@ TEST(TyreCurve, RisesToTheExtremumThenEasesToTheAsymptote) {
   WheelFrictionCurve c{0.4f, 1.0f, 0.8f, 0.5f, 2.0f};
   struct Case {
     float slip, value;
-  } cases[] = {{0, 0}, {0.2f, 1.5f}, {0.4f, 2.0f}, {-0.4f, 2.0f}, {0.6f, 1.5f}, {0.8f, 1.0f}, {5, 1.0f}};
+  } cases[] = {{0, 0},       {0.2f, 1.5f}, {0.4f, 2.0f}, {-0.4f, 2.0f},
+               {0.6f, 1.5f}, {0.8f, 1.0f}, {5, 1.0f}};
   for (const Case& k : cases) EXPECT_NEAR(c.evaluate(k.slip), k.value, 1e-5f) << k.slip;
   EXPECT_FLOAT_EQ(c.peak(), 2.0f);
 }
@@ -236,8 +238,11 @@ TEST(TyreSolve, NeverPushesPastStandstillAndBrakesNeverReverseSpin) {
   WheelFrictionCurve side{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
   struct Case {
     float spin, brake, forwardSpeed, sidewaysSpeed;
-  } cases[] = {{0, 5000, 0.05f, 0}, {0, 5000, -0.3f, 0.2f}, {10, 100, 3.5f, 0},
-               {-4, 50, -1.0f, 0}, {30, 0, 2.0f, -0.5f}};
+  } cases[] = {{0, 5000, 0.05f, 0},
+               {0, 5000, -0.3f, 0.2f},
+               {10, 100, 3.5f, 0},
+               {-4, 50, -1.0f, 0},
+               {30, 0, 2.0f, -0.5f}};
   for (const Case& k : cases) {
     tyre::Input in;
     in.radius = 0.35f;
