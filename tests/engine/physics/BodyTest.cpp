@@ -10,17 +10,14 @@ namespace {
 
 using rigs::kStep;
 
-BodyId addBox(PhysicsWorld& world, Vector3 at, BodyType type = BodyType::Dynamic, float mass = 2.0f,
-              Vector3 size = {1, 1, 1}) {
+BodyId addBox(PhysicsWorld& world, Vector3 at, BodyType type = BodyType::Dynamic) {
+  if (type == BodyType::Dynamic) return rigs::addBody(world, at, 2.0f, BoxShape{}).body;
   BodyDesc d;
   d.type = type;
-  d.mass = mass;
-  d.angularDrag = 0;
   d.pose.position = at;
   BodyId body = world.createBody(d);
   ColliderDesc c;
   c.body = body;
-  c.shape = BoxShape{{}, size};
   world.createCollider(c);
   return body;
 }
@@ -80,7 +77,7 @@ TEST(Body, DynamicFallsStaticStaysKinematicPushes) {
   rigs::addGround(world);
   BodyId falling = addBox(world, {-5, 10, 0});
   BodyId fixed = addBox(world, {0, 3, 0}, BodyType::Static);
-  BodyId pusher = addBox(world, {5, 0.5f, 0}, BodyType::Kinematic, 1, {1, 1, 1});
+  BodyId pusher = addBox(world, {5, 0.5f, 0}, BodyType::Kinematic);
   BodyId pushed = addBox(world, {6.5f, 0.5f, 0});
   for (int i = 0; i < 25; ++i) world.step(kStep);
   // Semi-implicit Euler: after n steps the drop is g dt² n (n + 1) / 2.
@@ -193,16 +190,8 @@ TEST(Body, SwitchedOffFloorLetsABoxFallThrough) {
 TEST(Body, CompoundChildColliderCarriesTheBody) {
   PhysicsWorld world;
   rigs::addGround(world);
-  BodyDesc d;
-  d.mass = 50;
-  d.pose.position = {0, 3, 0};
-  BodyId body = world.createBody(d);
   // Root floats: the only collider sits on a child object 1 m below it.
-  ColliderDesc c;
-  c.body = body;
-  c.shape = SphereShape{{}, 0.5f};
-  c.pose.position = {0, -1, 0};
-  ColliderId child = world.createCollider(c);
+  auto [body, child] = rigs::addBody(world, {0, 3, 0}, 50, SphereShape{{}, 0.5f}, {0, -1, 0});
   for (int i = 0; i < 150; ++i) world.step(kStep);
   EXPECT_NEAR(world.pose(body).position.y, 1.5f, 0.02f);
   auto hit = world.raycast({0, 5, 0}, {0, -1, 0}, 10);

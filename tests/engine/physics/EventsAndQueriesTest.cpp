@@ -10,20 +10,8 @@ namespace {
 
 using rigs::kStep;
 
-struct Dropped {
-  BodyId body;
-  ColliderId collider;
-};
-
-Dropped dropBox(PhysicsWorld& world, Vector3 at, std::uint64_t userId = 50) {
-  BodyDesc d;
-  d.pose.position = at;
-  BodyId body = world.createBody(d);
-  ColliderDesc c;
-  c.body = body;
-  c.shape = BoxShape{{}, {1, 1, 1}};
-  c.userId = userId;
-  return {body, world.createCollider(c)};
+rigs::BodyWithCollider dropBox(PhysicsWorld& world, Vector3 at) {
+  return rigs::addBody(world, at, 1.0f, BoxShape{}, {}, 50);
 }
 
 ColliderId addTrigger(PhysicsWorld& world, Vector3 at, Vector3 size, std::uint64_t userId = 9) {
@@ -57,7 +45,7 @@ struct Tally {
 TEST(Triggers, ABoxFallingThroughEntersAndExitsOnceWithoutBeingSlowed) {
   PhysicsWorld world;
   ColliderId zone = addTrigger(world, {0, 0, 0}, {4, 1, 4});
-  Dropped box = dropBox(world, {0, 3, 0});
+  rigs::BodyWithCollider box = dropBox(world, {0, 3, 0});
   Tally t;
   t.run(world, 60);
   ASSERT_EQ(t.all.triggerEnter.size(), 1u);
@@ -74,7 +62,7 @@ TEST(Triggers, ABoxFallingThroughEntersAndExitsOnceWithoutBeingSlowed) {
 TEST(Triggers, DisablingWhatIsInsideReportsAnExitAndReEnablingAnEnter) {
   PhysicsWorld world({{0, 0, 0}});
   ColliderId zone = addTrigger(world, {0, 0, 0}, {4, 4, 4});
-  Dropped box = dropBox(world, {0, 0, 0});
+  rigs::BodyWithCollider box = dropBox(world, {0, 0, 0});
   Tally t;
   t.run(world, 5);
   ASSERT_EQ(t.all.triggerEnter.size(), 1u);
@@ -126,7 +114,7 @@ TEST(Triggers, ATriggerRidingOnABodyFollowsIt) {
 TEST(Collisions, BeginIsReportedOnceForAContactThatLasts) {
   PhysicsWorld world;
   ColliderId ground = rigs::addGround(world, 1);
-  Dropped box = dropBox(world, {0, 2, 0});
+  rigs::BodyWithCollider box = dropBox(world, {0, 2, 0});
   // Static pieces overlapping each other never report.
   rigs::addStaticBox(world, {20, 0, 0}, {2, 2, 2});
   rigs::addStaticBox(world, {20.5f, 0, 0}, {2, 2, 2});

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "engine/physics/PhysicsWorld.h"
 
@@ -25,6 +26,27 @@ inline ColliderId addStaticBox(PhysicsWorld& world, Vector3 centre, Vector3 size
 // A 200 m × 200 m slab whose top face is at y = 0.
 inline ColliderId addGround(PhysicsWorld& world, std::uint64_t userId = 1) {
   return addStaticBox(world, {0, -0.5f, 0}, {200, 1, 200}, userId);
+}
+
+struct BodyWithCollider {
+  BodyId body;
+  ColliderId collider;
+};
+
+// A dynamic body at `position` with a single collider on its root (or on a child at `offset`).
+inline BodyWithCollider addBody(PhysicsWorld& world, Vector3 position, float mass, Shape shape,
+                                Vector3 offset = {}, std::uint64_t userId = 0) {
+  BodyDesc d;
+  d.mass = mass;
+  d.angularDrag = 0;
+  d.pose.position = position;
+  BodyId body = world.createBody(d);
+  ColliderDesc c;
+  c.body = body;
+  c.shape = std::move(shape);
+  c.pose.position = offset;
+  c.userId = userId;
+  return {body, world.createCollider(c)};
 }
 
 struct CarSetup {

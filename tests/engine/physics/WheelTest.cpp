@@ -159,14 +159,8 @@ TEST(WheelRamp, DroppedCarLandsOnARampAndDrivesOn) {
 TEST(WheelBike, TwoWheelerWithFrozenRollRidesStably) {
   PhysicsWorld world;
   rigs::addGround(world);
-  BodyDesc b;
-  b.mass = 200;
-  b.pose.position = {0, 0.5f, 0};
-  BodyId bike = world.createBody(b);
-  ColliderDesc c;
-  c.body = bike;
-  c.shape = BoxShape{{0, 0.7f, 0}, {0.4f, 0.6f, 1.6f}};
-  world.createCollider(c);
+  BodyId bike =
+      rigs::addBody(world, {0, 0.5f, 0}, 200, BoxShape{{0, 0.7f, 0}, {0.4f, 0.6f, 1.6f}}).body;
   world.setCenterOfMass(bike, {0, 0.45f, 0});
   world.setAngularFactor(bike, {1, 1, 0});  // the bike's controller keeps it upright in game
   WheelDesc w;
