@@ -188,6 +188,8 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<Wheel>> wheels;
 
   std::vector<Contact> contacts, previousContacts;
+  // Steps left until the static set is rebalanced after colliders came or went (track loading).
+  int staticRebuildIn = 0;
   PhysicsEvents events;
   std::vector<std::uint32_t> groundedScratch;
 
@@ -415,6 +417,7 @@ struct PhysicsWorld::Impl {
     Body* b = body(c.desc.body);
     bool want = c.desc.enabled && (!b || b->desc.enabled);
     if (want == c.inWorld) return;
+    if (c.tag.motion == kStatic) staticRebuildIn = 3;
     if (want) {
       c.object->setWorldTransform(colliderWorld(c));
       world.addCollisionObject(c.object.get(), btBroadphaseProxy::DefaultFilter,
@@ -890,6 +893,10 @@ struct PhysicsWorld::Impl {
     preStep(dt);
     // One call, one step of exactly dt: no substeps, no interpolation of Bullet's own.
     world.stepSimulation(dt, 0);
+    // The broadphase moves resting proxies into its static tree a step or two after they
+    // arrive, inserting them one by one; a track laid piece after piece along the road makes
+    // that tree lopsided, and every wheel ray pays for it. Rebuild it once things are settled.
+    if (staticRebuildIn > 0 && --staticRebuildIn == 0) broadphase.optimize();
     gatherContacts();
     diffContacts();
   }
