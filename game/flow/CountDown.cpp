@@ -1,0 +1,37 @@
+#include "game/flow/CountDown.h"
+
+#include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
+
+void CountDown::start() {
+  StartingPanel->setActive(true);
+  audio->setEnabled(true);
+}
+
+void CountDown::update() {
+  timeLeft -= 0.7f * engine::Time::deltaTime();
+  text->text = engine::mathf::formatInt(engine::mathf::roundToInt(timeLeft));
+  if (timeLeft < 1) {
+    text->fontSize = 100;
+    text->text = "GO";
+    // Asked again every frame until the first call switches the component off; the later
+    // calls only repeat the same ending (and set the time scale to 1 once more).
+    invoke("Timer", 1);
+  }
+}
+
+void CountDown::Timer() {
+  audio->setEnabled(false);
+  text->gameObject().setActive(false);
+  StartingPanel->setActive(false);
+  engine::Time::setTimeScale(1);
+  setEnabled(false);
+}
+
+SKYWAY_COMPONENT(CountDown, engine::Component) {
+  t.field("timeLeft", &CountDown::timeLeft, "the count, falling 0.7 per second");
+  t.field("audio", &CountDown::audio, "the countdown sound");
+  t.field("StartingPanel", &CountDown::StartingPanel, "the start panel");
+  t.field("text", &CountDown::text, "the count display");
+  t.operation("Timer", &CountDown::Timer);
+}

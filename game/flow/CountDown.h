@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Component.h"
+#include "engine/ui/Text.h"
+
+/// The start panel: a count falling 0.7 per second of game time, then "GO", then the panel,
+/// its text and its sound go away, the time scale is set back to 1 and the component stops.
+class CountDown : public engine::Component {
+  SKYWAY_COMPONENT_DECL(CountDown)
+
+ public:
+  /// The count, falling while the component runs (count units, 0.7 per second).
+  float timeLeft = 300;
+  /// The countdown sound; enabled at start, disabled at the end.
+  engine::Ref<engine::AudioSource> audio;
+  /// The start panel; shown at start, hidden at the end.
+  engine::Ref<engine::GameObject> StartingPanel;
+  /// The count display; its object is hidden at the end.
+  engine::Ref<engine::Text> text;
+
+  void start() override;
+  void update() override;
+  /// Ends the countdown; called by name one second after "GO" shows.
+  void Timer();
+};

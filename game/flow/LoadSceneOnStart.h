@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+/// Loads another scene as soon as its own scene starts. The first screen uses it to go on
+/// to the main menu until the consent and splash screens take that over.
+class LoadSceneOnStart : public engine::Component {
+  SKYWAY_COMPONENT_DECL(LoadSceneOnStart)
+
+ public:
+  /// Build index of the scene to load (1 is the main menu).
+  int buildIndex = 1;
+
+  void start() override;
+};

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/analytics/Analytics.h"
+#include "engine/app/Application.h"
+#include "engine/app/Store.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "game/flow/GamePlayHandler.h"
+#include "game/flow/MainMenuHandler.h"
+
+namespace flow_tests {
+
+/// A world on the packaged scenes with a fresh store, cleared cross-scene flags and no
+/// data folder (analytics in memory only).
+class MenuFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::setEchoToStandardError(false);
+    engine::Store::resetMemory();
+    GamePlayHandler::isnextClick = false;
+    MainMenuHandler::ismultiplayer = false;
+    engine::Application::setPaths({}, {});
+    engine::Application::setSettings(nlohmann::json::object());
+    world.setBuildList({"Stunt_Start", "Stunt_MainMenu", "Stunt_GamePlay"});
+    world.setSceneFolder(SKYWAY_ASSETS "/scenes");
+  }
+
+  /// Loads the scene and runs its first frame (start hooks).
+  void load(const std::string& scene = "Stunt_MainMenu") {
+    std::string why;
+    ASSERT_TRUE(world.loadSceneNow(scene, &why)) << why;
+    engine::Analytics::takeRecentEvents();
+    engine::Log::takeRecent();
+    world.runFrame(1.0 / 60);
+  }
+
+  void runSeconds(double seconds) {
+    for (double t = 0; t < seconds - 1e-9; t += 1.0 / 60) world.runFrame(1.0 / 60);
+  }
+
+  engine::GameObject& at(const std::string& path) {
+    std::string root = path.substr(0, path.find('/'));
+    engine::GameObject* top = world.findObject(root, false);
+    if (!top) throw std::runtime_error("no root object " + root);
+    if (root == path) return *top;
+    engine::Transform* t = top->transform().find(path.substr(root.size() + 1));
+    if (!t) throw std::runtime_error("no object at " + path);
+    return t->gameObject();
+  }
+
+  bool shown(const std::string& path) { return at(path).activeSelf(); }
+
+  /// Presses the button at the path; false when it is hidden or locked.
+  bool click(const std::string& path) { return at(path).getComponent<engine::Button>()->click(); }
+
+  MainMenuHandler& menu() { return *at("MainMenu").getComponent<MainMenuHandler>(); }
+
+  engine::World world;
+};
+
+}  // namespace flow_tests

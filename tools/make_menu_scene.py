@@ -1,0 +1,241 @@
+#!/usr/bin/env python3
+"""Writes the menu-side scene files of Skyway Stunts into assets/scenes.
+
+The main menu holds 67 level buttons with their locks and bindings, so it is generated
+rather than typed. Run it from anywhere after changing the layout below and commit the
+output:
+
+    python3 tools/make_menu_scene.py
+
+It writes build-list.json, Stunt_Start.json and Stunt_MainMenu.json. Stunt_GamePlay.json
+is only written (as an empty placeholder) while it does not exist, so the gameplay scene
+is never overwritten once it has content.
+"""
+
+import json
+import pathlib
+
+SCENES = pathlib.Path(__file__).resolve().parent.parent / "assets" / "scenes"
+BUILD_LIST = ["Stunt_Start", "Stunt_MainMenu", "Stunt_GamePlay"]
+
+# The menu is laid out on a 1280x720 canvas, positions from its centre, pixels.
+CANVAS_W, CANVAS_H = 1280, 720
+HANDLER = "MainMenu"  # the object that carries MainMenuHandler
+
+# mode, panel, title, card sprite, mode-button operation, level count, button list, lock list
+MODES = [
+    (0, "Ramptrack", "RAMPS", "ui/mode_ramps", "Rampstracks", 25, "LevelNum", "Rampslevelsimg"),
+    (1, "Impossibletrack", "IMPOSSIBLE", "ui/mode_impossible", "Impossibletracks", 20,
+     "levelnum2", "stuntsimg"),
+    (2, "DeathTrack", "DEATH", "ui/mode_death", "DeathTracks", 6, "levelnum3", "DeathImg"),
+    (3, "Galaxytrack", "GALAXY", "ui/mode_galaxy", "GalaxyTracks", 4, "levelnum4", "GalaxyImg"),
+    (4, "Multitrack", "MULTI", "ui/mode_multi", "multitrack", 12, "levelnum5", "multiImg"),
+]
+
+WHITE = [1, 1, 1, 1]
+GOLD = [1, 0.84, 0.2, 1]
+
+
+def rect(width, height, x=0, y=0):
+    return {"type": "RectTransform", "width": width, "height": height,
+            "anchoredPosition": [x, y]}
+
+
+def image(sprite, color=None):
+    c = {"type": "Image", "sprite": sprite}
+    if color:
+        c["color"] = color
+    return c
+
+
+def text(value, size, color=WHITE):
+    return {"type": "Text", "text": value, "fontSize": size, "color": color}
+
+
+def call(operation, argument=None):
+    c = {"target": HANDLER, "component": "MainMenuHandler", "operation": operation}
+    if argument is not None:
+        c["argument"] = argument
+    return c
+
+
+def button(*calls, interactable=True):
+    return {"type": "Button", "interactable": interactable, "onClick": list(calls)}
+
+
+def obj(name, components, children=(), active=True):
+    o = {"name": name, "active": active, "components": list(components)}
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def label(value, size, width, height, x=0, y=0, color=WHITE):
+    return obj("Label", [rect(width, height, x, y), text(value, size, color)])
+
+
+def sprite_button(name, sprite, width, height, x, y, operation, caption=None, size=34):
+    kids = [label(caption, size, width, height)] if caption else []
+    return obj(name, [rect(width, height, x, y), image(sprite), button(call(operation))], kids)
+
+
+def back_button():
+    return sprite_button("BackButton", "ui/btn_back", 96, 96, -CANVAS_W / 2 + 70,
+                         CANVAS_H / 2 - 70, "LevelBackbtn")
+
+
+def main_panel():
+    sound = obj("SoundButton", [rect(110, 110, 110, -230)], [
+        # soundoffbtn is the face shown while the sound is on; the first run starts with it.
+        obj("soundoffbtn", [rect(110, 110), image("ui/btn_sound_on"), button(call("soundfun"))]),
+        obj("soundonbtnb", [rect(110, 110), image("ui/btn_sound_off"), button(call("soundfun"))],
+            active=False),
+    ])
+    coins = obj("CoinBar", [rect(280, 70, CANVAS_W / 2 - 170, CANVAS_H / 2 - 55),
+                            image("ui/coin_bar")], [
+        obj("CoinIcon", [rect(54, 54, -105, 0), image("ui/coin_icon")]),
+        obj("Cashin", [rect(180, 60, 30, 0), text("0", 34, GOLD)]),
+    ])
+    return obj("MainPanel", [rect(CANVAS_W, CANVAS_H)], [
+        obj("Logo", [rect(720, 200, 0, 190), image("ui/logo")], [
+            label("SKYWAY STUNTS", 72, 720, 120, 0, -40, GOLD)]),
+        coins,
+        sprite_button("PlayButton", "ui/btn_play", 340, 120, 0, -20, "OnPlay", "PLAY", 52),
+        sprite_button("RateButton", "ui/btn_rate", 110, 110, -330, -230, "rateUs"),
+        sprite_button("MoreAppsButton", "ui/btn_more_apps", 110, 110, -110, -230, "moreApps"),
+        sound,
+        sprite_button("QuitButton", "ui/btn_quit", 110, 110, 330, -230, "OnQuit"),
+    ])
+
+
+def mode_selection():
+    cards = []
+    for i, (_, _, title, sprite, operation, count, _, _) in enumerate(MODES):
+        x = (i - 2) * 240
+        cards.append(obj(title.capitalize() + "Mode",
+                         [rect(220, 320, x, -20), image(sprite), button(call(operation))], [
+                             label(title, 32, 220, 50, 0, -120),
+                             obj("Count", [rect(220, 40, 0, -160),
+                                           text(f"{count} LEVELS", 22, GOLD)]),
+                         ]))
+    return obj("modeSelection", [rect(CANVAS_W, CANVAS_H), image("ui/panel")], [
+        label("SELECT MODE", 56, 800, 90, 0, 270),
+        *cards,
+        back_button(),
+    ], active=False)
+
+
+def grid_columns(count):
+    return 7 if count > 12 else min(count, 6)
+
+
+def level_panel(panel, title, count):
+    columns = grid_columns(count)
+    rows = (count + columns - 1) // columns
+    pitch, size = 140, 116
+    buttons = []
+    for i in range(count):
+        row, col = divmod(i, columns)
+        in_row = min(columns, count - row * columns)
+        x = (col - (in_row - 1) / 2) * pitch
+        y = ((rows - 1) / 2 - row) * pitch
+        # Every button starts locked; the menu unlocks up to the stored progress.
+        buttons.append(obj(f"Level{i + 1}", [
+            rect(size, size, x, y), image("ui/level_button"),
+            button(call("LevelSelection", i), interactable=False)], [
+            obj("Number", [rect(size, size), text(str(i + 1), 44)]),
+            obj("Lock", [rect(size, size), image("ui/lock")]),
+        ]))
+    return obj(panel, [rect(CANVAS_W, CANVAS_H), image("ui/panel")], [
+        label(title, 56, 800, 90, 0, 290),
+        obj("Levels", [rect(columns * pitch, rows * pitch, 0, -40)], buttons),
+        back_button(),
+    ], active=False)
+
+
+def loading_panel():
+    bar = obj("loadingbar", [
+        rect(800, 40, 0, -250),
+        {"type": "Slider", "minValue": 0, "maxValue": 20, "value": 0, "interactable": False},
+    ], [
+        obj("Background", [rect(800, 40), image("ui/bar_back")]),
+        obj("Fill", [rect(790, 30), image("ui/bar_fill")]),
+    ])
+    return obj("LoadingPanel", [rect(CANVAS_W, CANVAS_H), image("ui/loading_background")], [
+        label("LOADING...", 48, 600, 80, 0, -180),
+        bar,
+    ], active=False)
+
+
+def quit_panel():
+    return obj("QuitPanel", [rect(CANVAS_W, CANVAS_H), image("", [0, 0, 0, 0.6])], [
+        obj("Dialog", [rect(640, 360), image("ui/panel")], [
+            label("Do you really want to quit?", 36, 560, 100, 0, 70),
+            sprite_button("YesButton", "ui/btn_yes", 200, 90, -130, -90, "OnQuitYes", "YES"),
+            sprite_button("NoButton", "ui/btn_no", 200, 90, 130, -90, "OnQuitNo", "NO"),
+        ]),
+    ], active=False)
+
+
+def veil():
+    return obj("addloading", [rect(CANVAS_W, CANVAS_H), image("ui/loading_veil")], [
+        label("Loading...", 40, 400, 70, 0, -280),
+    ], active=False)
+
+
+def handler():
+    refs = {
+        "MainPanel": "Canvas/MainPanel",
+        "LoadingPanel": "Canvas/LoadingPanel",
+        "QuitPanel": "Canvas/QuitPanel",
+        "addloading": "Canvas/addloading",
+        "isloading": False,
+        "loadingbar": "Canvas/LoadingPanel/loadingbar",
+        "Cashin": "Canvas/MainPanel/CoinBar/Cashin",
+        "modeSelection": "Canvas/modeSelection",
+        "soundonbtnb": "Canvas/MainPanel/SoundButton/soundonbtnb",
+        "soundoffbtn": "Canvas/MainPanel/SoundButton/soundoffbtn",
+    }
+    for _, panel, _, _, _, count, buttons, locks in MODES:
+        refs[panel] = f"Canvas/{panel}"
+        refs[buttons] = [f"Canvas/{panel}/Levels/Level{i + 1}" for i in range(count)]
+        refs[locks] = [f"Canvas/{panel}/Levels/Level{i + 1}/Lock" for i in range(count)]
+    return obj(HANDLER, [{"type": "MainMenuHandler", **refs}])
+
+
+def main_menu():
+    canvas = obj("Canvas", [rect(CANVAS_W, CANVAS_H)], [
+        obj("Background", [rect(CANVAS_W, CANVAS_H), image("ui/menu_background")]),
+        main_panel(),
+        mode_selection(),
+        *[level_panel(panel, title, count) for _, panel, title, _, _, count, _, _ in MODES],
+        loading_panel(),
+        quit_panel(),
+        veil(),
+    ])
+    music = obj("MenuMusic", [{"type": "AudioSource", "clip": "menu_theme", "loop": True,
+                               "volume": 0.8, "playOnAwake": True}])
+    return {"$generated": "by tools/make_menu_scene.py; edit the script, not this file",
+            "objects": [handler(), music, canvas]}
+
+
+def first_screen():
+    return {"$generated": "by tools/make_menu_scene.py; edit the script, not this file",
+            "objects": [obj("FirstScreen", [{"type": "LoadSceneOnStart", "buildIndex": 1}])]}
+
+
+def write(name, document):
+    (SCENES / name).write_text(json.dumps(document, indent=1) + "\n")
+
+
+def main():
+    SCENES.mkdir(parents=True, exist_ok=True)
+    write("build-list.json", BUILD_LIST)
+    write("Stunt_Start.json", first_screen())
+    write("Stunt_MainMenu.json", main_menu())
+    if not (SCENES / "Stunt_GamePlay.json").exists():
+        write("Stunt_GamePlay.json", {"objects": []})
+
+
+if __name__ == "__main__":
+    main()
