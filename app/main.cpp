@@ -1,1 +1,52 @@
-int main() { return 0; }
+// skyway: the game executable. Without a window front end yet, it runs headless-style in
+// real time, or is driven frame by frame by an automation script.
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "app/GameStartup.h"
+#include "app/LaunchOptions.h"
+#include "app/RealTimeLoop.h"
+#include "engine/app/Application.h"
+#include "engine/console/AutomationConsole.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+int main(int argc, char** argv) {
+  app::LaunchOptions options;
+  if (std::optional<int> status = app::parseLaunchOptions(argc, argv, options)) return *status;
+
+  // The script is opened before anything starts: an unreadable one is a usage error.
+  std::ifstream scriptFile;
+  std::istream* script = nullptr;
+  if (options.script == "-") {
+    script = &std::cin;
+  } else if (!options.script.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options.script, ec)) scriptFile.open(options.script);
+    if (!scriptFile.is_open()) {
+      std::cerr << "skyway: cannot read script " << options.script << '\n';
+      return 2;
+    }
+    script = &scriptFile;
+  }
+
+  engine::Application::setHeadless(options.headless);
+  app::RunningGame game;  // outlives the world, whose components may still write progress
+  engine::World world;
+  std::string why;
+  if (!app::startGame(world, options, game, &why)) {
+    engine::Log::error(why);
+    return 1;
+  }
+  if (!options.headless)
+    engine::Log::info("no window front end in this build yet: running without a window");
+
+  if (script) {
+    engine::AutomationConsole console(world, std::cout);
+    console.run(*script);
+    return console.exitStatus();
+  }
+  app::runRealTime(world);
+  return 0;
+}

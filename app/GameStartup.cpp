@@ -1,0 +1,118 @@
+#include "app/GameStartup.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/app/Application.h"
+#include "engine/app/Store.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace fs = std::filesystem;
+
+namespace app {
+namespace {
+
+/// The scene names in build order, from `<packaged>/scenes/build-list.json`: a JSON array
+/// of names (index 0 is the first screen).
+bool readBuildList(const fs::path& file, std::vector<std::string>& names, std::string* why) {
+  std::ifstream in(file);
+  if (!in) {
+    *why = "build list " + file.string() + " cannot be read";
+    return false;
+  }
+  nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
+  bool ok = list.is_array() && !list.empty();
+  for (const auto& entry : list) ok = ok && entry.is_string() && !entry.get<std::string>().empty();
+  if (!ok) {
+    *why = "build list " + file.string() + " must be a JSON array of scene names";
+    return false;
+  }
+  names = list.get<std::vector<std::string>>();
+  return true;
+}
+
+std::uint64_t clockSeed() {
+  return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+         static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+}  // namespace
+
+RunningGame::RunningGame() = default;
+
+RunningGame::~RunningGame() {
+  engine::Store::attach(nullptr);
+}
+
+fs::path defaultDataDir(std::string* why) {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  // The XDG rules ignore a relative XDG_DATA_HOME.
+  if (xdg && *xdg == '/') return fs::path(xdg) / "skyway-stunts";
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) {
+    const passwd* user = getpwuid(getuid());
+    home = user ? user->pw_dir : nullptr;
+  }
+  if (!home || !*home) {
+    *why = "no home folder is known: pass --data-dir";
+    return {};
+  }
+  return fs::path(home) / ".local" / "share" / "skyway-stunts";
+}
+
+fs::path defaultPackagedDir() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    fs::path installed = exe.parent_path().parent_path() / "share" / "skyway-stunts";
+    if (fs::is_directory(installed, ec)) return installed;
+  }
+  return SKYWAY_PACKAGED_DIR;
+}
+
+bool startGame(engine::World& world, const LaunchOptions& options, RunningGame& game,
+               std::string* why) {
+  std::error_code ec;
+  fs::path packaged = options.packagedDir.empty() ? defaultPackagedDir() : options.packagedDir;
+  if (!fs::is_directory(packaged, ec)) {
+    *why = "packaged data folder " + packaged.string() + " does not exist";
+    return false;
+  }
+  fs::path data = options.dataDir.empty() ? defaultDataDir(why) : options.dataDir;
+  if (data.empty()) return false;
+  fs::create_directories(data, ec);
+  if (ec || !fs::is_directory(data)) {
+    *why = "data folder " + data.string() + " cannot be created" +
+           (ec ? ": " + ec.message() : std::string());
+    return false;
+  }
+  engine::Application::setPaths(packaged, data);
+  if (!engine::Application::loadSettings(why)) return false;
+  if (!engine::Log::openFile(data / "skyway.log", why)) return false;
+
+  std::string storeError;
+  game.store = engine::KeyValueStore::open(data / "progress.db", &storeError);
+  if (!game.store) {
+    *why = storeError;
+    return false;
+  }
+  if (!game.store->lastRecoveryNotice().empty())
+    engine::Log::error(game.store->lastRecoveryNotice());
+  engine::Store::attach(game.store.get());
+
+  std::vector<std::string> buildList;
+  if (!readBuildList(packaged / "scenes" / "build-list.json", buildList, why)) return false;
+  world.setBuildList(std::move(buildList));
+  world.setSceneFolder(packaged / "scenes");
+  world.seed(options.seed ? *options.seed : clockSeed());
+  return world.loadSceneNow(options.scene, why);
+}
+
+}  // namespace app

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/LaunchOptions.h"
+
+namespace engine {
+class KeyValueStore;
+class World;
+}  // namespace engine
+
+namespace app {
+
+/// What the running game holds besides the world. Declare it before the world: the
+/// world's components may still write progress while they are destroyed.
+class RunningGame {
+ public:
+  RunningGame();
+  ~RunningGame();
+  RunningGame(const RunningGame&) = delete;
+  RunningGame& operator=(const RunningGame&) = delete;
+
+  /// The progress database, attached to engine::Store.
+  std::unique_ptr<engine::KeyValueStore> store;
+};
+
+/// `$XDG_DATA_HOME/skyway-stunts`, else `~/.local/share/skyway-stunts`; empty with a
+/// reason when no home folder is known.
+std::filesystem::path defaultDataDir(std::string* why);
+/// `<exe dir>/../share/skyway-stunts` when the game is installed, else the source tree's
+/// assets.
+std::filesystem::path defaultPackagedDir();
+
+/// Starts the game: folders, settings, log file, progress store, build list, seed and the
+/// first scene (loaded, its first frame not yet run). False with a one-line reason.
+bool startGame(engine::World& world, const LaunchOptions& options, RunningGame& game,
+               std::string* why);
+
+}  // namespace app

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+class GameObject;
+
+/// Console commands whose work belongs to later subsystems (the cars' autopilot, moving a
+/// body with its physics, drawing a frame). A subsystem fills its slot once at start-up;
+/// while a slot is empty the console answers "not available yet". Each slot returns false
+/// with a reason when it cannot do the work.
+struct ConsoleExtensions {
+  /// `autopilot on|off`: the player's car drives itself along the level's route.
+  std::function<bool(bool on, std::string* why)> autopilot;
+  /// `place`: moves the object to a world position (metres) and, when given, a yaw
+  /// (degrees), zeroing the velocities of its rigid body.
+  std::function<bool(GameObject& object, Vector3 position, std::optional<float> yaw,
+                     std::string* why)>
+      place;
+  /// `screenshot FILE`: draws the current frame and writes it as a PNG.
+  std::function<bool(const std::filesystem::path& file, std::string* why)> screenshot;
+
+  /// The slots every console of the process uses.
+  static ConsoleExtensions& global();
+};
+
+}  // namespace engine

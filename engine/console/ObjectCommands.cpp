@@ -1,0 +1,142 @@
+// Commands that read or change scene objects and component fields.
+#include <cmath>
+
+#include "engine/anim/Animator.h"
+#include "engine/console/AutomationConsole.h"
+#include "engine/console/ConsoleExtensions.h"
+#include "engine/console/ConsoleReference.h"
+#include "engine/console/ScriptLine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/math/Mathf.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+namespace {
+
+const char* boolText(bool v) {
+  return v ? "true" : "false";
+}
+
+std::string vectorText(Vector3 v) {
+  return mathf::formatFloat(v.x) + " " + mathf::formatFloat(v.y) + " " + mathf::formatFloat(v.z);
+}
+
+/// The component of type T on the object the reference names.
+template <class T>
+T& uiOn(const Reference& ref, const char* what) {
+  GameObject& object = referencedObject(ref);
+  T* c = object.getComponent<T>();
+  if (!c) throw ConsoleError(std::string("no ") + what + " on '" + object.name() + "'");
+  return *c;
+}
+
+const FieldInfo& fieldOf(const Reference& ref) {
+  if (!ref.field) throw ConsoleError("'" + ref.text + "' names a component, not a field");
+  return *ref.field;
+}
+
+}  // namespace
+
+void AutomationConsole::registerObjectCommands() {
+  // Commands of the form `NAME REF` that print one line about the referenced thing.
+  auto query = [this](const char* name, std::function<std::string(const Reference&)> answer) {
+    commands_[name] = [this, answer](ScriptLine& line) {
+      Reference ref = resolveReference(world_, line.word("reference"));
+      line.end();
+      print(answer(ref));
+    };
+  };
+  query("get", [](const Reference& ref) { return fieldOf(ref).print(ref.component, ref.index); });
+  query("active",
+        [](const Reference& ref) { return boolText(referencedObject(ref).activeSelf()); });
+  query("visible",
+        [](const Reference& ref) { return boolText(referencedObject(ref).activeInHierarchy()); });
+  query("text", [](const Reference& ref) { return uiOn<Text>(ref, "Text").text; });
+  query("interactable",
+        [](const Reference& ref) { return boolText(uiOn<Button>(ref, "Button").interactable); });
+  query("slider", [](const Reference& ref) {
+    return mathf::formatFloat(uiOn<Slider>(ref, "Slider").value());
+  });
+  query("fill", [](const Reference& ref) {
+    return mathf::formatFloat(uiOn<Image>(ref, "Image").fillAmount());
+  });
+  query("position", [](const Reference& ref) {
+    return vectorText(referencedObject(ref).transform().position());
+  });
+  query("euler", [](const Reference& ref) {
+    return vectorText(referencedObject(ref).transform().eulerAngles());
+  });
+
+  commands_["enabled"] = [this](ScriptLine& line) {
+    Reference ref = resolveReference(world_, line.word("reference"));
+    // An object reference names no component by itself: `enabled REF TYPE` picks one.
+    std::string typeName = line.optionalWord();
+    line.end();
+    const TypeInfo* type = typeName.empty() ? nullptr : &componentType(typeName);
+    print(boolText(referencedComponent(ref, type).enabled()));
+  };
+  commands_["set"] = [this](ScriptLine& line) {
+    Reference ref = resolveReference(world_, line.word("reference"));
+    std::string value = line.rest();
+    const FieldInfo& field = fieldOf(ref);
+    // The field's own number parsing writes a partly read number ("1.5" into an integer
+    // gives 1) before it reports the failure, so numbers are checked here first.
+    int intValue = 0;
+    float floatValue = 0;
+    bool badNumber = (field.kind() == ValueKind::Int && !detail::parseInt(value, &intValue)) ||
+                     (field.kind() == ValueKind::Float && !detail::parseFloat(value, &floatValue));
+    if (badNumber) throw ConsoleError("cannot set this field from '" + value + "'");
+    std::string why;
+    if (!field.setText(ref.component, value, ref.index, &why)) throw ConsoleError(why);
+  };
+  commands_["click"] = [this](ScriptLine& line) {
+    Reference ref = resolveReference(world_, line.word("reference"));
+    line.end();
+    print(uiOn<Button>(ref, "Button").click() ? "clicked" : "ignored");
+  };
+  commands_["call"] = [this](ScriptLine& line) {
+    Reference ref = resolveReference(world_, line.word("operation"), MemberKind::Operation);
+    std::string argText = line.optionalWord();
+    line.end();
+    std::optional<int> argument;
+    if (!argText.empty()) argument = ScriptLine::toInt(argText, "argument");
+    Component& target = *ref.component;
+    if (const TypeInfo::Operation* op = ref.type->operation(ref.operation)) {
+      World::guarded(target, ref.operation.c_str(), [&] { (*op)(target, argument); });
+      return;
+    }
+    if (argument) throw ConsoleError(ref.operation + " is a routine and takes no argument");
+    target.startRoutine(ref.operation);
+  };
+  commands_["param"] = [this](ScriptLine& line) {
+    Reference ref = resolveReference(world_, line.word("reference"));
+    std::string name = line.rest();
+    if (name.empty()) throw ConsoleError("missing parameter name");
+    Animator* animator = !ref.field && ref.type->isA(Animator::staticType())
+                             ? static_cast<Animator*>(ref.component)
+                             : &uiOn<Animator>(ref, "Animator");
+    std::optional<std::string> value = animator->describeParameter(name);
+    if (!value) throw ConsoleError("the animator has no parameter '" + name + "'");
+    print(*value);
+  };
+  commands_["place"] = [this](ScriptLine& line) {
+    GameObject& object = referencedObject(resolveReference(world_, line.word("reference")));
+    Vector3 p;
+    p.x = ScriptLine::toFloat(line.word("x"), "x");
+    p.y = ScriptLine::toFloat(line.word("y"), "y");
+    p.z = ScriptLine::toFloat(line.word("z"), "z");
+    std::optional<float> yaw;
+    if (std::string w = line.optionalWord(); !w.empty()) yaw = ScriptLine::toFloat(w, "yaw");
+    line.end();
+    auto& place = ConsoleExtensions::global().place;
+    if (!place) throw ConsoleError("not available yet");
+    std::string why;
+    if (!place(object, p, yaw, &why)) throw ConsoleError(why);
+  };
+}
+
+}  // namespace engine

@@ -1,0 +1,159 @@
+#!/usr/bin/env bash
+# Runs one end-to-end console test: run_console_test.sh <skyway> <file.test>
+#
+# A .test file describes one or more runs of the game, one directive a line:
+#   # TEXT             a comment
+#   $ ARGS             start a run of the game with these arguments
+#   < LINE             a script line of the run (written to the file {script})
+#   > LINE             an expected standard output line; the run's whole output must be
+#                      exactly its '>' and '~' lines, in order
+#   ~ REGEX            an expected output line matching this extended regular expression
+#   ? exit N           the expected exit status (default 0)
+#   ? stderr N         the run prints exactly N lines on standard error
+#   ! TEXT             some standard error line of the run contains TEXT
+#   ? kill-after TEXT  feed the script on standard input and keep it open, wait for the
+#                      output line TEXT, then kill the game with SIGKILL
+#   % copy SRC DST     copy a folder, before the next run
+#   % write FILE TEXT  write TEXT and a newline to FILE
+#   % remove PATH      delete a file or folder
+# In arguments and in '%' lines, {data} is a data folder made afresh for this file (kept
+# across its runs), {tmp} a fresh scratch folder, {packaged} the test packaged data,
+# {assets} the game's assets and {script} the run's script file.
+set -uo pipefail
+
+skyway=$1
+test_file=$2
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+mkdir -p "$scratch/data" "$scratch/tmp"
+
+failures=0
+run_number=0
+have_run=0
+args="" expect_exit=0 expect_stderr_lines="" kill_after=""
+script_lines=() expected=() stderr_needles=()
+
+fill() {
+  local text=$1
+  text=${text//\{data\}/$scratch/data}
+  text=${text//\{tmp\}/$scratch/tmp}
+  text=${text//\{packaged\}/$repo/tests/data/console/packaged}
+  text=${text//\{assets\}/$repo/assets}
+  text=${text//\{script\}/$scratch/script.$run_number}
+  printf '%s' "$text"
+}
+
+fail() {
+  echo "FAIL (run $run_number: $args): $*"
+  failures=$((failures + 1))
+}
+
+reset_run() {
+  args="" expect_exit=0 expect_stderr_lines="" kill_after=""
+  script_lines=() expected=() stderr_needles=()
+  have_run=0
+}
+
+# Waits for the output line, then kills the game; the script stays open until then.
+run_and_kill() {
+  local fifo=$scratch/stdin.$run_number out=$1 err=$2
+  mkfifo "$fifo"
+  # shellcheck disable=SC2086
+  "$skyway" $(fill "$args") <"$fifo" >"$out" 2>"$err" &
+  local pid=$!
+  exec 3>"$fifo"
+  printf '%s\n' "${script_lines[@]}" >&3
+  local waited=0
+  until grep -qxF -- "$kill_after" "$out" 2>/dev/null; do
+    if ! kill -0 "$pid" 2>/dev/null || [ "$waited" -ge 200 ]; then
+      fail "never printed '$kill_after'"
+      break
+    fi
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  kill -9 "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  exec 3>&-
+}
+
+finish_run() {
+  [ "$have_run" = 1 ] || return 0
+  local out=$scratch/out.$run_number err=$scratch/err.$run_number status
+  local failures_before=$failures
+  printf '%s\n' "${script_lines[@]}" >"$scratch/script.$run_number"
+  if [ -n "$kill_after" ]; then
+    run_and_kill "$out" "$err"
+  else
+    # shellcheck disable=SC2086
+    timeout 120 "$skyway" $(fill "$args") >"$out" 2>"$err" </dev/null
+    status=$?
+    [ "$status" = "$expect_exit" ] || fail "exit status $status, expected $expect_exit"
+  fi
+  local actual=()
+  mapfile -t actual <"$out"
+  local n=${#expected[@]}
+  if [ "${#actual[@]}" != "$n" ]; then
+    fail "printed ${#actual[@]} lines, expected $n"
+  fi
+  local i
+  for ((i = 0; i < n || i < ${#actual[@]}; i++)); do
+    local want=${expected[i]-} got=${actual[i]-<nothing>}
+    case $want in
+      "> "*) [ "$got" = "${want:2}" ] || fail "line $((i + 1)): '$got', expected '${want:2}'" ;;
+      "~ "*) [[ $got =~ ^(${want:2})$ ]] || fail "line $((i + 1)): '$got' does not match '${want:2}'" ;;
+      *) fail "line $((i + 1)): unexpected '$got'" ;;
+    esac
+  done
+  if [ -n "$expect_stderr_lines" ]; then
+    local lines
+    lines=$(wc -l <"$err")
+    [ "$lines" = "$expect_stderr_lines" ] || fail "$lines standard error lines, expected $expect_stderr_lines"
+  fi
+  local needle
+  for needle in "${stderr_needles[@]}"; do
+    grep -qF -- "$needle" "$err" || fail "standard error lacks '$needle'"
+  done
+  if [ "$failures" != "$failures_before" ]; then
+    echo "--- standard output"; cat "$out"
+    echo "--- standard error"; cat "$err"
+  fi
+  reset_run
+}
+
+do_file_step() {
+  local verb=$1 rest=$2
+  case $verb in
+    copy) read -r src dst <<<"$(fill "$rest")"; cp -r "$src" "$dst" ;;
+    write) local file=${rest%% *}; file=$(fill "$file"); mkdir -p "$(dirname "$file")"
+           printf '%s\n' "$(fill "${rest#* }")" >"$file" ;;
+    remove) rm -rf "$(fill "$rest")" ;;
+    *) echo "bad step '% $verb' in $test_file"; exit 2 ;;
+  esac
+}
+
+mapfile -t lines <"$test_file"
+for line in "${lines[@]}"; do
+  case $line in
+    "" | "#"*) ;;
+    "\$ "*) finish_run; run_number=$((run_number + 1)); args=${line:2}; have_run=1 ;;
+    "< "* | "<") script_lines+=("${line:2}") ;;
+    "> "* | "~ "*) expected+=("$line") ;;
+    ">") expected+=("> ") ;;
+    "? exit "*) expect_exit=${line:7} ;;
+    "? stderr "*) expect_stderr_lines=${line:9} ;;
+    "? kill-after "*) kill_after=${line:13} ;;
+    "! "*) stderr_needles+=("${line:2}") ;;
+    "% "*) finish_run; read -r verb rest <<<"${line:2}"; do_file_step "$verb" "$rest" ;;
+    *) echo "bad line in $test_file: $line"; exit 2 ;;
+  esac
+done
+finish_run
+
+[ "$run_number" -gt 0 ] || { echo "no runs in $test_file"; exit 2; }
+if [ "$failures" != 0 ]; then
+  echo "$test_file: $failures failure(s)"
+  exit 1
+fi
+echo "$test_file: $run_number run(s) passed"

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "ConsoleGadget.h"
+#include "engine/app/Store.h"
+#include "engine/console/AutomationConsole.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+
+namespace testing_support {
+
+/// A world with the console test scene loaded (first frame not run) and a console on it.
+class ConsoleTest : public ::testing::Test {
+ protected:
+  ConsoleTest() {
+    engine::Log::setEchoToStandardError(false);
+    engine::Store::resetMemory();
+    engine::Input::reset();
+    ConsoleGadget::flag = false;
+    world.setBuildList({"Console_Unit", "Console_Other"});
+    world.setSceneFolder(SKYWAY_TEST_DATA "/console/unit");
+    std::string why;
+    EXPECT_TRUE(world.loadSceneNow("Console_Unit", &why)) << why;
+    engine::Log::takeRecent();
+  }
+
+  /// Runs the script lines and returns what they printed.
+  std::string run(const std::string& script) {
+    std::istringstream in(script);
+    console.run(in);
+    std::string printed = out.str();
+    out.str("");
+    return printed;
+  }
+
+  engine::World world;
+  std::ostringstream out;
+  engine::AutomationConsole console{world, out};
+};
+
+}  // namespace testing_support
