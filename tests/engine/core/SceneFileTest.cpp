@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Slider.h"
 #include "support/Probe.h"
+#include "support/ScratchFolder.h"
 
 using namespace engine;
 
@@ -53,8 +54,8 @@ TEST(SceneFile, BadContentIsAClearErrorNamingThePlace) {
 
 TEST(SceneFile, MissingAndMalformedFilesLeaveTheCurrentSceneInPlace) {
   Log::setEchoToStandardError(false);
-  auto dir = std::filesystem::temp_directory_path() / "skyway-scene-test";
-  std::filesystem::create_directories(dir);
+  testing_support::ScratchFolder scratch("skyway-scene");
+  const std::filesystem::path& dir = scratch.path();
   std::ofstream(dir / "Good.json") << R"({"settings": {"skybox": "Sky_Galaxy"},
     "objects": [{"name": "Bar", "components": [{"type": "Slider", "maxValue": 20, "value": 30}]}]})";
   std::ofstream(dir / "Broken.json") << R"({"objects": [)";
@@ -84,5 +85,4 @@ TEST(SceneFile, MissingAndMalformedFilesLeaveTheCurrentSceneInPlace) {
   world.runFrame(1.0 / 60);
   EXPECT_NE(world.findObject("Bar"), oldBar);
   EXPECT_EQ(world.findObject("keeper"), keeper);
-  std::filesystem::remove_all(dir);
 }

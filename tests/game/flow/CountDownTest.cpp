@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
 #include "game/flow/CountDown.h"
+#include "support/ScratchFolder.h"
 
 using namespace engine;
 
@@ -33,10 +34,8 @@ class CountDownPanel : public ::testing::Test {
   void SetUp() override { Log::setEchoToStandardError(false); }
 
   void load(float timeLeft) {
-    auto dir = std::filesystem::temp_directory_path() / "skyway-countdown-test";
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "Start.json") << sceneWithStart(timeLeft);
-    world.setSceneFolder(dir);
+    std::ofstream(scratch / "Start.json") << sceneWithStart(timeLeft);
+    world.setSceneFolder(scratch.path());
     std::string why;
     ASSERT_TRUE(world.loadSceneNow("Start", &why)) << why;
     countDown = world.findObject("Starter")->getComponent<CountDown>();
@@ -51,6 +50,7 @@ class CountDownPanel : public ::testing::Test {
   }
 
   static constexpr double kFrame = 1.0 / 60;
+  testing_support::ScratchFolder scratch{"skyway-countdown"};
   World world;
   CountDown* countDown = nullptr;
   GameObject* panel = nullptr;

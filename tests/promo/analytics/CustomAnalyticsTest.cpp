@@ -12,6 +12,7 @@
 #include "engine/app/Store.h"
 #include "engine/core/Log.h"
 #include "promo/analytics/CustomAnalytics.h"
+#include "support/ScratchFolder.h"
 
 using namespace engine;
 
@@ -29,11 +30,8 @@ class Wrapper : public ::testing::Test {
   }
   void TearDown() override { Application::setPaths({}, {}); }
 
-  static std::filesystem::path freshFolder(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(dir);
-    return dir;
-  }
+  std::filesystem::path freshFolder(const std::string& name) { return scratch / name; }
+  testing_support::ScratchFolder scratch{"skyway-analytics"};
 };
 
 }  // namespace
