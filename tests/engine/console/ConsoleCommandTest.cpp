@@ -174,10 +174,17 @@ TEST_F(ConsoleTest, TheGameQuittingEndsTheScript) {
   EXPECT_TRUE(console.finished());
 }
 
-/// Empties the extension slots around a test.
+/// Empties the extension slots for a test (subsystems linked in may have filled them) and
+/// puts them back after it.
 class ConsoleExtensionTest : public ConsoleTest {
  protected:
-  ~ConsoleExtensionTest() override { engine::ConsoleExtensions::global() = {}; }
+  ConsoleExtensionTest() : saved_(engine::ConsoleExtensions::global()) {
+    engine::ConsoleExtensions::global() = {};
+  }
+  ~ConsoleExtensionTest() override { engine::ConsoleExtensions::global() = saved_; }
+
+ private:
+  engine::ConsoleExtensions saved_;
 };
 
 TEST_F(ConsoleExtensionTest, LaterSubsystemsAnswerThroughTheirSlots) {
