@@ -1,0 +1,218 @@
+#include "engine/vehicles/CarAIDriver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/vehicles/CarController.h"
+#include "engine/vehicles/CarRoute.h"
+
+namespace engine::vehicles {
+
+namespace {
+constexpr float kKmhPerMs = 3.6f;
+// Segments searched either side of the last one while tracking the car.
+constexpr int kTrackWindow = 3;
+// Gas and brake per m/s of speed error.
+constexpr float kGasGain = 0.4f, kBrakeGain = 0.25f;
+// Going this much too fast before braking, m/s.
+constexpr float kBrakeSlack = 1.5f;
+
+bool finite(Vector3 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+}  // namespace
+
+void CarAIDriver::onEnable() {
+  located_ = false;
+  stuckTimer_ = recoverTimer_ = offTimer_ = sinceBest_ = 0;
+}
+
+void CarAIDriver::relocate() {
+  located_ = false;
+}
+
+CarRoute* CarAIDriver::activeRoute() {
+  if (CarRoute* r = route.get()) return r;
+  auto* found = static_cast<CarRoute*>(
+      gameObject().world().findComponent(CarRoute::staticType(), /*activeOnly=*/true));
+  if (found) route = Ref<CarRoute>::fromRaw(found);
+  return found;
+}
+
+void CarAIDriver::track(const RoutePath& path, Vector3 pos) {
+  if (!located_) {
+    spot_ = path.nearest(pos);
+    lastAlong_ = spot_.along;
+    bestProgress_ = progress;
+    located_ = true;
+  } else {
+    spot_ = path.nearestAround(pos, spot_.segment, kTrackWindow);
+    // Jumped far (a reset, a teleport, a shortcut through the air): look along the whole route.
+    if (spot_.distance > offRouteDistance) {
+      RouteSpot anywhere = path.nearest(pos);
+      if (anywhere.distance < spot_.distance * 0.5f) spot_ = anywhere;
+    }
+  }
+  float step = spot_.along - lastAlong_;
+  float len = path.length();
+  if (path.closed() && len > 0) {
+    if (step > len * 0.5f) step -= len;
+    if (step < -len * 0.5f) step += len;
+  }
+  lastAlong_ = spot_.along;
+  if (std::isfinite(step)) progress += step;
+  segment = spot_.segment;
+  laps = path.closed() && len > 0 ? std::max(0, static_cast<int>(std::floor(progress / len))) : 0;
+}
+
+float CarAIDriver::targetSpeed(const RoutePath& path, CarRoute& r, float speed) const {
+  float target = maxSpeed / kKmhPerMs;
+  if (float own = r.speedLimit(spot_.segment); own > 0) target = std::min(target, own / kKmhPerMs);
+  float v = std::max(speed, 0.0f);
+  float horizon = v * v / (2 * std::max(brakeDecel, 0.1f)) + lookAhead + 20;
+  int n = path.segmentCount();
+  float dist = path.startOf(spot_.segment + 1) - spot_.along;
+  for (int k = 1; k <= n && dist <= horizon; ++k) {
+    int i = spot_.segment + k;  // waypoint at the end of the dist
+    bool end = !path.closed() && i >= path.pointCount() - 1;
+    float corner;
+    if (end) {
+      corner = 0;
+    } else {
+      int in = path.closed() ? (i - 1 + n) % n : i - 1;
+      int out = path.closed() ? i % n : i;
+      float lenIn = path.startOf(in + 1) - path.startOf(in);
+      float lenOut = path.startOf(out + 1) - path.startOf(out);
+      float turn = path.turnAt(i);
+      float radius = 0.5f * (lenIn + lenOut) / std::max(turn, 1e-3f);
+      corner = std::sqrt(std::max(cornerGrip, 0.1f) * radius);
+      if (float limit = r.speedLimit(out); limit > 0) corner = std::min(corner, limit / kKmhPerMs);
+    }
+    float allowed = std::sqrt(corner * corner + 2 * brakeDecel * std::max(dist, 0.0f));
+    target = std::min(target, allowed);
+    if (end) break;
+    int next = path.closed() ? i % n : i;
+    dist += path.startOf(next + 1) - path.startOf(next);
+  }
+  return std::isfinite(target) ? target : 0;
+}
+
+bool CarAIDriver::isLost(const RoutePath&, Vector3 pos) const {
+  bool off = spot_.distance > offRouteDistance;
+  bool fallen = pos.y < spot_.point.y - fallDistance;
+  bool onRoof = transform().up().y < 0.3f;
+  return off || fallen || onRoof;
+}
+
+CarInput CarAIDriver::recoverOrDrive(CarInput in, float speed, float dt) {
+  if (recoverTimer_ > 0) {
+    // Back out with the wheels turned the other way, which swings the nose toward the route.
+    recoverTimer_ -= dt;
+    return {0, 1, -in.steer, 0};
+  }
+  if (in.throttle > 0.3f && std::fabs(speed) < 1.0f)
+    stuckTimer_ += dt;
+  else
+    stuckTimer_ = 0;
+  if (stuckTimer_ > stuckTime) {
+    stuckTimer_ = 0;
+    recoverTimer_ = reverseTime;
+  }
+  return in;
+}
+
+void CarAIDriver::fixedUpdate() {
+  auto* car = getComponent<CarController>();
+  auto* body = getComponent<Rigidbody>();
+  CarRoute* r = activeRoute();
+  if (!car || !body || !r) return;
+  const RoutePath& path = r->path();
+  if (path.empty()) return;
+  float dt = Time::deltaTime();
+
+  Vector3 pos = transform().position();
+  if (!finite(pos) || !finite(body->velocity())) {
+    resetToRoute();
+    return;
+  }
+  track(path, pos);
+
+  if (progress > bestProgress_ + 1) {
+    bestProgress_ = progress;
+    sinceBest_ = 0;
+  } else {
+    sinceBest_ += dt;
+  }
+  offTimer_ = isLost(path, pos) ? offTimer_ + dt : 0;
+  if (offTimer_ > resetTime || sinceBest_ > noProgressTime) {
+    resetToRoute();
+    return;
+  }
+
+  float speed = car->forwardSpeed();
+  float ahead = lookAhead + lookAheadTime * std::max(speed, 0.0f);
+  Vector3 aim = path.pointAt(spot_.along + ahead);
+  Vector3 local = transform().inverseTransformDirection(aim - pos);
+  float angle = std::atan2(local.x, local.z) * mathf::kRadToDeg;
+  float limit = std::max(car->steerLimit(), 1.0f);
+
+  CarInput in;
+  in.steer = angle / limit;
+  float target = targetSpeed(path, *r, speed);
+  float error = target - speed;
+  in.throttle = error * kGasGain;
+  in.brake = error < -kBrakeSlack ? -error * kBrakeGain : 0;
+  if (target < 0.5f && speed < 1.0f) {
+    // The end of an open route: stand on the handbrake, not on the brake (that reverses).
+    in = {0, 0, in.steer, 1};
+  }
+  car->drive(recoverOrDrive(in.clamped(), speed, dt));
+}
+
+void CarAIDriver::resetToRoute() {
+  auto* body = getComponent<Rigidbody>();
+  CarRoute* r = activeRoute();
+  if (!body || !r || r->path().empty()) return;
+  const RoutePath& path = r->path();
+  Vector3 pos = transform().position();
+  RouteSpot at = finite(pos) ? path.nearest(pos) : RouteSpot{};
+  int waypoint = at.t < 0.5f ? at.segment : at.segment + 1;
+  if (!path.closed() && waypoint >= path.pointCount() - 1) waypoint = path.pointCount() - 2;
+  Vector3 heading = path.direction(waypoint);
+  heading.y = 0;
+  if (heading.sqrMagnitude() < 1e-6f) heading = Vector3::forward();
+  Vector3 place = path.point(waypoint) + Vector3::up() * resetHeight;
+  body->teleport(place, Quaternion::lookRotation(heading.normalized()), true);
+  if (auto* car = getComponent<CarController>()) car->resetDrive();
+  spot_ = path.nearestAround(place, waypoint, kTrackWindow);
+  stuckTimer_ = recoverTimer_ = offTimer_ = sinceBest_ = 0;
+  ++resets;
+}
+
+SKYWAY_COMPONENT(CarAIDriver, engine::Component) {
+  t.field("route", &CarAIDriver::route, "route followed; none: the first active route");
+  t.field("lookAhead", &CarAIDriver::lookAhead, "least steering look-ahead, m");
+  t.field("lookAheadTime", &CarAIDriver::lookAheadTime, "look-ahead per m/s, s");
+  t.field("maxSpeed", &CarAIDriver::maxSpeed, "top speed allowed, km/h");
+  t.field("cornerGrip", &CarAIDriver::cornerGrip, "grip trusted in turns, m/s squared");
+  t.field("brakeDecel", &CarAIDriver::brakeDecel, "planned braking, m/s squared");
+  t.field("stuckTime", &CarAIDriver::stuckTime, "gas without moving before backing out, s");
+  t.field("reverseTime", &CarAIDriver::reverseTime, "backing-out time, s");
+  t.field("resetTime", &CarAIDriver::resetTime, "off route or fallen before a reset, s");
+  t.field("noProgressTime", &CarAIDriver::noProgressTime, "no progress before a reset, s");
+  t.field("offRouteDistance", &CarAIDriver::offRouteDistance, "off-route distance, m");
+  t.field("fallDistance", &CarAIDriver::fallDistance, "fallen below the route, m");
+  t.field("resetHeight", &CarAIDriver::resetHeight, "reset height above the waypoint, m");
+  t.field("autopilot", &CarAIDriver::autopilot, "driving the player's car for the console");
+  t.field("laps", &CarAIDriver::laps, "full laps driven");
+  t.field("segment", &CarAIDriver::segment, "route segment the car is on");
+  t.field("progress", &CarAIDriver::progress, "distance driven along the route, m");
+  t.field("resets", &CarAIDriver::resets, "times put back on the route");
+}
+
+}  // namespace engine::vehicles

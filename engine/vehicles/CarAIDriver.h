@@ -1,0 +1,83 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/vehicles/CarInput.h"
+#include "engine/vehicles/RoutePath.h"
+
+namespace engine {
+class Rigidbody;
+}
+
+namespace engine::vehicles {
+
+class CarController;
+class CarRoute;
+
+/// The computer driver: drives the CarController on its object along a CarRoute. It steers
+/// at a point ahead on the route, slows for the turns ahead (the speed a turn allows follows
+/// from its radius and the grip), backs out when stuck, and puts the car back on the route
+/// after a while off it, fallen or on its roof. Enabled or disabled as a whole.
+class CarAIDriver : public engine::Component {
+  SKYWAY_COMPONENT_DECL(CarAIDriver)
+
+ public:
+  /// The route to follow (none: the first active route of the scene).
+  Ref<CarRoute> route;
+  /// Least look-ahead distance for steering, m.
+  float lookAhead = 7;
+  /// Extra look-ahead per m/s of speed, s.
+  float lookAheadTime = 0.35f;
+  /// Top speed this driver allows itself, km/h.
+  float maxSpeed = 150;
+  /// Sideways grip it trusts in a turn, m/s squared.
+  float cornerGrip = 6;
+  /// Braking it plans with, m/s squared.
+  float brakeDecel = 6;
+  /// Seconds of pressing the gas without moving before backing out, s.
+  float stuckTime = 1.5f;
+  /// How long it backs out, s.
+  float reverseTime = 1.5f;
+  /// Seconds off the route, fallen or upside down before being put back, s.
+  float resetTime = 3;
+  /// Seconds without progress along the route before being put back, s.
+  float noProgressTime = 12;
+  /// Farther than this from the route counts as off it, m.
+  float offRouteDistance = 14;
+  /// Lower than this below the route counts as fallen, m.
+  float fallDistance = 6;
+  /// Height above the waypoint a reset car is put at, m.
+  float resetHeight = 1;
+  /// Set by the console's autopilot on the player's car.
+  bool autopilot = false;
+
+  /// Full laps driven since the driver started (closed routes).
+  int laps = 0;
+  /// Route segment the car is on.
+  int segment = 0;
+  /// Distance driven along the route since the start, m.
+  float progress = 0;
+  /// Times the car was put back on the route.
+  int resets = 0;
+
+  /// Finds the car's place on the route afresh (after it was moved by hand), without
+  /// counting the move as progress.
+  void relocate();
+  /// Puts the car on the nearest waypoint of the route, upright, at rest.
+  void resetToRoute();
+
+  void onEnable() override;
+  void fixedUpdate() override;
+
+ private:
+  CarRoute* activeRoute();
+  void track(const RoutePath& path, Vector3 pos);
+  float targetSpeed(const RoutePath& path, CarRoute& r, float speed) const;
+  CarInput recoverOrDrive(CarInput in, float speed, float dt);
+  bool isLost(const RoutePath& path, Vector3 pos) const;
+  RouteSpot spot_;
+  bool located_ = false;
+  float lastAlong_ = 0, bestProgress_ = 0;
+  float stuckTimer_ = 0, recoverTimer_ = 0, offTimer_ = 0, sinceBest_ = 0;
+};
+
+}  // namespace engine::vehicles

@@ -1,0 +1,333 @@
+#include "engine/vehicles/CarController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/vehicles/CarRoute.h"
+#include "engine/vehicles/ChaseCamera.h"
+#include "engine/vehicles/Drivetrain.h"
+#include "engine/vehicles/PlayerInput.h"
+
+namespace engine::vehicles {
+
+bool CarController::stopControl = false;
+
+namespace {
+constexpr float kKmhPerMs = 3.6f;
+// How far the camera-reverse flag pulls the chase camera in, m, and how fast, m/s.
+constexpr float kCameraReverseDistance = 18;
+constexpr float kCameraReverseRate = 7;
+// A driver's input stays in force for this many fixed steps after its last drive() call, so
+// it does not matter whether the driver steps before or after the car.
+constexpr int kDriveHoldSteps = 2;
+// Below this forward speed a held brake pedal turns into reverse gear, m/s.
+constexpr float kReverseSwitchSpeed = 0.5f;
+
+float finiteOr(float v, float fallback) {
+  return std::isfinite(v) ? v : fallback;
+}
+}  // namespace
+
+void CarController::awake() {
+  body_ = getComponent<Rigidbody>();
+}
+
+void CarController::drive(const CarInput& in) {
+  applyInput(in);
+  drivenSteps_ = kDriveHoldSteps;
+}
+
+void CarController::applyInput(const CarInput& raw) {
+  CarInput in = raw.clamped();
+  throttleInput = in.throttle;
+  brakeInput = in.brake;
+  steerInput = in.steer;
+  handbrakeInput = in.handbrake;
+}
+
+void CarController::update() {
+  if (canControl && stopControl) {
+    // The finish takes the wheel away for good until someone grants it again.
+    stopControl = false;
+    canControl = false;
+    if (!isDriven()) applyInput(CarInput::parked());
+  } else if (!isDriven()) {
+    applyInput(canControl ? readPlayerInput() : CarInput::parked());
+  }
+  consumeCameraReverse();
+}
+
+void CarController::consumeCameraReverse() {
+  if (!camreverser) return;
+  if (GameObject* boost = Bostshashka.get(); boost && boost->transform().childCount() > 0)
+    boost->transform().child(0)->gameObject().setActive(false);
+  GameObject* cameraObject = GameObject::find(ChaseCamera::kObjectName);
+  ChaseCamera* camera = cameraObject ? cameraObject->getComponent<ChaseCamera>() : nullptr;
+  if (!camera) return;  // keep the flag until there is a camera to pull in
+  camera->distance -= kCameraReverseRate * Time::deltaTime();
+  if (camera->distance <= kCameraReverseDistance) camreverser = false;
+}
+
+void CarController::fixedUpdate() {
+  if (!body_) return;
+  float dt = Time::deltaTime();
+  refreshGroundFlags();
+  speed = finiteOr(body_->velocity().magnitude(), 0) * kKmhPerMs;
+  shift(dt);
+  driveWheels(dt);
+  steer(dt);
+  stabilize();
+  if (drivenSteps_ > 0) --drivenSteps_;
+}
+
+void CarController::lateUpdate() {
+  placeModels();
+}
+
+void CarController::refreshGroundFlags() {
+  auto grounded = [](const Ref<WheelCollider>& w) {
+    WheelCollider* c = w.get();
+    return c && c->isActiveAndEnabled() && c->isGrounded();
+  };
+  groundedRearLeft = grounded(rearLeftWheel);
+  groundedFrontLeft = grounded(frontLeftWheel);
+  groundedRearRight = grounded(rearRightWheel);
+  groundedFrontRight = grounded(frontRightWheel);
+}
+
+std::vector<bool> CarController::groundFlags() const {
+  return {groundedRearLeft, groundedFrontLeft, groundedRearRight, groundedFrontRight};
+}
+
+float CarController::forwardSpeed() const {
+  if (!body_) return 0;
+  return finiteOr(Vector3::dot(body_->velocity(), transform().forward()), 0);
+}
+
+float CarController::drivenWheelRpm() const {
+  std::vector<WheelCollider*> driven;
+  if (driveType != 1) driven.insert(driven.end(), {rearLeftWheel.get(), rearRightWheel.get()});
+  if (driveType != 0) driven.insert(driven.end(), {frontLeftWheel.get(), frontRightWheel.get()});
+  float sum = 0;
+  int n = 0;
+  for (WheelCollider* w : driven)
+    if (w) {
+      sum += finiteOr(w->rpm(), 0);
+      ++n;
+    }
+  return n ? sum / static_cast<float>(n) : 0;
+}
+
+void CarController::shift(float dt) {
+  float fwd = forwardSpeed();
+  // The brake pedal backs up a car that stands; the gas pedal ends reversing.
+  if (!reversing_ && brakeInput > 0.1f && throttleInput < 0.1f && fwd < kReverseSwitchSpeed)
+    reversing_ = true;
+  else if (reversing_ && throttleInput > 0.1f && fwd > -kReverseSwitchSpeed)
+    reversing_ = false;
+
+  int gears = static_cast<int>(gearRatios.size());
+  float ratio =
+      reversing_
+          ? reverseRatio
+          : (gears ? gearRatios[static_cast<size_t>(std::clamp(currentGear, 0, gears - 1))] : 1);
+  engineRpm = std::max(idleRpm, std::fabs(drivenWheelRpm()) * ratio * finalDrive);
+  // The box shifts by road speed, so spinning wheels do not run it up through the gears.
+  float radius = rearLeftWheel ? rearLeftWheel->radius() : 0.35f;
+  float roadWheelRpm = std::fabs(fwd) / (2 * mathf::kPi * std::max(radius, 0.05f)) * 60;
+  gearboxRpm_ = std::max(idleRpm, roadWheelRpm * ratio * finalDrive);
+  shiftTimer_ = std::max(0.0f, shiftTimer_ - dt);
+  if (reversing_) {
+    currentGear = -1;
+    return;
+  }
+  if (currentGear < 0) currentGear = 0;
+  if (shiftTimer_ > 0) return;
+  int next = drivetrain::nextGear(currentGear, gears, gearboxRpm_, shiftUpRpm, shiftDownRpm);
+  if (next != currentGear) {
+    currentGear = next;
+    shiftTimer_ = shiftDelay;
+  }
+}
+
+float CarController::gripShare(int wheel, WheelCollider* w, float dt) {
+  float& share = grip_[wheel];
+  if (!slipControl) return share = 1;
+  auto hit = w->getGroundHit();
+  bool slipping = hit && std::fabs(hit->forwardSlip) > slipLimit;
+  share = mathf::clamp(share + (slipping ? -8 * dt : 4 * dt), 0.2f, 1.0f);
+  return share;
+}
+
+void CarController::driveWheels(float dt) {
+  int gears = static_cast<int>(gearRatios.size());
+  float ratio =
+      reversing_
+          ? -reverseRatio
+          : (gears ? gearRatios[static_cast<size_t>(std::clamp(currentGear, 0, gears - 1))] : 0);
+  // In reverse the pedals swap: the brake pedal drives, the gas pedal brakes.
+  float pedal = reversing_ ? brakeInput : throttleInput;
+  float stopping = reversing_ ? throttleInput : brakeInput;
+  float limit = drivetrain::topSpeedFactor(speed, reversing_ ? reverseTopSpeed : topSpeed);
+  float engineTorque = drivetrain::torqueAt(torqueCurve, engineRpm, maxRpm);
+  float total = pedal * engineTorque * ratio * finalDrive * limit;
+
+  bool rearDriven = driveType != 1, frontDriven = driveType != 0;
+  float shareCount = (rearDriven ? 2.0f : 0.0f) + (frontDriven ? 2.0f : 0.0f);
+  float perWheel = finiteOr(total / shareCount, 0);
+  float coast = pedal < 0.05f ? engineBraking : 0;
+
+  auto set = [&](int index, const Ref<WheelCollider>& ref, bool driven, bool rear) {
+    WheelCollider* w = ref.get();
+    if (!w) return;
+    float share = gripShare(index, w, dt);
+    w->setMotorTorque(driven ? perWheel * share : 0);
+    float brake = stopping * brakeTorque * share + (driven ? coast : 0);
+    if (rear) brake = std::max(brake, handbrakeInput * handbrakeTorque);
+    w->setBrakeTorque(brake);
+  };
+  set(0, frontLeftWheel, frontDriven, false);
+  set(1, frontRightWheel, frontDriven, false);
+  set(2, rearLeftWheel, rearDriven, true);
+  set(3, rearRightWheel, rearDriven, true);
+}
+
+float CarController::steerLimit() const {
+  float share = topSpeed > 0 ? mathf::clamp01(std::fabs(forwardSpeed()) * kKmhPerMs / topSpeed) : 0;
+  return mathf::lerp(maxSteerAngle, highSpeedSteerAngle, share);
+}
+
+void CarController::steer(float dt) {
+  float wanted = steerInput * steerLimit();
+  steerAngle = finiteOr(mathf::moveTowards(steerAngle, wanted, steerSpeed * dt), 0);
+  for (const auto* ref : {&frontLeftWheel, &frontRightWheel})
+    if (WheelCollider* w = ref->get()) w->setSteerAngle(steerAngle);
+}
+
+namespace {
+/// How far a wheel hangs out along its travel: 0 fully compressed, 1 fully extended (also
+/// when it touches nothing).
+float extension(WheelCollider& w) {
+  if (!w.isGrounded() || !(w.suspensionDistance() > 0)) return 1;
+  Vector3 pos;
+  Quaternion rot;
+  w.getWorldPose(pos, rot);
+  Vector3 top = w.transform().transformPoint(w.center());
+  float out = Vector3::dot(top - pos, w.transform().up()) / w.suspensionDistance();
+  return mathf::clamp01(finiteOr(out, 1));
+}
+}  // namespace
+
+void CarController::stabilize() {
+  Vector3 up = transform().up();
+  auto antiRollBar = [&](WheelCollider* left, WheelCollider* right) {
+    if (!left || !right || antiRoll <= 0) return;
+    float difference = extension(*left) - extension(*right);
+    Vector3 push = up * (difference * antiRoll);
+    if (left->isGrounded()) body_->addForceAtPosition(-push, left->transform().position());
+    if (right->isGrounded()) body_->addForceAtPosition(push, right->transform().position());
+  };
+  antiRollBar(frontLeftWheel.get(), frontRightWheel.get());
+  antiRollBar(rearLeftWheel.get(), rearRightWheel.get());
+
+  bool anyDown = groundedRearLeft || groundedFrontLeft || groundedRearRight || groundedFrontRight;
+  if (anyDown) {
+    Vector3 v = body_->velocity();
+    float press = downforce * finiteOr(v.sqrMagnitude(), 0);
+    if (press > 0) body_->addForce(-up * press);
+    return;
+  }
+  // In the air: turn the nose level and calm the spin, so jumps land on the wheels.
+  Vector3 tilt = Vector3::cross(up, Vector3::up());
+  Vector3 spin = body_->angularVelocity();
+  Vector3 yawSpin = Vector3::up() * Vector3::dot(spin, Vector3::up());
+  Vector3 correction = tilt * airUpright - (spin - yawSpin) * airDamping;
+  if (std::isfinite(correction.sqrMagnitude()))
+    body_->addTorque(correction, ForceMode::Acceleration);
+}
+
+void CarController::placeModels() {
+  auto place = [](const Ref<WheelCollider>& wheel, const Ref<GameObject>& model) {
+    WheelCollider* w = wheel.get();
+    GameObject* m = model.get();
+    if (!w || !m || !w->isActiveAndEnabled()) return;
+    Vector3 pos;
+    Quaternion rot;
+    w->getWorldPose(pos, rot);
+    m->transform().setPosition(pos);
+    m->transform().setRotation(rot);
+  };
+  place(frontLeftWheel, frontLeftModel);
+  place(frontRightWheel, frontRightModel);
+  place(rearLeftWheel, rearLeftModel);
+  place(rearRightWheel, rearRightModel);
+}
+
+void CarController::resetDrive() {
+  reversing_ = false;
+  currentGear = 0;
+  shiftTimer_ = 0;
+  steerAngle = 0;
+  for (float& g : grip_) g = 1;
+}
+
+SKYWAY_COMPONENT(CarController, engine::Component) {
+  t.field("frontLeftWheel", &CarController::frontLeftWheel, "front left wheel collider");
+  t.field("frontRightWheel", &CarController::frontRightWheel, "front right wheel collider");
+  t.field("rearLeftWheel", &CarController::rearLeftWheel, "rear left wheel collider");
+  t.field("rearRightWheel", &CarController::rearRightWheel, "rear right wheel collider");
+  t.field("frontLeftModel", &CarController::frontLeftModel, "visible front left wheel");
+  t.field("frontRightModel", &CarController::frontRightModel, "visible front right wheel");
+  t.field("rearLeftModel", &CarController::rearLeftModel, "visible rear left wheel");
+  t.field("rearRightModel", &CarController::rearRightModel, "visible rear right wheel");
+  t.field("torqueCurve", &CarController::torqueCurve, "engine torque: (rpm, N m) points");
+  t.field("idleRpm", &CarController::idleRpm, "idle engine speed, rpm");
+  t.field("maxRpm", &CarController::maxRpm, "rev limit, rpm");
+  t.field("gearRatios", &CarController::gearRatios, "forward gear ratios, first first");
+  t.field("reverseRatio", &CarController::reverseRatio, "reverse gear ratio");
+  t.field("finalDrive", &CarController::finalDrive, "final drive ratio");
+  t.field("shiftUpRpm", &CarController::shiftUpRpm, "shift up above, rpm");
+  t.field("shiftDownRpm", &CarController::shiftDownRpm, "shift down below, rpm");
+  t.field("shiftDelay", &CarController::shiftDelay, "least time between shifts, s");
+  t.field("driveType", &CarController::driveType, "driven wheels: 0 rear, 1 front, 2 all");
+  t.field("topSpeed", &CarController::topSpeed, "top speed, km/h");
+  t.field("reverseTopSpeed", &CarController::reverseTopSpeed, "top speed backwards, km/h");
+  t.field("maxSteerAngle", &CarController::maxSteerAngle, "steer angle at a standstill, degrees");
+  t.field("highSpeedSteerAngle", &CarController::highSpeedSteerAngle,
+          "steer angle at top speed, degrees");
+  t.field("steerSpeed", &CarController::steerSpeed, "steering rate, degrees per second");
+  t.field("brakeTorque", &CarController::brakeTorque, "brake torque per wheel, N m");
+  t.field("handbrakeTorque", &CarController::handbrakeTorque, "handbrake per rear wheel, N m");
+  t.field("engineBraking", &CarController::engineBraking, "coasting brake per driven wheel, N m");
+  t.field("slipControl", &CarController::slipControl, "traction and anti-lock control on");
+  t.field("slipLimit", &CarController::slipLimit, "forward slip where slip control steps in");
+  t.field("antiRoll", &CarController::antiRoll, "anti-roll stiffness per axle, N");
+  t.field("downforce", &CarController::downforce, "downforce, N per (m/s) squared");
+  t.field("airUpright", &CarController::airUpright, "levelling in the air, 1/s squared");
+  t.field("airDamping", &CarController::airDamping, "spin damping in the air, 1/s");
+  t.field("canControl", &CarController::canControl, "the player's input drives the car");
+  t.staticField("stopControl", &CarController::stopControl,
+                "one-shot: the next frame withdraws player control");
+  t.field("camreverser", &CarController::camreverser, "pull the chase camera in to 18 m");
+  t.field("Bostshashka", &CarController::Bostshashka, "boost-effect object");
+  t.field("autopilotRoute", &CarController::autopilotRoute, "route of the autopilot");
+  t.field("groundedRearLeft", &CarController::groundedRearLeft, "rear left wheel touches");
+  t.field("groundedFrontLeft", &CarController::groundedFrontLeft, "front left wheel touches");
+  t.field("groundedRearRight", &CarController::groundedRearRight, "rear right wheel touches");
+  t.field("groundedFrontRight", &CarController::groundedFrontRight, "front right wheel touches");
+  t.field("speed", &CarController::speed, "speed over ground, km/h");
+  t.field("engineRpm", &CarController::engineRpm, "engine speed, rpm");
+  t.field("currentGear", &CarController::currentGear, "gear: -1 reverse, 0 first...");
+  t.field("throttleInput", &CarController::throttleInput, "gas in use, 0..1");
+  t.field("brakeInput", &CarController::brakeInput, "brake in use, 0..1");
+  t.field("steerInput", &CarController::steerInput, "steering in use, -1..1");
+  t.field("handbrakeInput", &CarController::handbrakeInput, "handbrake in use, 0..1");
+  t.field("steerAngle", &CarController::steerAngle, "front wheel steer angle, degrees");
+}
+
+}  // namespace engine::vehicles

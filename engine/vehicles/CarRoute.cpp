@@ -1,0 +1,40 @@
+#include "engine/vehicles/CarRoute.h"
+
+#include "engine/core/GameObject.h"
+
+namespace engine::vehicles {
+
+void CarRoute::awake() {
+  rebuild();
+}
+
+const RoutePath& CarRoute::path() {
+  if (!built_) rebuild();
+  return path_;
+}
+
+void CarRoute::rebuild() {
+  std::vector<Vector3> points;
+  if (!waypoints.empty()) {
+    for (const auto& w : waypoints)
+      if (GameObject* o = w.get()) points.push_back(o->transform().position());
+  } else {
+    for (Transform* child : transform().children()) points.push_back(child->position());
+  }
+  path_ = RoutePath(std::move(points), closed);
+  built_ = true;
+}
+
+float CarRoute::speedLimit(int segment) const {
+  if (segment < 0 || static_cast<size_t>(segment) >= speedLimits.size()) return 0;
+  float v = speedLimits[static_cast<size_t>(segment)];
+  return v > 0 ? v : 0;
+}
+
+SKYWAY_COMPONENT(CarRoute, engine::Component) {
+  t.field("waypoints", &CarRoute::waypoints, "waypoint objects in order; empty: the children");
+  t.field("closed", &CarRoute::closed, "the last waypoint leads back to the first");
+  t.field("speedLimits", &CarRoute::speedLimits, "speed limit per segment, km/h; 0 none");
+}
+
+}  // namespace engine::vehicles

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/vehicles/RoutePath.h"
+
+namespace engine::vehicles {
+
+/// A route for computer drivers: waypoints in order (the `waypoints` list, or else the
+/// object's children), closed into a lap or open, with an optional speed limit per segment.
+class CarRoute : public engine::Component {
+  SKYWAY_COMPONENT_DECL(CarRoute)
+
+ public:
+  /// Waypoint objects in driving order (empty: the children of this object, in order).
+  std::vector<Ref<GameObject>> waypoints;
+  /// The last waypoint leads back to the first.
+  bool closed = true;
+  /// Speed limit of segment i (waypoint i to i + 1), km/h; 0 or missing means none.
+  std::vector<float> speedLimits;
+
+  /// The route as it stands (built on first use; rebuild() after moving waypoints).
+  const RoutePath& path();
+  void rebuild();
+  /// Speed limit of a segment, km/h, or 0 for none.
+  float speedLimit(int segment) const;
+
+  void awake() override;
+
+ private:
+  RoutePath path_;
+  bool built_ = false;
+};
+
+}  // namespace engine::vehicles

@@ -1,0 +1,75 @@
+#include "engine/vehicles/ChaseCamera.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
+
+namespace engine::vehicles {
+
+void ChaseCamera::onEnable() {
+  // Whatever happened while it was off, start again from where the car is now.
+  placed_ = false;
+}
+
+GameObject* ChaseCamera::followed() {
+  GameObject* t = target.get();
+  if (t && t->activeInHierarchy()) return t;
+  GameObject* player = GameObject::findWithTag("Player");
+  if (player) target = player->ref();
+  return player;
+}
+
+void ChaseCamera::nextView() {
+  if (views.empty()) return;
+  view = (view < 0 ? 0 : view + 1) % static_cast<int>(views.size());
+  distance = views[static_cast<size_t>(view)].x;
+  height = views[static_cast<size_t>(view)].y;
+}
+
+void ChaseCamera::snap() {
+  placed_ = false;
+  follow(1);
+}
+
+void ChaseCamera::lateUpdate() {
+  follow(Time::deltaTime());
+}
+
+void ChaseCamera::follow(float dt) {
+  GameObject* car = followed();
+  if (!car) return;
+  Transform& from = car->transform();
+  Vector3 at = from.position();
+  Vector3 nose = from.forward();
+  float wantedYaw = std::atan2(nose.x, nose.z) * mathf::kRadToDeg;
+  float wantedY = at.y + height;
+  if (!placed_ || !std::isfinite(yaw_) || !std::isfinite(y_)) {
+    yaw_ = std::isfinite(wantedYaw) ? wantedYaw : 0;
+    y_ = wantedY;
+    placed_ = true;
+  } else {
+    yaw_ = mathf::lerpAngle(yaw_, wantedYaw, rotationDamping * dt);
+    y_ = mathf::lerp(y_, wantedY, heightDamping * dt);
+  }
+  Vector3 behind = Quaternion::euler(0, yaw_, 0) * Vector3::back() * distance;
+  Vector3 pos = at + behind;
+  pos.y = y_;
+  if (!std::isfinite(pos.sqrMagnitude())) return;
+  transform().setPosition(pos);
+  transform().lookAt(at + Vector3::up() * lookHeight);
+}
+
+SKYWAY_COMPONENT(ChaseCamera, engine::Component) {
+  t.field("target", &ChaseCamera::target, "car followed; none: the object tagged Player");
+  t.field("distance", &ChaseCamera::distance, "follow distance, m");
+  t.field("height", &ChaseCamera::height, "height above the car, m");
+  t.field("lookHeight", &ChaseCamera::lookHeight, "aim point above the car, m");
+  t.field("rotationDamping", &ChaseCamera::rotationDamping, "swing rate, 1/s");
+  t.field("heightDamping", &ChaseCamera::heightDamping, "height follow rate, 1/s");
+  t.field("views", &ChaseCamera::views, "camera button views: (distance m, height m)");
+  t.field("view", &ChaseCamera::view, "view in use");
+}
+
+}  // namespace engine::vehicles

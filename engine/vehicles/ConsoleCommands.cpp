@@ -1,0 +1,88 @@
+#include "engine/vehicles/ConsoleCommands.h"
+
+#include "engine/console/ConsoleExtensions.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/vehicles/CarAIDriver.h"
+#include "engine/vehicles/CarController.h"
+#include "engine/vehicles/CarRoute.h"
+
+namespace engine::vehicles {
+
+namespace {
+
+/// The car the player drives now: active, tagged "Player", with control granted; failing
+/// that, any active car tagged "Player".
+CarController* playerCar(World& world) {
+  CarController* fallback = nullptr;
+  for (Component* c : world.findComponents(CarController::staticType(), /*activeOnly=*/true)) {
+    auto* car = static_cast<CarController*>(c);
+    if (!car->gameObject().compareTag("Player")) continue;
+    if (car->canControl) return car;
+    if (!fallback) fallback = car;
+  }
+  return fallback;
+}
+
+bool fail(std::string* why, const char* text) {
+  if (why) *why = text;
+  return false;
+}
+
+}  // namespace
+
+bool setAutopilot(World& world, bool on, std::string* why) {
+  if (!on) {
+    for (Component* c : world.findComponents(CarAIDriver::staticType())) {
+      auto* driver = static_cast<CarAIDriver*>(c);
+      if (driver->autopilot) driver->setEnabled(false);
+    }
+    return true;
+  }
+  CarController* car = playerCar(world);
+  if (!car) return fail(why, "no player car in the scene");
+  CarRoute* route = car->autopilotRoute.get();
+  if (!route)
+    route =
+        static_cast<CarRoute*>(world.findComponent(CarRoute::staticType(), /*activeOnly=*/true));
+  if (!route) return fail(why, "no route in the scene");
+  auto* driver = car->getComponent<CarAIDriver>();
+  if (!driver) {
+    driver = car->gameObject().addComponent<CarAIDriver>();
+    driver->setEnabled(false);
+  }
+  driver->autopilot = true;
+  driver->route = Ref<CarRoute>::fromRaw(route);
+  driver->setEnabled(true);
+  return true;
+}
+
+bool placeObject(GameObject& object, Vector3 position, std::optional<float> yaw, std::string*) {
+  Quaternion rotation = yaw ? Quaternion::euler(0, *yaw, 0) : object.transform().rotation();
+  auto* body = object.getComponent<Rigidbody>();
+  if (body && body->isActiveAndEnabled()) {
+    body->teleport(position, rotation, /*resetVelocity=*/true);
+  } else {
+    object.transform().setPosition(position);
+    object.transform().setRotation(rotation);
+  }
+  if (auto* driver = object.getComponent<CarAIDriver>()) driver->relocate();
+  return true;
+}
+
+void installConsoleCommands() {
+  ConsoleExtensions& slots = ConsoleExtensions::global();
+  slots.autopilot = [](bool on, std::string* why) {
+    World* world = World::currentOrNull();
+    return world ? setAutopilot(*world, on, why) : fail(why, "no world");
+  };
+  slots.place = placeObject;
+}
+
+namespace {
+// The console's car commands work in every program the car package is linked into.
+[[maybe_unused]] const bool kInstalled = (installConsoleCommands(), true);
+}  // namespace
+
+}  // namespace engine::vehicles

@@ -1,0 +1,138 @@
+#include "engine/vehicles/DrivingButtons.h"
+
+#include <algorithm>
+
+#include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/vehicles/ChaseCamera.h"
+#include "game/flow/GamePlayHandler.h"
+
+namespace engine::vehicles {
+
+namespace {
+std::vector<DrivingButtons*>& registry() {
+  static std::vector<DrivingButtons*> list;
+  return list;
+}
+}  // namespace
+
+const std::vector<DrivingButtons*>& DrivingButtons::shown() {
+  return registry();
+}
+
+void DrivingButtons::onEnable() {
+  registry().push_back(this);
+}
+
+void DrivingButtons::onDisable() {
+  auto& list = registry();
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  // A hidden panel cannot be let go of, so nothing it held stays held.
+  std::fill(std::begin(pressed_), std::end(pressed_), false);
+  refresh();
+}
+
+void DrivingButtons::GasDown() {
+  press(kGas, true);
+}
+void DrivingButtons::GasUp() {
+  press(kGas, false);
+}
+void DrivingButtons::BrakeDown() {
+  press(kBrake, true);
+}
+void DrivingButtons::BrakeUp() {
+  press(kBrake, false);
+}
+void DrivingButtons::LeftDown() {
+  press(kLeft, true);
+}
+void DrivingButtons::LeftUp() {
+  press(kLeft, false);
+}
+void DrivingButtons::RightDown() {
+  press(kRight, true);
+}
+void DrivingButtons::RightUp() {
+  press(kRight, false);
+}
+void DrivingButtons::HandbrakeDown() {
+  press(kHandbrake, true);
+}
+void DrivingButtons::HandbrakeUp() {
+  press(kHandbrake, false);
+}
+
+void DrivingButtons::press(Held which, bool down) {
+  pressed_[which] = down;
+  refresh();
+}
+
+void DrivingButtons::update() {
+  refresh();
+}
+
+void DrivingButtons::refresh() {
+  bool pointer = Input::pointerHeld();
+  Vector2 at = Input::pointerPosition();
+  auto held = [&](Held which, const Ref<RectTransform>& area) {
+    if (pressed_[which]) return true;
+    RectTransform* r = area.get();
+    return pointer && r && r->gameObject().activeInHierarchy() && r->contains(at);
+  };
+  gas = held(kGas, gasArea);
+  brake = held(kBrake, brakeArea);
+  left = held(kLeft, leftArea);
+  right = held(kRight, rightArea);
+  handbrake = held(kHandbrake, handbrakeArea);
+}
+
+void DrivingButtons::ChangeCamera() {
+  GamePlayHandler::tfunction = false;
+  if (GameObject* o = GameObject::find(ChaseCamera::kObjectName))
+    if (auto* camera = o->getComponent<ChaseCamera>()) camera->nextView();
+}
+
+void DrivingButtons::ChangeControlType() {
+  GamePlayHandler::tfunction = false;
+  int count = static_cast<int>(controlPanels.size());
+  controlType = count > 0 ? (std::max(controlType, -1) + 1) % count : 0;
+  std::fill(std::begin(pressed_), std::end(pressed_), false);
+  refresh();
+  showPanel();
+}
+
+void DrivingButtons::showPanel() {
+  for (size_t i = 0; i < controlPanels.size(); ++i)
+    if (GameObject* panel = controlPanels[i].get())
+      panel->setActive(static_cast<int>(i) == controlType);
+}
+
+SKYWAY_COMPONENT(DrivingButtons, engine::Component) {
+  t.field("gasArea", &DrivingButtons::gasArea, "gas button rectangle");
+  t.field("brakeArea", &DrivingButtons::brakeArea, "brake button rectangle");
+  t.field("leftArea", &DrivingButtons::leftArea, "steer-left button rectangle");
+  t.field("rightArea", &DrivingButtons::rightArea, "steer-right button rectangle");
+  t.field("handbrakeArea", &DrivingButtons::handbrakeArea, "handbrake button rectangle");
+  t.field("controlPanels", &DrivingButtons::controlPanels, "one panel per control type");
+  t.field("controlType", &DrivingButtons::controlType, "control type in use");
+  t.field("gas", &DrivingButtons::gas, "gas held");
+  t.field("brake", &DrivingButtons::brake, "brake held");
+  t.field("left", &DrivingButtons::left, "steer left held");
+  t.field("right", &DrivingButtons::right, "steer right held");
+  t.field("handbrake", &DrivingButtons::handbrake, "handbrake held");
+  t.operation("GasDown", &DrivingButtons::GasDown);
+  t.operation("GasUp", &DrivingButtons::GasUp);
+  t.operation("BrakeDown", &DrivingButtons::BrakeDown);
+  t.operation("BrakeUp", &DrivingButtons::BrakeUp);
+  t.operation("LeftDown", &DrivingButtons::LeftDown);
+  t.operation("LeftUp", &DrivingButtons::LeftUp);
+  t.operation("RightDown", &DrivingButtons::RightDown);
+  t.operation("RightUp", &DrivingButtons::RightUp);
+  t.operation("HandbrakeDown", &DrivingButtons::HandbrakeDown);
+  t.operation("HandbrakeUp", &DrivingButtons::HandbrakeUp);
+  t.operation("ChangeCamera", &DrivingButtons::ChangeCamera);
+  t.operation("ChangeControlType", &DrivingButtons::ChangeControlType);
+}
+
+}  // namespace engine::vehicles

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class RectTransform;
+}
+
+namespace engine::vehicles {
+
+/// The on-screen driving controls. Gas, brake, left, right and handbrake count as held
+/// between their Down and Up operations (bound to the buttons' press and release) or while
+/// the pointer is held on their rectangle. Camera change and control-type change are clicks;
+/// both close the gameplay settings drawer's flag.
+class DrivingButtons : public engine::Component {
+  SKYWAY_COMPONENT_DECL(DrivingButtons)
+
+ public:
+  /// Gas button area, held under the pointer (none: press/release operations only).
+  Ref<RectTransform> gasArea;
+  /// Brake / reverse button area.
+  Ref<RectTransform> brakeArea;
+  /// Steer-left button area.
+  Ref<RectTransform> leftArea;
+  /// Steer-right button area.
+  Ref<RectTransform> rightArea;
+  /// Handbrake button area.
+  Ref<RectTransform> handbrakeArea;
+  /// One panel per control type; the one of `controlType` is shown, the others hidden.
+  std::vector<Ref<GameObject>> controlPanels;
+  /// Control type in use, index into `controlPanels`.
+  int controlType = 0;
+
+  /// Gas held.
+  bool gas = false;
+  /// Brake held.
+  bool brake = false;
+  /// Steer left held.
+  bool left = false;
+  /// Steer right held.
+  bool right = false;
+  /// Handbrake held.
+  bool handbrake = false;
+
+  void GasDown();
+  void GasUp();
+  void BrakeDown();
+  void BrakeUp();
+  void LeftDown();
+  void LeftUp();
+  void RightDown();
+  void RightUp();
+  void HandbrakeDown();
+  void HandbrakeUp();
+  /// Next view of the chase camera.
+  void ChangeCamera();
+  /// Next control type: shows its panel and lets go of every held button.
+  void ChangeControlType();
+
+  /// The controls running now (enabled on an active object), in the order they came up.
+  static const std::vector<DrivingButtons*>& shown();
+
+  void onEnable() override;
+  void onDisable() override;
+  void update() override;
+
+ private:
+  enum Held { kGas, kBrake, kLeft, kRight, kHandbrake, kHeldCount };
+  void press(Held which, bool down);
+  void refresh();
+  void showPanel();
+  bool pressed_[kHeldCount] = {};
+};
+
+}  // namespace engine::vehicles

@@ -1,0 +1,27 @@
+#include "engine/vehicles/PlayerInput.h"
+
+#include <algorithm>
+
+#include "engine/input/Input.h"
+#include "engine/vehicles/DrivingButtons.h"
+
+namespace engine::vehicles {
+
+CarInput readPlayerInput() {
+  float vertical = Input::getAxis("Vertical");
+  CarInput in;
+  in.throttle = std::max(vertical, 0.0f);
+  in.brake = std::max(-vertical, 0.0f);
+  in.steer = Input::getAxis("Horizontal");
+  in.handbrake = Input::getKey("space") ? 1.0f : 0.0f;
+  for (const DrivingButtons* b : DrivingButtons::shown()) {
+    if (b->gas) in.throttle = 1;
+    if (b->brake) in.brake = 1;
+    if (b->left) in.steer -= 1;
+    if (b->right) in.steer += 1;
+    if (b->handbrake) in.handbrake = 1;
+  }
+  return in.clamped();
+}
+
+}  // namespace engine::vehicles

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "engine/vehicles/CarInput.h"
+
+namespace engine::vehicles {
+
+/// The player's wish this frame: keyboard (up/w gas, down/s brake and reverse, left/right
+/// and a/d steer through the "Horizontal" and "Vertical" axes, space handbrake) together
+/// with the on-screen driving buttons that are held.
+CarInput readPlayerInput();
+
+}  // namespace engine::vehicles

@@ -1,0 +1,115 @@
+#include "engine/vehicles/RoutePath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::vehicles {
+
+RoutePath::RoutePath(std::vector<Vector3> points, bool closed)
+    : points_(std::move(points)), closed_(closed) {
+  int n = segmentCount();
+  starts_.assign(static_cast<size_t>(n) + 1, 0);
+  for (int s = 0; s < n; ++s)
+    starts_[static_cast<size_t>(s) + 1] =
+        starts_[static_cast<size_t>(s)] + Vector3::distance(point(s), point(s + 1));
+}
+
+int RoutePath::segmentCount() const {
+  int n = pointCount();
+  if (n < 2) return 0;
+  return closed_ ? n : n - 1;
+}
+
+Vector3 RoutePath::point(int i) const {
+  int n = pointCount();
+  if (n == 0) return {};
+  i = closed_ ? ((i % n) + n) % n : std::clamp(i, 0, n - 1);
+  return points_[static_cast<size_t>(i)];
+}
+
+float RoutePath::startOf(int segment) const {
+  if (starts_.empty()) return 0;
+  return starts_[static_cast<size_t>(std::clamp(segment, 0, segmentCount()))];
+}
+
+Vector3 RoutePath::direction(int segment) const {
+  return (point(segment + 1) - point(segment)).normalized();
+}
+
+float RoutePath::turnAt(int i) const {
+  if (!closed_ && (i <= 0 || i >= pointCount() - 1)) return 0;
+  Vector3 in = direction(i - 1), out = direction(i);
+  float c = std::clamp(Vector3::dot(in, out), -1.0f, 1.0f);
+  return std::acos(c);
+}
+
+float RoutePath::wrap(float along) const {
+  float len = length();
+  if (!(len > 0) || !std::isfinite(along)) return 0;
+  if (!closed_) return std::clamp(along, 0.0f, len);
+  float w = std::fmod(along, len);
+  return w < 0 ? w + len : w;
+}
+
+int RoutePath::segmentAt(float along) const {
+  int n = segmentCount();
+  if (n == 0) return 0;
+  along = wrap(along);
+  auto it = std::upper_bound(starts_.begin(), starts_.end(), along);
+  int s = static_cast<int>(it - starts_.begin()) - 1;
+  return std::clamp(s, 0, n - 1);
+}
+
+Vector3 RoutePath::pointAt(float along) const {
+  if (empty()) return point(0);
+  along = wrap(along);
+  int s = segmentAt(along);
+  float len = startOf(s + 1) - startOf(s);
+  float t = len > 0 ? (along - startOf(s)) / len : 0;
+  return point(s) + (point(s + 1) - point(s)) * std::clamp(t, 0.0f, 1.0f);
+}
+
+RouteSpot RoutePath::onSegment(Vector3 p, int segment) const {
+  Vector3 a = point(segment), b = point(segment + 1);
+  Vector3 ab = b - a;
+  float lenSq = ab.sqrMagnitude();
+  float t = lenSq > 1e-9f ? std::clamp(Vector3::dot(p - a, ab) / lenSq, 0.0f, 1.0f) : 0;
+  RouteSpot spot;
+  spot.segment = segment;
+  spot.t = t;
+  spot.point = a + ab * t;
+  spot.along = startOf(segment) + (startOf(segment + 1) - startOf(segment)) * t;
+  spot.distance = Vector3::distance(p, spot.point);
+  return spot;
+}
+
+RouteSpot RoutePath::nearest(Vector3 p) const {
+  RouteSpot best;
+  best.distance = INFINITY;
+  for (int s = 0; s < segmentCount(); ++s) {
+    RouteSpot spot = onSegment(p, s);
+    if (spot.distance < best.distance) best = spot;
+  }
+  if (!std::isfinite(best.distance)) best = RouteSpot{0, 0, 0, point(0), 0};
+  return best;
+}
+
+RouteSpot RoutePath::nearestAround(Vector3 p, int hint, int window) const {
+  int n = segmentCount();
+  if (n == 0) return RouteSpot{0, 0, 0, point(0), 0};
+  if (2 * window + 1 >= n) return nearest(p);
+  RouteSpot best;
+  best.distance = INFINITY;
+  for (int k = -window; k <= window; ++k) {
+    int s = hint + k;
+    if (closed_)
+      s = ((s % n) + n) % n;
+    else if (s < 0 || s >= n)
+      continue;
+    RouteSpot spot = onSegment(p, s);
+    if (spot.distance < best.distance) best = spot;
+  }
+  return std::isfinite(best.distance) ? best : nearest(p);
+}
+
+}  // namespace engine::vehicles

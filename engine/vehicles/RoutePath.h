@@ -1,0 +1,62 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/math/Vector3.h"
+
+namespace engine::vehicles {
+
+/// A place on a route: the segment (from point i to i + 1), how far along it (0..1), the
+/// distance from the route's start, the point itself and how far it lies from the asked point.
+struct RouteSpot {
+  int segment = 0;
+  float t = 0;
+  /// m from the start of the route.
+  float along = 0;
+  Vector3 point;
+  /// m from the asked point.
+  float distance = 0;
+};
+
+/// A polyline through waypoints, open or closed, measured in metres along its length.
+class RoutePath {
+ public:
+  RoutePath() = default;
+  RoutePath(std::vector<Vector3> points, bool closed);
+
+  bool closed() const { return closed_; }
+  bool empty() const { return segmentCount() == 0; }
+  int pointCount() const { return static_cast<int>(points_.size()); }
+  /// Segments: n - 1 for an open route of n points, n for a closed one.
+  int segmentCount() const;
+  /// m.
+  float length() const { return starts_.empty() ? 0 : starts_.back(); }
+  /// Waypoint i, wrapping round a closed route and clamped on an open one.
+  Vector3 point(int i) const;
+  /// Distance from the start to the beginning of the segment, m.
+  float startOf(int segment) const;
+  /// Unit direction of the segment.
+  Vector3 direction(int segment) const;
+  /// Turn at waypoint i between the segment arriving and the one leaving, radians (0 at
+  /// the ends of an open route).
+  float turnAt(int i) const;
+  /// The segment that holds this distance along the route.
+  int segmentAt(float along) const;
+
+  /// Nearest place on the whole route.
+  RouteSpot nearest(Vector3 p) const;
+  /// Nearest place among `window` segments either side of `hint` (cheap tracking).
+  RouteSpot nearestAround(Vector3 p, int hint, int window) const;
+  /// The point this far along the route: wraps round a closed route, clamped on an open one.
+  Vector3 pointAt(float along) const;
+  /// The same distance folded into 0..length (closed) or clamped (open).
+  float wrap(float along) const;
+
+ private:
+  RouteSpot onSegment(Vector3 p, int segment) const;
+  std::vector<Vector3> points_;
+  std::vector<float> starts_;  // distance to each segment's start, then the total length
+  bool closed_ = true;
+};
+
+}  // namespace engine::vehicles

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "CarScene.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/vehicles/CarAIDriver.h"
+#include "engine/vehicles/CarController.h"
+#include "engine/vehicles/CarRoute.h"
+#include "engine/vehicles/ChaseCamera.h"
+#include "engine/vehicles/DrivingButtons.h"
+
+/// A world with physics, a track and cars, stepped at the game's fixed step.
+class CarFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::setEchoToStandardError(false);
+    engine::Input::reset();
+    engine::vehicles::CarController::stopControl = false;
+  }
+  void TearDown() override { engine::Input::reset(); }
+
+  void load(const nlohmann::json& scene) {
+    std::string why;
+    ASSERT_TRUE(carscene::load(world, scene, &why)) << why;
+  }
+  void load(const std::string& trackFile, const std::vector<carscene::CarSpec>& cars) {
+    load(carscene::track(trackFile, cars));
+  }
+  /// Runs frames of one fixed step each.
+  void seconds(float s) {
+    for (int i = 0; i < static_cast<int>(s * 50 + 0.5f); ++i) world.runFrame(0.02);
+  }
+  engine::vehicles::CarController& car(const std::string& name = "Car") {
+    engine::GameObject* o = world.findObject(name, false);
+    EXPECT_NE(o, nullptr) << name;
+    return *o->getComponent<engine::vehicles::CarController>();
+  }
+  /// Drives the car with a fixed input for a while (as a driver would, every step).
+  void driveFor(engine::vehicles::CarController& c, engine::vehicles::CarInput in, float s) {
+    for (int i = 0; i < static_cast<int>(s * 50 + 0.5f); ++i) {
+      c.drive(in);
+      world.runFrame(0.02);
+    }
+  }
+  static engine::Vector3 position(engine::vehicles::CarController& c) {
+    return c.transform().position();
+  }
+  /// Car's up axis against the world's: 1 level, 0 on its side.
+  static float upright(engine::vehicles::CarController& c) { return c.transform().up().y; }
+
+  engine::World world;
+  engine::PhysicsSystem physics{world};
+};
