@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "ConsoleFixture.h"
+#include "engine/analytics/Analytics.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/console/ConsoleExtensions.h"
@@ -140,6 +141,11 @@ TEST_F(ConsoleTest, ServiceQueriesPrintOneLineEach) {
   engine::AudioListener::setVolume(0);
   world.findObject("Rider")->getComponent<engine::Animator>()->setBool("Grounded", true);
   world.findObject("Rider")->getComponent<engine::Animator>()->setFloat("Lean", 0.25f);
+  engine::Analytics::takeRecentEvents();
+  engine::Analytics::logEvent("level_started_Play _MainMenu");
+  engine::Analytics::logEvent("say \"hi\"");
+  EXPECT_EQ(run("events\nevents\n"), R"(["level_started_Play _MainMenu","say \"hi\""])"
+                                     "\n[]\n");
   engine::Log::info("menu opened");
   engine::Log::error("no sound device");
   EXPECT_EQ(run("timescale\nvolume\nparam Animator Grounded\nparam Animator@Rider Lean\n"
