@@ -11,6 +11,7 @@
 #   ? exit N           the expected exit status (default 0)
 #   ? stderr N         the run prints exactly N lines on standard error
 #   ! TEXT             some standard error line of the run contains TEXT
+#   = NAME=VALUE       an environment variable of the run (empty VALUE: unset it)
 #   ? kill-after TEXT  feed the script on standard input and keep it open, wait for the
 #                      output line TEXT, then kill the game with SIGKILL
 #   % copy SRC DST     copy a folder, before the next run
@@ -32,7 +33,7 @@ failures=0
 run_number=0
 have_run=0
 args="" expect_exit=0 expect_stderr_lines="" kill_after=""
-script_lines=() expected=() stderr_needles=()
+script_lines=() expected=() stderr_needles=() environment=()
 
 fill() {
   local text=$1
@@ -51,7 +52,7 @@ fail() {
 
 reset_run() {
   args="" expect_exit=0 expect_stderr_lines="" kill_after=""
-  script_lines=() expected=() stderr_needles=()
+  script_lines=() expected=() stderr_needles=() environment=()
   have_run=0
 }
 
@@ -60,7 +61,7 @@ run_and_kill() {
   local fifo=$scratch/stdin.$run_number out=$1 err=$2
   mkfifo "$fifo"
   # shellcheck disable=SC2086
-  "$skyway" $(fill "$args") <"$fifo" >"$out" 2>"$err" &
+  env "${environment[@]}" "$skyway" $(fill "$args") <"$fifo" >"$out" 2>"$err" &
   local pid=$!
   exec 3>"$fifo"
   printf '%s\n' "${script_lines[@]}" >&3
@@ -87,7 +88,7 @@ finish_run() {
     run_and_kill "$out" "$err"
   else
     # shellcheck disable=SC2086
-    timeout 120 "$skyway" $(fill "$args") >"$out" 2>"$err" </dev/null
+    env "${environment[@]}" timeout 120 "$skyway" $(fill "$args") >"$out" 2>"$err" </dev/null
     status=$?
     [ "$status" = "$expect_exit" ] || fail "exit status $status, expected $expect_exit"
   fi
@@ -145,6 +146,8 @@ for line in "${lines[@]}"; do
     "? stderr "*) expect_stderr_lines=${line:9} ;;
     "? kill-after "*) kill_after=${line:13} ;;
     "! "*) stderr_needles+=("${line:2}") ;;
+    "= "*=) environment+=(-u "${line:2:-1}") ;;
+    "= "*) environment+=("$(fill "${line:2}")") ;;
     "% "*) finish_run; read -r verb rest <<<"${line:2}"; do_file_step "$verb" "$rest" ;;
     *) echo "bad line in $test_file: $line"; exit 2 ;;
   esac
