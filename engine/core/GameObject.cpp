@@ -143,8 +143,12 @@ bool parseNumber(const std::string& text, T* out) {
   const char* b = text.data();
   const char* e = b + text.size();
   if (*b == '+') ++b;
-  auto r = std::from_chars(b, e, *out);
-  return r.ec == std::errc() && r.ptr == e;
+  // Parse into a local so a text that is not wholly a number leaves the field as it was.
+  T value{};
+  auto r = std::from_chars(b, e, value);
+  if (r.ec != std::errc() || r.ptr != e) return false;
+  *out = value;
+  return true;
 }
 }  // namespace
 bool parseFloat(const std::string& text, float* out) {

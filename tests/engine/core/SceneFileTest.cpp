@@ -86,3 +86,21 @@ TEST(SceneFile, MissingAndMalformedFilesLeaveTheCurrentSceneInPlace) {
   EXPECT_NE(world.findObject("Bar"), oldBar);
   EXPECT_EQ(world.findObject("keeper"), keeper);
 }
+
+TEST(FieldText, AFailedSetLeavesTheFieldAsItWas) {
+  World world;
+  auto* probe = world.createObject("p")->addComponent<testing_support::Probe>();
+  const FieldInfo* updates = probe->type().field("updates");
+  const FieldInfo* speed = probe->type().field("speed");
+  probe->updates = 7;
+  std::string why;
+  EXPECT_FALSE(updates->setText(probe, "1.5", std::nullopt, &why));
+  for (const char* bad : {"12x", "", "x", "1.5.2"}) {
+    EXPECT_FALSE(updates->setText(probe, bad, std::nullopt, &why)) << bad;
+    EXPECT_FALSE(speed->setText(probe, bad, std::nullopt, &why)) << bad;
+  }
+  EXPECT_EQ(probe->updates, 7);
+  EXPECT_FLOAT_EQ(probe->speed, 1.5f);
+  EXPECT_TRUE(speed->setText(probe, "-98.39221", std::nullopt, &why));
+  EXPECT_EQ(speed->print(probe, std::nullopt), "-98.39221");
+}
