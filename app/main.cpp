@@ -11,6 +11,7 @@
 #include "engine/console/AutomationConsole.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsSystem.h"
 
 int main(int argc, char** argv) {
   app::LaunchOptions options;
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
   engine::Application::setHeadless(options.headless);
   app::RunningGame game;  // outlives the world, whose components may still write progress
   engine::World world;
+  engine::PhysicsSystem physics(world);  // steps with the world's fixed steps
   std::string why;
   if (!app::startGame(world, options, game, &why)) {
     engine::Log::error(why);
