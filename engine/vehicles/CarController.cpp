@@ -51,6 +51,8 @@ void CarController::applyInput(const CarInput& raw) {
 }
 
 void CarController::update() {
+  // Also after the frame's physics steps, so the flags read in this frame are the latest.
+  refreshGroundFlags();
   if (canControl && stopControl) {
     // The finish takes the wheel away for good until someone grants it again.
     stopControl = false;

@@ -10,23 +10,33 @@
 namespace engine::vehicles {
 
 namespace {
-std::vector<DrivingButtons*>& registry() {
-  static std::vector<DrivingButtons*> list;
+// Weak, because a world that is torn down does not disable its components first.
+std::vector<std::weak_ptr<Component>>& registry() {
+  static std::vector<std::weak_ptr<Component>> list;
   return list;
 }
 }  // namespace
 
-const std::vector<DrivingButtons*>& DrivingButtons::shown() {
-  return registry();
+std::vector<DrivingButtons*> DrivingButtons::shown() {
+  auto& list = registry();
+  std::erase_if(list, [](const std::weak_ptr<Component>& w) {
+    auto c = w.lock();
+    return !c || c->isDestroyed();
+  });
+  std::vector<DrivingButtons*> out;
+  for (const auto& w : list)
+    if (auto c = w.lock(); c && c->isActiveAndEnabled())
+      out.push_back(static_cast<DrivingButtons*>(c.get()));
+  return out;
 }
 
 void DrivingButtons::onEnable() {
-  registry().push_back(this);
+  registry().push_back(weak_from_this());
 }
 
 void DrivingButtons::onDisable() {
   auto& list = registry();
-  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  std::erase_if(list, [this](const std::weak_ptr<Component>& w) { return w.lock().get() == this; });
   // A hidden panel cannot be let go of, so nothing it held stays held.
   std::fill(std::begin(pressed_), std::end(pressed_), false);
   refresh();

@@ -60,7 +60,10 @@ class DrivingButtons : public engine::Component {
   void ChangeControlType();
 
   /// The controls running now (enabled on an active object), in the order they came up.
-  static const std::vector<DrivingButtons*>& shown();
+  static std::vector<DrivingButtons*> shown();
+
+  /// Re-reads the held state from the operations and the pointer.
+  void refresh();
 
   void onEnable() override;
   void onDisable() override;
@@ -69,7 +72,6 @@ class DrivingButtons : public engine::Component {
  private:
   enum Held { kGas, kBrake, kLeft, kRight, kHandbrake, kHeldCount };
   void press(Held which, bool down);
-  void refresh();
   void showPanel();
   bool pressed_[kHeldCount] = {};
 };

@@ -14,7 +14,8 @@ CarInput readPlayerInput() {
   in.brake = std::max(-vertical, 0.0f);
   in.steer = Input::getAxis("Horizontal");
   in.handbrake = Input::getKey("space") ? 1.0f : 0.0f;
-  for (const DrivingButtons* b : DrivingButtons::shown()) {
+  for (DrivingButtons* b : DrivingButtons::shown()) {
+    b->refresh();
     if (b->gas) in.throttle = 1;
     if (b->brake) in.brake = 1;
     if (b->left) in.steer -= 1;

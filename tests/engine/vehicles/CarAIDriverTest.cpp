@@ -1,0 +1,159 @@
+#include <cmath>
+
+#include "CarFixture.h"
+#include "engine/console/ConsoleExtensions.h"
+
+using engine::Vector3;
+using engine::vehicles::CarAIDriver;
+using engine::vehicles::CarController;
+using engine::vehicles::RoutePath;
+
+namespace {
+
+/// The lap of loop.json starts at (40, 0, -60) heading +Z.
+carscene::CarSpec onLoop(const std::string& name, bool driver,
+                         const std::string& tag = "Untagged") {
+  carscene::CarSpec s;
+  s.name = name;
+  s.position[0] = 40;
+  s.position[1] = 1;
+  s.position[2] = -60;
+  s.tag = tag;
+  if (driver) s.extra.push_back({{"type", "CarAIDriver"}});
+  return s;
+}
+
+bool finite(Vector3 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+}  // namespace
+
+TEST(RoutePathTest, MeasuresProjectsAndWrapsAClosedSquare) {
+  RoutePath square({{0, 0, 0}, {0, 0, 10}, {10, 0, 10}, {10, 0, 0}}, true);
+  EXPECT_EQ(square.segmentCount(), 4);
+  EXPECT_FLOAT_EQ(square.length(), 40);
+  struct Case {
+    Vector3 p;
+    int segment;
+    float along, distance;
+  };
+  for (Case k : {Case{{-1, 0, 5}, 0, 5, 1}, Case{{5, 0, 12}, 1, 15, 2}, Case{{11, 0, 1}, 2, 29, 1},
+                 Case{{5, 0, -3}, 3, 35, 3}}) {
+    auto spot = square.nearest(k.p);
+    EXPECT_EQ(spot.segment, k.segment);
+    EXPECT_NEAR(spot.along, k.along, 1e-4f);
+    EXPECT_NEAR(spot.distance, k.distance, 1e-4f);
+  }
+  EXPECT_EQ(square.pointAt(45), (Vector3{0, 0, 5}));
+  EXPECT_EQ(square.pointAt(-5), (Vector3{5, 0, 0}));
+  EXPECT_NEAR(square.turnAt(0), std::acos(0.0f), 1e-5f);
+  // Tracking near the last segment finds the first one across the seam.
+  EXPECT_EQ(square.nearestAround({-1, 0, 1}, 3, 1).segment, 0);
+
+  RoutePath open({{0, 0, 0}, {0, 0, 10}, {10, 0, 10}}, false);
+  EXPECT_EQ(open.segmentCount(), 2);
+  EXPECT_EQ(open.pointAt(50), (Vector3{10, 0, 10}));
+  EXPECT_EQ(open.turnAt(0), 0);
+  EXPECT_EQ(RoutePath({{1, 2, 3}}, true).segmentCount(), 0);
+}
+
+TEST_F(CarFixture, ComputerDriverLapsAClosedRouteWithTurnsAndABump) {
+  load("loop.json", {onLoop("Car", true)});
+  CarController& c = car();
+  auto* ai = c.getComponent<CarAIDriver>();
+  float lowest = 1, fastest = 0, highest = 0;
+  int i = 0;
+  for (; i < 50 * 90 && ai->laps < 2; ++i) {
+    world.runFrame(0.02);
+    ASSERT_TRUE(finite(position(c))) << "step " << i;
+    lowest = std::min(lowest, upright(c));
+    fastest = std::max(fastest, c.speed);
+    highest = std::max(highest, position(c).y);
+  }
+  EXPECT_EQ(ai->laps, 2);
+  EXPECT_EQ(ai->resets, 0);
+  EXPECT_GT(lowest, 0.8f);
+  EXPECT_GT(fastest, 60) << "km/h on the straights";
+  EXPECT_GT(highest, 1.2f) << "over the bump";
+  EXPECT_LT(i, 50 * 70) << "two laps of about 490 m in well under 70 s";
+  EXPECT_LT(ai->route->path().nearest(position(c)).distance, 6) << "still on the route";
+}
+
+TEST_F(CarFixture, ComputerDriverPutsACarOnItsRoofBackOnTheRoute) {
+  carscene::CarSpec upsideDown = onLoop("Car", true);
+  upsideDown.position[0] = 30;
+  upsideDown.position[1] = 3;
+  upsideDown.roll = 180;
+  load("loop.json", {upsideDown});
+  CarController& c = car();
+  auto* ai = c.getComponent<CarAIDriver>();
+  seconds(2);
+  EXPECT_EQ(ai->resets, 0) << "waits before putting it back";
+  seconds(2);
+  EXPECT_EQ(ai->resets, 1);
+  EXPECT_GT(upright(c), 0.95f);
+  float before = ai->progress;
+  seconds(5);
+  EXPECT_GT(ai->progress - before, 30) << "drives on";
+  EXPECT_EQ(ai->resets, 1);
+}
+
+TEST_F(CarFixture, ComputerDriverBacksOutWhenItCannotGetOn) {
+  nlohmann::json scene = carscene::track("loop.json", {onLoop("Car", true)});
+  scene["objects"].push_back(nlohmann::json::parse(
+      R"({"name": "Wall", "position": [40, 1, -55], "components": [{"type": "BoxCollider", "size": [6, 2, 1]}]})"));
+  load(scene);
+  CarController& c = car();
+  bool reversed = false;
+  for (int i = 0; i < 50 * 4; ++i) {
+    world.runFrame(0.02);
+    reversed = reversed || (c.currentGear == -1 && c.forwardSpeed() < -0.5f);
+  }
+  EXPECT_TRUE(reversed);
+}
+
+TEST_F(CarFixture, ComputerDriverStopsAtTheEndOfAnOpenRoute) {
+  nlohmann::json scene = carscene::track("loop.json", {onLoop("Car", true)});
+  for (auto& o : scene["objects"])
+    if (o["name"] == "Route") {
+      o["components"][0]["closed"] = false;
+      o["children"] = nlohmann::json::array({o["children"][0], o["children"][3], o["children"][6]});
+    }
+  load(scene);
+  CarController& c = car();
+  seconds(20);
+  EXPECT_LT(c.speed, 1);
+  EXPECT_NEAR(position(c).z, 60, 8) << "at the last waypoint";
+  EXPECT_EQ(c.getComponent<CarAIDriver>()->laps, 0);
+}
+
+TEST_F(CarFixture, AutopilotDrivesThePlayersCarAndGivesItBack) {
+  load("loop.json", {onLoop("Npc", false), onLoop("Car", false, "Player")});
+  CarController& c = car();
+  c.canControl = true;
+  auto& autopilot = engine::ConsoleExtensions::global().autopilot;
+  ASSERT_TRUE(autopilot);
+  std::string why;
+  ASSERT_TRUE(autopilot(true, &why)) << why;
+  auto* ai = c.getComponent<CarAIDriver>();
+  ASSERT_NE(ai, nullptr);
+  EXPECT_TRUE(ai->autopilot);
+  EXPECT_EQ(car("Npc").getComponent<CarAIDriver>(), nullptr);
+  for (int i = 0; i < 50 * 10; ++i) {
+    c.canControl = true;  // the gameplay controller's grant does not take the wheel back
+    world.runFrame(0.02);
+  }
+  EXPECT_GT(ai->progress, 100);
+  ASSERT_TRUE(autopilot(false, &why)) << why;
+  EXPECT_FALSE(ai->enabled());
+  seconds(0.1f);
+  EXPECT_EQ(c.throttleInput, 0) << "back to the player, who presses nothing";
+}
+
+TEST_F(CarFixture, AutopilotWithoutAPlayerCarSaysSo) {
+  load("loop.json", {onLoop("Car", false)});
+  std::string why;
+  EXPECT_FALSE(engine::ConsoleExtensions::global().autopilot(true, &why));
+  EXPECT_EQ(why, "no player car in the scene");
+}
