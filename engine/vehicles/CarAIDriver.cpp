@@ -70,36 +70,55 @@ void CarAIDriver::track(const RoutePath& path, Vector3 pos) {
   laps = path.closed() && len > 0 ? std::max(0, static_cast<int>(std::floor(progress / len))) : 0;
 }
 
-float CarAIDriver::targetSpeed(const RoutePath& path, CarRoute& r, float speed) const {
+void CarAIDriver::planCorners(const RoutePath& path, CarRoute& r) {
+  int n = path.pointCount();
+  int segments = path.segmentCount();
+  cornerSq_.assign(static_cast<size_t>(n), INFINITY);
+  for (int i = 0; i < n; ++i) {
+    if (!path.closed() && i == n - 1) {
+      cornerSq_[static_cast<size_t>(i)] = 0;  // the end of an open route: stop there
+      continue;
+    }
+    if (!path.closed() && i == 0) continue;
+    int in = (i - 1 + segments) % segments, out = i % segments;
+    float lenIn = path.startOf(in + 1) - path.startOf(in);
+    float lenOut = path.startOf(out + 1) - path.startOf(out);
+    // A polyline turning by `turn` over about one segment follows a circle of this radius.
+    float radius = 0.5f * (lenIn + lenOut) / std::max(path.turnAt(i), 1e-3f);
+    float corner = std::max(cornerGrip, 0.1f) * radius;
+    if (float limit = r.speedLimit(out); limit > 0)
+      corner = std::min(corner, (limit / kKmhPerMs) * (limit / kKmhPerMs));
+    cornerSq_[static_cast<size_t>(i)] = corner;
+  }
+  plannedFor_ = &path;
+  plannedGrip_ = cornerGrip;
+}
+
+float CarAIDriver::targetSpeed(const RoutePath& path, CarRoute& r, float speed) {
+  if (plannedFor_ != &path || plannedGrip_ != cornerGrip ||
+      cornerSq_.size() != static_cast<size_t>(path.pointCount()))
+    planCorners(path, r);
   float target = maxSpeed / kKmhPerMs;
   if (float own = r.speedLimit(spot_.segment); own > 0) target = std::min(target, own / kKmhPerMs);
+  float targetSq = target * target;
   float v = std::max(speed, 0.0f);
-  float horizon = v * v / (2 * std::max(brakeDecel, 0.1f)) + lookAhead + 20;
+  float decel = std::max(brakeDecel, 0.1f);
+  float horizon = v * v / (2 * decel) + lookAhead + 20;
   int n = path.segmentCount();
+  int points = path.pointCount();
   float dist = path.startOf(spot_.segment + 1) - spot_.along;
+  // Each waypoint ahead within braking reach caps the speed now: v^2 <= corner^2 + 2 a d.
   for (int k = 1; k <= n && dist <= horizon; ++k) {
-    int i = spot_.segment + k;  // waypoint at the end of the dist
-    bool end = !path.closed() && i >= path.pointCount() - 1;
-    float corner;
-    if (end) {
-      corner = 0;
-    } else {
-      int in = path.closed() ? (i - 1 + n) % n : i - 1;
-      int out = path.closed() ? i % n : i;
-      float lenIn = path.startOf(in + 1) - path.startOf(in);
-      float lenOut = path.startOf(out + 1) - path.startOf(out);
-      float turn = path.turnAt(i);
-      float radius = 0.5f * (lenIn + lenOut) / std::max(turn, 1e-3f);
-      corner = std::sqrt(std::max(cornerGrip, 0.1f) * radius);
-      if (float limit = r.speedLimit(out); limit > 0) corner = std::min(corner, limit / kKmhPerMs);
-    }
-    float allowed = std::sqrt(corner * corner + 2 * brakeDecel * std::max(dist, 0.0f));
-    target = std::min(target, allowed);
-    if (end) break;
-    int next = path.closed() ? i % n : i;
+    int i = spot_.segment + k;
+    if (!path.closed() && i >= points) break;
+    int waypoint = i % points;
+    targetSq = std::min(
+        targetSq, cornerSq_[static_cast<size_t>(waypoint)] + 2 * decel * std::max(dist, 0.0f));
+    int next = waypoint % n;
     dist += path.startOf(next + 1) - path.startOf(next);
   }
-  return std::isfinite(target) ? target : 0;
+  float out = std::sqrt(targetSq);
+  return std::isfinite(out) ? out : 0;
 }
 
 bool CarAIDriver::isLost(const RoutePath&, Vector3 pos) const {

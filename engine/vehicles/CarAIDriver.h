@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/vehicles/CarInput.h"
 #include "engine/vehicles/RoutePath.h"
@@ -71,10 +73,15 @@ class CarAIDriver : public engine::Component {
  private:
   CarRoute* activeRoute();
   void track(const RoutePath& path, Vector3 pos);
-  float targetSpeed(const RoutePath& path, CarRoute& r, float speed) const;
+  float targetSpeed(const RoutePath& path, CarRoute& r, float speed);
+  void planCorners(const RoutePath& path, CarRoute& r);
   CarInput recoverOrDrive(CarInput in, float speed, float dt);
   bool isLost(const RoutePath& path, Vector3 pos) const;
   RouteSpot spot_;
+  // Squared speed (m/s) each waypoint allows, worked out once per route and grip.
+  std::vector<float> cornerSq_;
+  const RoutePath* plannedFor_ = nullptr;
+  float plannedGrip_ = 0;
   bool located_ = false;
   float lastAlong_ = 0, bestProgress_ = 0;
   float stuckTimer_ = 0, recoverTimer_ = 0, offTimer_ = 0, sinceBest_ = 0;

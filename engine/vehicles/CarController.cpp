@@ -52,6 +52,7 @@ void CarController::applyInput(const CarInput& raw) {
 
 void CarController::update() {
   // Also after the frame's physics steps, so the flags read in this frame are the latest.
+  readWheels();
   refreshGroundFlags();
   if (canControl && stopControl) {
     // The finish takes the wheel away for good until someone grants it again.
@@ -78,6 +79,7 @@ void CarController::consumeCameraReverse() {
 void CarController::fixedUpdate() {
   if (!body_) return;
   float dt = Time::deltaTime();
+  readWheels();
   refreshGroundFlags();
   speed = finiteOr(body_->velocity().magnitude(), 0) * kKmhPerMs;
   shift(dt);
@@ -91,15 +93,22 @@ void CarController::lateUpdate() {
   placeModels();
 }
 
+void CarController::readWheels() {
+  const Ref<WheelCollider>* refs[kWheelCount] = {&frontLeftWheel, &frontRightWheel, &rearLeftWheel,
+                                                 &rearRightWheel};
+  for (int i = 0; i < kWheelCount; ++i) {
+    WheelNow& now = wheels_[static_cast<size_t>(i)];
+    now.collider = refs[i]->get();
+    if (now.collider && !now.collider->isActiveAndEnabled()) now.collider = nullptr;
+    now.hit = now.collider ? now.collider->getGroundHit() : std::nullopt;
+  }
+}
+
 void CarController::refreshGroundFlags() {
-  auto grounded = [](const Ref<WheelCollider>& w) {
-    WheelCollider* c = w.get();
-    return c && c->isActiveAndEnabled() && c->isGrounded();
-  };
-  groundedRearLeft = grounded(rearLeftWheel);
-  groundedFrontLeft = grounded(frontLeftWheel);
-  groundedRearRight = grounded(rearRightWheel);
-  groundedFrontRight = grounded(frontRightWheel);
+  groundedRearLeft = wheels_[kRearLeft].hit.has_value();
+  groundedFrontLeft = wheels_[kFrontLeft].hit.has_value();
+  groundedRearRight = wheels_[kRearRight].hit.has_value();
+  groundedFrontRight = wheels_[kFrontRight].hit.has_value();
 }
 
 std::vector<bool> CarController::groundFlags() const {
@@ -112,16 +121,16 @@ float CarController::forwardSpeed() const {
 }
 
 float CarController::drivenWheelRpm() const {
-  std::vector<WheelCollider*> driven;
-  if (driveType != 1) driven.insert(driven.end(), {rearLeftWheel.get(), rearRightWheel.get()});
-  if (driveType != 0) driven.insert(driven.end(), {frontLeftWheel.get(), frontRightWheel.get()});
   float sum = 0;
   int n = 0;
-  for (WheelCollider* w : driven)
-    if (w) {
+  for (int i = 0; i < kWheelCount; ++i) {
+    bool rear = i == kRearLeft || i == kRearRight;
+    bool driven = rear ? driveType != 1 : driveType != 0;
+    if (WheelCollider* w = wheels_[static_cast<size_t>(i)].collider; w && driven) {
       sum += finiteOr(w->rpm(), 0);
       ++n;
     }
+  }
   return n ? sum / static_cast<float>(n) : 0;
 }
 
@@ -140,7 +149,8 @@ void CarController::shift(float dt) {
           : (gears ? gearRatios[static_cast<size_t>(std::clamp(currentGear, 0, gears - 1))] : 1);
   engineRpm = std::max(idleRpm, std::fabs(drivenWheelRpm()) * ratio * finalDrive);
   // The box shifts by road speed, so spinning wheels do not run it up through the gears.
-  float radius = rearLeftWheel ? rearLeftWheel->radius() : 0.35f;
+  WheelCollider* rearLeft = wheels_[kRearLeft].collider;
+  float radius = rearLeft ? rearLeft->radius() : 0.35f;
   float roadWheelRpm = std::fabs(fwd) / (2 * mathf::kPi * std::max(radius, 0.05f)) * 60;
   gearboxRpm_ = std::max(idleRpm, roadWheelRpm * ratio * finalDrive);
   shiftTimer_ = std::max(0.0f, shiftTimer_ - dt);
@@ -157,10 +167,10 @@ void CarController::shift(float dt) {
   }
 }
 
-float CarController::gripShare(int wheel, WheelCollider* w, float dt) {
-  float& share = grip_[wheel];
+float CarController::gripShare(int slot, float dt) {
+  float& share = grip_[slot];
   if (!slipControl) return share = 1;
-  auto hit = w->getGroundHit();
+  const auto& hit = wheels_[static_cast<size_t>(slot)].hit;
   bool slipping = hit && std::fabs(hit->forwardSlip) > slipLimit;
   share = mathf::clamp(share + (slipping ? -8 * dt : 4 * dt), 0.2f, 1.0f);
   return share;
@@ -184,19 +194,19 @@ void CarController::driveWheels(float dt) {
   float perWheel = finiteOr(total / shareCount, 0);
   float coast = pedal < 0.05f ? engineBraking : 0;
 
-  auto set = [&](int index, const Ref<WheelCollider>& ref, bool driven, bool rear) {
-    WheelCollider* w = ref.get();
+  auto set = [&](WheelSlot slot, bool driven, bool rear) {
+    WheelCollider* w = wheels_[slot].collider;
     if (!w) return;
-    float share = gripShare(index, w, dt);
+    float share = gripShare(slot, dt);
     w->setMotorTorque(driven ? perWheel * share : 0);
     float brake = stopping * brakeTorque * share + (driven ? coast : 0);
     if (rear) brake = std::max(brake, handbrakeInput * handbrakeTorque);
     w->setBrakeTorque(brake);
   };
-  set(0, frontLeftWheel, frontDriven, false);
-  set(1, frontRightWheel, frontDriven, false);
-  set(2, rearLeftWheel, rearDriven, true);
-  set(3, rearRightWheel, rearDriven, true);
+  set(kFrontLeft, frontDriven, false);
+  set(kFrontRight, frontDriven, false);
+  set(kRearLeft, rearDriven, true);
+  set(kRearRight, rearDriven, true);
 }
 
 float CarController::steerLimit() const {
@@ -207,35 +217,31 @@ float CarController::steerLimit() const {
 void CarController::steer(float dt) {
   float wanted = steerInput * steerLimit();
   steerAngle = finiteOr(mathf::moveTowards(steerAngle, wanted, steerSpeed * dt), 0);
-  for (const auto* ref : {&frontLeftWheel, &frontRightWheel})
-    if (WheelCollider* w = ref->get()) w->setSteerAngle(steerAngle);
+  for (WheelSlot slot : {kFrontLeft, kFrontRight})
+    if (WheelCollider* w = wheels_[slot].collider) w->setSteerAngle(steerAngle);
 }
 
-namespace {
-/// How far a wheel hangs out along its travel: 0 fully compressed, 1 fully extended (also
-/// when it touches nothing).
-float extension(WheelCollider& w) {
-  if (!w.isGrounded() || !(w.suspensionDistance() > 0)) return 1;
-  Vector3 pos;
-  Quaternion rot;
-  w.getWorldPose(pos, rot);
-  Vector3 top = w.transform().transformPoint(w.center());
-  float out = Vector3::dot(top - pos, w.transform().up()) / w.suspensionDistance();
-  return mathf::clamp01(finiteOr(out, 1));
+float CarController::extension(const WheelNow& wheel) const {
+  WheelCollider* w = wheel.collider;
+  if (!w || !wheel.hit || !(w->suspensionDistance() > 0)) return 1;
+  // From the top of the travel down to the wheel centre, which sits a radius above the contact.
+  Vector3 top = w->transform().transformPoint(w->center());
+  float hang = Vector3::dot(top - wheel.hit->point, transform().up()) - w->radius();
+  return mathf::clamp01(finiteOr(hang / w->suspensionDistance(), 1));
 }
-}  // namespace
 
 void CarController::stabilize() {
   Vector3 up = transform().up();
-  auto antiRollBar = [&](WheelCollider* left, WheelCollider* right) {
-    if (!left || !right || antiRoll <= 0) return;
-    float difference = extension(*left) - extension(*right);
+  auto antiRollBar = [&](const WheelNow& left, const WheelNow& right) {
+    if (!left.collider || !right.collider || antiRoll <= 0) return;
+    float difference = extension(left) - extension(right);
+    if (difference == 0) return;
     Vector3 push = up * (difference * antiRoll);
-    if (left->isGrounded()) body_->addForceAtPosition(-push, left->transform().position());
-    if (right->isGrounded()) body_->addForceAtPosition(push, right->transform().position());
+    if (left.hit) body_->addForceAtPosition(-push, left.hit->point);
+    if (right.hit) body_->addForceAtPosition(push, right.hit->point);
   };
-  antiRollBar(frontLeftWheel.get(), frontRightWheel.get());
-  antiRollBar(rearLeftWheel.get(), rearRightWheel.get());
+  antiRollBar(wheels_[kFrontLeft], wheels_[kFrontRight]);
+  antiRollBar(wheels_[kRearLeft], wheels_[kRearRight]);
 
   bool anyDown = groundedRearLeft || groundedFrontLeft || groundedRearRight || groundedFrontRight;
   if (anyDown) {

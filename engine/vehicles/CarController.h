@@ -1,14 +1,16 @@
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/physics/WheelCollider.h"
 #include "engine/vehicles/CarInput.h"
 
 namespace engine {
 class Rigidbody;
-class WheelCollider;
 }  // namespace engine
 
 namespace engine::vehicles {
@@ -157,6 +159,14 @@ class CarController : public engine::Component {
   void lateUpdate() override;
 
  private:
+  /// A wheel as this step sees it: read once, used by every part of the step.
+  struct WheelNow {
+    WheelCollider* collider = nullptr;
+    std::optional<WheelGroundHit> hit;
+  };
+  enum WheelSlot { kFrontLeft, kFrontRight, kRearLeft, kRearRight, kWheelCount };
+  void readWheels();
+  float extension(const WheelNow& wheel) const;
   void applyInput(const CarInput& in);
   void consumeCameraReverse();
   void refreshGroundFlags();
@@ -166,13 +176,14 @@ class CarController : public engine::Component {
   void stabilize();
   void placeModels();
   float drivenWheelRpm() const;
-  float gripShare(int wheel, WheelCollider* w, float dt);
+  float gripShare(int slot, float dt);
   Rigidbody* body_ = nullptr;
   int drivenSteps_ = 0;
   bool reversing_ = false;
   float shiftTimer_ = 0;
   float gearboxRpm_ = 0;
-  float grip_[4] = {1, 1, 1, 1};
+  float grip_[kWheelCount] = {1, 1, 1, 1};
+  std::array<WheelNow, kWheelCount> wheels_;
 };
 
 }  // namespace engine::vehicles

@@ -9,9 +9,11 @@ RoutePath::RoutePath(std::vector<Vector3> points, bool closed)
     : points_(std::move(points)), closed_(closed) {
   int n = segmentCount();
   starts_.assign(static_cast<size_t>(n) + 1, 0);
-  for (int s = 0; s < n; ++s)
+  for (int s = 0; s < n; ++s) {
     starts_[static_cast<size_t>(s) + 1] =
         starts_[static_cast<size_t>(s)] + Vector3::distance(point(s), point(s + 1));
+    directions_.push_back((point(s + 1) - point(s)).normalized());
+  }
 }
 
 int RoutePath::segmentCount() const {
@@ -33,7 +35,10 @@ float RoutePath::startOf(int segment) const {
 }
 
 Vector3 RoutePath::direction(int segment) const {
-  return (point(segment + 1) - point(segment)).normalized();
+  int n = segmentCount();
+  if (n == 0) return {};
+  segment = closed_ ? ((segment % n) + n) % n : std::clamp(segment, 0, n - 1);
+  return directions_[static_cast<size_t>(segment)];
 }
 
 float RoutePath::turnAt(int i) const {

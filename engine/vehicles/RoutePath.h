@@ -56,6 +56,7 @@ class RoutePath {
   RouteSpot onSegment(Vector3 p, int segment) const;
   std::vector<Vector3> points_;
   std::vector<float> starts_;  // distance to each segment's start, then the total length
+  std::vector<Vector3> directions_;
   bool closed_ = true;
 };
 
