@@ -121,7 +121,7 @@ float CarAIDriver::targetSpeed(const RoutePath& path, CarRoute& r, float speed) 
   return std::isfinite(out) ? out : 0;
 }
 
-bool CarAIDriver::isLost(const RoutePath&, Vector3 pos) const {
+bool CarAIDriver::isLost(Vector3 pos) const {
   bool off = spot_.distance > offRouteDistance;
   bool fallen = pos.y < spot_.point.y - fallDistance;
   bool onRoof = transform().up().y < 0.3f;
@@ -167,7 +167,7 @@ void CarAIDriver::fixedUpdate() {
   } else {
     sinceBest_ += dt;
   }
-  offTimer_ = isLost(path, pos) ? offTimer_ + dt : 0;
+  offTimer_ = isLost(pos) ? offTimer_ + dt : 0;
   if (offTimer_ > resetTime || sinceBest_ > noProgressTime) {
     resetToRoute();
     return;

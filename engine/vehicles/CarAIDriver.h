@@ -76,7 +76,7 @@ class CarAIDriver : public engine::Component {
   float targetSpeed(const RoutePath& path, CarRoute& r, float speed);
   void planCorners(const RoutePath& path, CarRoute& r);
   CarInput recoverOrDrive(CarInput in, float speed, float dt);
-  bool isLost(const RoutePath& path, Vector3 pos) const;
+  bool isLost(Vector3 pos) const;
   RouteSpot spot_;
   // Squared speed (m/s) each waypoint allows, worked out once per route and grip.
   std::vector<float> cornerSq_;
