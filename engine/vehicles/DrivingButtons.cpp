@@ -5,7 +5,6 @@
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/vehicles/ChaseCamera.h"
-#include "game/flow/GamePlayHandler.h"
 
 namespace engine::vehicles {
 
@@ -97,14 +96,29 @@ void DrivingButtons::refresh() {
   handbrake = held(kHandbrake, handbrakeArea);
 }
 
+namespace {
+std::vector<std::function<void()>>& controlChangeListeners() {
+  static std::vector<std::function<void()>> listeners;
+  return listeners;
+}
+}  // namespace
+
+void DrivingButtons::addControlChangeListener(std::function<void()> listener) {
+  controlChangeListeners().push_back(std::move(listener));
+}
+
+void DrivingButtons::notifyControlChange() {
+  for (auto& listener : controlChangeListeners()) listener();
+}
+
 void DrivingButtons::ChangeCamera() {
-  GamePlayHandler::tfunction = false;
+  notifyControlChange();
   if (GameObject* o = GameObject::find(ChaseCamera::kObjectName))
     if (auto* camera = o->getComponent<ChaseCamera>()) camera->nextView();
 }
 
 void DrivingButtons::ChangeControlType() {
-  GamePlayHandler::tfunction = false;
+  notifyControlChange();
   int count = static_cast<int>(controlPanels.size());
   controlType = count > 0 ? (std::max(controlType, -1) + 1) % count : 0;
   std::fill(std::begin(pressed_), std::end(pressed_), false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -59,6 +60,10 @@ class DrivingButtons : public engine::Component {
   /// Next control type: shows its panel and lets go of every held button.
   void ChangeControlType();
 
+  /// Registers what runs whenever the player changes the camera or the control type; the
+  /// game closes its settings drawer's flag there.
+  static void addControlChangeListener(std::function<void()> listener);
+
   /// The controls running now (enabled on an active object), in the order they came up.
   static std::vector<DrivingButtons*> shown();
 
@@ -72,6 +77,7 @@ class DrivingButtons : public engine::Component {
  private:
   enum Held { kGas, kBrake, kLeft, kRight, kHandbrake, kHeldCount };
   void press(Held which, bool down);
+  static void notifyControlChange();
   void showPanel();
   bool pressed_[kHeldCount] = {};
 };

@@ -4,7 +4,6 @@
 #include "engine/console/ConsoleExtensions.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/ui/RectTransform.h"
-#include "game/flow/GamePlayHandler.h"
 
 using engine::GameObject;
 using engine::Input;
@@ -224,16 +223,18 @@ TEST_F(CarControlTest, PlayerDrivesWithKeysAxesAndOnScreenButtons) {
 }
 
 TEST_F(CarControlTest, CameraAndControlTypeChangesCloseTheSettingsFlag) {
-  GamePlayHandler::tfunction = true;
+  static int changes = 0;
+  static const bool listening = (DrivingButtons::addControlChangeListener([] { ++changes; }), true);
+  ASSERT_TRUE(listening);
+  changes = 0;
   buttons().ChangeCamera();
-  EXPECT_FALSE(GamePlayHandler::tfunction);
+  EXPECT_EQ(changes, 1);
   EXPECT_EQ(camera().view, 1);
   EXPECT_EQ(camera().distance, camera().views[1].x);
 
-  GamePlayHandler::tfunction = true;
   buttons().GasDown();
   buttons().ChangeControlType();
-  EXPECT_FALSE(GamePlayHandler::tfunction);
+  EXPECT_EQ(changes, 2);
   EXPECT_EQ(buttons().controlType, 1);
   EXPECT_FALSE(world.findObject("Buttons", false)->activeSelf());
   EXPECT_TRUE(world.findObject("Wheel", false)->activeSelf());
