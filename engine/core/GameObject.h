@@ -33,6 +33,10 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   int layer() const { return layer_; }
   void setLayer(int layer) { layer_ = layer; }
 
+  /// Marked as never moving (track pieces): physics does not look for moves of its colliders.
+  bool isStatic() const { return static_; }
+  void setStatic(bool on) { static_ = on; }
+
   /// The object's own active flag, whatever its parents.
   bool activeSelf() const { return activeSelf_; }
   /// It and all its ancestors are active.
@@ -112,6 +116,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   bool destroyed_ = false;
   bool live_ = false;        // lifecycle hooks run (false while a scene file is being built)
   bool persistent_ = false;  // survives scene loads
+  bool static_ = false;
   Transform transform_;
   std::vector<std::shared_ptr<Component>> components_;
 };

@@ -82,6 +82,9 @@ void buildObject(World& world, const json& node, Transform* parent, const std::s
       } else if (key == "layer") {
         if (!value.is_number_integer()) throw SceneDataError("\"layer\" must be an integer");
         raw->setLayer(value.get<int>());
+      } else if (key == "static") {
+        if (!value.is_boolean()) throw SceneDataError("\"static\" must be true or false");
+        raw->setStatic(value.get<bool>());
       } else if (key == "active") {
         if (!value.is_boolean()) throw SceneDataError("\"active\" must be true or false");
         raw->activeSelfDuringLoad(value.get<bool>());
@@ -251,6 +254,7 @@ GameObject* copyStructure(World& world, GameObject& from, Transform* parent,
   copies[from.id()] = raw;
   raw->setTag(from.tag());
   raw->setLayer(from.layer());
+  raw->setStatic(from.isStatic());
   raw->activeSelfDuringLoad(from.activeSelf());
   if (parent) raw->transform().setParentDuringLoad(parent);
   raw->transform().setLocalPosition(from.transform().localPosition());

@@ -40,7 +40,9 @@ PhysicsSystem* PhysicsSystem::current() {
 std::uint64_t PhysicsSystem::registerCollider(Collider* collider) {
   std::uint64_t id = ++nextUserId_;
   colliders_[id] = collider->weak_from_this();
-  if (!collider->attachedRigidbody()) staticColliders_.push_back(collider);
+  // Colliders of objects marked static never move, so they are not checked every step.
+  if (!collider->attachedRigidbody() && !collider->gameObject().isStatic())
+    staticColliders_.push_back(collider);
   return id;
 }
 

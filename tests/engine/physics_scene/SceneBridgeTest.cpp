@@ -124,3 +124,21 @@ TEST_F(SceneBridgeTest, AWheeledBodyRestsOnItsWheelsAndDrives) {
   EXPECT_GT(car->transform().position().z, 5);
   EXPECT_GT(wheels[2]->rpm(), 50);
 }
+
+TEST_F(SceneBridgeTest, AStaticColliderMovedByTheGameIsFoundAtItsNewPlace) {
+  // The finish volume is a static trigger that the level set-up moves to the level's end.
+  load(R"({"objects": [
+    {"name": "Finish", "position": [0, 0, 0], "components": [{"type": "BoxCollider", "size": [2, 2, 2]}]},
+    {"name": "Road", "static": true, "position": [0, -5, 0], "components": [{"type": "BoxCollider", "size": [2, 2, 2]}]}
+  ]})");
+  world.findObject("Finish")->transform().setPosition({50, 0, 0});
+  seconds(0.02f);
+  auto hit = Physics::raycast({50, 10, 0}, {0, -1, 0}, 20);
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->collider->name(), "Finish");
+  EXPECT_FALSE(Physics::raycast({0, 10, 0}, {0, -1, 0}, 10).has_value());
+  // Pieces marked static are still solid where the scene put them.
+  hit = Physics::raycast({0, 10, 0}, {0, -1, 0}, 20);
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->collider->name(), "Road");
+}
