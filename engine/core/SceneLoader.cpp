@@ -1,6 +1,7 @@
 #include "engine/core/SceneLoader.h"
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <unordered_map>
 
@@ -196,14 +197,16 @@ bool buildSceneFromJson(World& world, const json& document, const std::string& o
 }
 
 bool buildScene(World& world, const std::filesystem::path& file, SceneData& out, std::string* why) {
-  std::ifstream in(file);
+  std::ifstream in(file, std::ios::binary);
   if (!in) {
     if (why) *why = "scene file " + file.string() + " cannot be read";
     return false;
   }
+  // Parsing from memory is several times faster than from the stream.
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   json document;
   try {
-    document = json::parse(in);
+    document = json::parse(text);
   } catch (const json::parse_error& e) {
     if (why) *why = file.string() + ": malformed JSON: " + e.what();
     return false;
