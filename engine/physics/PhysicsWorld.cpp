@@ -136,6 +136,12 @@ struct PhysicsWorld::Impl {
     btVector3 stepLinear{0, 0, 0}, stepAngular{0, 0, 0};
   };
 
+  // Something a wheel cast may meet, with its world bounds (m) when it was gathered.
+  struct Candidate {
+    btVector3 min, max;
+    btCollisionObject* object = nullptr;
+  };
+
   struct Wheel {
     std::uint32_t id = 0;
     WheelDesc desc;
@@ -147,8 +153,14 @@ struct PhysicsWorld::Impl {
     WheelHit hit;
     // Filled by the cast pass and used by the force pass of the same step.
     btVector3 up{0, 1, 0}, forward{0, 0, 1};
+    btVector3 top{0, 0, 0};               // wheel centre at full compression, world
     btVector3 relativeVelocity{0, 0, 0};  // at the contact, against the ground's
     std::uint32_t groundBody = 0;
+    // The static colliders whose bounds meet a box (m) around the wheel's cast, gathered when the
+    // cast leaves the box or the static set changes (staticGeneration), sorted by collider id.
+    btVector3 fatMin{0, 0, 0}, fatMax{0, 0, 0};
+    std::uint64_t staticsGathered = 0;
+    std::vector<Candidate> statics;
   };
 
   struct LayerFilter : btOverlapFilterCallback {
@@ -190,6 +202,14 @@ struct PhysicsWorld::Impl {
   std::vector<Contact> contacts, previousContacts;
   // Steps left until the static set is rebalanced after colliders came or went (track loading).
   int staticRebuildIn = 0;
+  // Bumped whenever a static collider comes, goes or moves: the wheels' candidate lists are
+  // gathered again before their next cast.
+  std::uint64_t staticGeneration = 1;
+  // The bodies in the world with their bounds at the start of this step, for the wheel casts;
+  // filled on first use in a step.
+  std::vector<Candidate> movers;
+  bool moversReady = false;
+  std::vector<const Candidate*> nearScratch;
   PhysicsEvents events;
   std::vector<std::uint32_t> groundedScratch;
 
@@ -417,7 +437,10 @@ struct PhysicsWorld::Impl {
     Body* b = body(c.desc.body);
     bool want = c.desc.enabled && (!b || b->desc.enabled);
     if (want == c.inWorld) return;
-    if (c.tag.motion == kStatic) staticRebuildIn = 3;
+    if (c.tag.motion == kStatic) {
+      staticRebuildIn = 3;
+      ++staticGeneration;
+    }
     if (want) {
       c.object->setWorldTransform(colliderWorld(c));
       world.addCollisionObject(c.object.get(), btBroadphaseProxy::DefaultFilter,
@@ -618,13 +641,18 @@ struct PhysicsWorld::Impl {
     }
 
     bool process(const btBroadphaseProxy* proxy) override {
-      auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-      if (!filter.accepts(object)) return true;
+      visit(static_cast<btCollisionObject*>(proxy->m_clientObject));
+      return true;
+    }
+
+    // Tests the object's collider, or each accepted collider of a body's compound.
+    void visit(btCollisionObject* object) {
+      if (!filter.accepts(object)) return;
       const ObjectTag* tag = tagOf(object);
       const btCollisionShape* shape = object->getCollisionShape();
       if (tag->collider != 0) {
         testShape(object, shape, object->getWorldTransform(), tag->collider);
-        return true;
+        return;
       }
       auto* compound = static_cast<const btCompoundShape*>(shape);
       for (int i = 0; i < compound->getNumChildShapes(); ++i) {
@@ -633,7 +661,6 @@ struct PhysicsWorld::Impl {
         if (id == 0 || !impl->childAccepted(filter, id)) continue;
         testShape(object, child, object->getWorldTransform() * compound->getChildTransform(i), id);
       }
-      return true;
     }
 
     void accept(btScalar t, const btVector3& n, std::uint32_t id) {
@@ -735,6 +762,83 @@ struct PhysicsWorld::Impl {
     return makeHit(q.hitCollider, from + dir * q.best, q.normal, static_cast<float>(q.best));
   }
 
+  // ---- wheel casts ----
+  // How far (m) a wheel's gathered box reaches past its cast, across and up or down: a car at
+  // 30 m/s keeps the same candidates for several steps, and the box stays low enough to leave
+  // out the pillars under the road.
+  static constexpr btScalar kGatherReach = 4, kGatherRise = 1;
+
+  static bool overlaps(const Candidate& c, const btVector3& lo, const btVector3& hi) {
+    return c.min.x() <= hi.x() && c.max.x() >= lo.x() && c.min.y() <= hi.y() &&
+           c.max.y() >= lo.y() && c.min.z() <= hi.z() && c.max.z() >= lo.z();
+  }
+  static bool contains(const btVector3& outerMin, const btVector3& outerMax, const btVector3& lo,
+                       const btVector3& hi) {
+    return outerMin.x() <= lo.x() && outerMin.y() <= lo.y() && outerMin.z() <= lo.z() &&
+           outerMax.x() >= hi.x() && outerMax.y() >= hi.y() && outerMax.z() >= hi.z();
+  }
+
+  // Every solid static collider whose bounds meet a box round the cast, in id order so the
+  // casts do not depend on when the list was gathered.
+  void gatherStatics(Wheel& w, const btVector3& lo, const btVector3& hi) {
+    struct Gather : btBroadphaseAabbCallback {
+      std::vector<Candidate>* out = nullptr;
+      bool process(const btBroadphaseProxy* proxy) override {
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        const ObjectTag* t = tagOf(object);
+        if (t && t->body == 0 && t->collider != 0 && !t->trigger)
+          out->push_back({proxy->m_aabbMin, proxy->m_aabbMax, object});
+        return true;
+      }
+    } gather;
+    btVector3 margin(kGatherReach, kGatherRise, kGatherReach);
+    w.fatMin = lo - margin;
+    w.fatMax = hi + margin;
+    w.statics.clear();
+    gather.out = &w.statics;
+    broadphase.aabbTest(w.fatMin, w.fatMax, gather);
+    std::sort(w.statics.begin(), w.statics.end(), [](const Candidate& a, const Candidate& b) {
+      return tagOf(a.object)->collider < tagOf(b.object)->collider;
+    });
+    w.staticsGathered = staticGeneration;
+  }
+
+  // The bodies as they stand at the start of the step (bounds from the current pose, not the
+  // broadphase's, which Bullet leaves where the last step predicted).
+  void gatherMovers() {
+    movers.clear();
+    for (auto& bp : bodies) {
+      if (!bp || !bp->inWorld) continue;
+      Candidate c;
+      c.object = bp->rb.get();
+      bp->compound->getAabb(bp->rb->getWorldTransform(), c.min, c.max);
+      movers.push_back(c);
+    }
+    moversReady = true;
+  }
+
+  // A wheel's ray: the same exact tests castRay makes, on the wheel's gathered statics and the
+  // nearby bodies instead of a walk through the whole broadphase.
+  std::optional<RaycastHit> castWheelRay(Wheel& w, const btVector3& from, const btVector3& dir,
+                                         float length, const CastFilter& f) {
+    btVector3 to = from + dir * length;
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    if (w.staticsGathered != staticGeneration || !contains(w.fatMin, w.fatMax, lo, hi))
+      gatherStatics(w, lo, hi);
+    RayQuery q(this, f, from, dir, length);
+    for (const Candidate& c : w.statics) {
+      if (!overlaps(c, lo, hi) || !f.accepts(c.object)) continue;
+      q.testShape(c.object, c.object->getCollisionShape(), c.object->getWorldTransform(),
+                  tagOf(c.object)->collider);
+    }
+    for (const Candidate* c : nearScratch)
+      if (overlaps(*c, lo, hi)) q.visit(c->object);
+    if (q.hitCollider == 0) return std::nullopt;
+    return makeHit(q.hitCollider, from + dir * q.best, q.normal, static_cast<float>(q.best));
+  }
+
   std::optional<RaycastHit> castSphere(const btVector3& from, float radius, const btVector3& dir,
                                        float length, const CastFilter& f) const {
     btSphereShape sphere(radius);
@@ -748,6 +852,7 @@ struct PhysicsWorld::Impl {
 
   // ---- the step ----
   void preStep(float dt) {
+    moversReady = false;
     for (auto& bp : bodies) {
       if (!bp || !bp->inWorld) continue;
       Body& b = *bp;
@@ -783,8 +888,8 @@ struct PhysicsWorld::Impl {
     CastFilter f;
     f.excludeBody = b.id;
 
-    // Pass 1: where each wheel meets the ground and how hard the spring pushes.
-    groundedScratch.clear();
+    // Where the wheels hang and how far down they look; the other bodies near those casts.
+    btVector3 reachMin(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), reachMax = -reachMin;
     for (std::uint32_t id : b.wheels) {
       Wheel& w = *wheels[id - 1];
       const WheelDesc& d = w.desc;
@@ -792,12 +897,29 @@ struct PhysicsWorld::Impl {
       w.up = quatRotate(mount, btVector3(0, 1, 0));
       float steer = w.steer * mathf::kDegToRad;
       w.forward = quatRotate(mount, btVector3(std::sin(steer), 0, std::cos(steer)));
-      btVector3 top = root * bt(d.center);
+      w.top = root * bt(d.center);
+      btVector3 end = w.top - w.up * (d.suspensionDistance + d.radius);
+      reachMin.setMin(w.top);
+      reachMin.setMin(end);
+      reachMax.setMax(w.top);
+      reachMax.setMax(end);
+    }
+    if (!moversReady) gatherMovers();
+    nearScratch.clear();
+    for (const Candidate& m : movers)
+      if (m.object != b.rb.get() && overlaps(m, reachMin, reachMax)) nearScratch.push_back(&m);
+
+    // Pass 1: where each wheel meets the ground and how hard the spring pushes.
+    groundedScratch.clear();
+    for (std::uint32_t id : b.wheels) {
+      Wheel& w = *wheels[id - 1];
+      const WheelDesc& d = w.desc;
+      const btVector3& top = w.top;
       btVector3 down = -w.up;
       f.layerMask = d.layerMask;
-      std::optional<RaycastHit> hit = d.sphereCast
-                                          ? castSphere(top, d.radius, down, d.suspensionDistance, f)
-                                          : castRay(top, down, d.suspensionDistance + d.radius, f);
+      std::optional<RaycastHit> hit =
+          d.sphereCast ? castSphere(top, d.radius, down, d.suspensionDistance, f)
+                       : castWheelRay(w, top, down, d.suspensionDistance + d.radius, f);
       w.grounded = hit.has_value();
       if (!w.grounded) {
         w.extension = d.suspensionDistance;
@@ -1335,6 +1457,7 @@ void PhysicsWorld::setColliderPose(ColliderId id, const Pose& p) {
   if (c->object) {
     c->object->setWorldTransform(impl_->colliderWorld(*c));
     if (c->inWorld) impl_->world.updateSingleAabb(c->object.get());
+    if (c->tag.motion == kStatic) ++impl_->staticGeneration;
   }
   if (!c->object || c->desc.isTrigger) {
     if (Impl::Body* b = impl_->body(c->desc.body); b && !c->desc.isTrigger)
