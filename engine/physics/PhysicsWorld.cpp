@@ -35,9 +35,6 @@ Quaternion ours(const btQuaternion& q) {
 btTransform bt(const Pose& p) {
   return btTransform(bt(p.rotation.normalized()), bt(p.position));
 }
-Pose ours(const btTransform& t) {
-  return {ours(t.getOrigin()), ours(t.getRotation())};
-}
 btTransform translation(const btVector3& v) {
   return btTransform(btQuaternion::getIdentity(), v);
 }
@@ -134,6 +131,10 @@ struct PhysicsWorld::Impl {
     // Velocities going into the last step: contacts report how fast things met, not the
     // velocity the solver left them with.
     btVector3 stepLinear{0, 0, 0}, stepAngular{0, 0, 0};
+    // The root rotation last read back from Bullet's matrix (poseBasis): the pose, the wheel
+    // poses and the interpolation all ask for it within a frame.
+    mutable btMatrix3x3 poseBasis{0, 0, 0, 0, 0, 0, 0, 0, 0};
+    mutable Quaternion poseRotation;
   };
 
   // Something a wheel cast may meet, with its world bounds (m) when it was gathered.
@@ -267,6 +268,16 @@ struct PhysicsWorld::Impl {
   // ---- transforms ----
   static btTransform rootTransform(const Body& b) {
     return b.rb->getWorldTransform() * translation(-b.com);
+  }
+  // rootTransform in our types; a matrix-to-quaternion conversion is only made when the body
+  // has turned since the last one.
+  static Pose rootPose(const Body& b) {
+    const btTransform& t = b.rb->getWorldTransform();
+    if (!(t.getBasis() == b.poseBasis)) {
+      b.poseBasis = t.getBasis();
+      b.poseRotation = ours(t.getRotation());
+    }
+    return {ours(t(-b.com)), b.poseRotation};
   }
   btTransform colliderLocal(const Collider& c) const {
     return bt(c.desc.pose) * translation(bt(shapeCenter(c.desc.shape)));
@@ -856,8 +867,7 @@ struct PhysicsWorld::Impl {
     for (auto& bp : bodies) {
       if (!bp || !bp->inWorld) continue;
       Body& b = *bp;
-      if (b.desc.interpolation == Interpolation::Interpolate)
-        b.previousPose = ours(rootTransform(b));
+      if (b.desc.interpolation == Interpolation::Interpolate) b.previousPose = rootPose(b);
       if (b.desc.type == BodyType::Dynamic) {
         btRigidBody& rb = *b.rb;
         btVector3 v = rb.getLinearVelocity() + b.pendingAcceleration * rb.getLinearFactor() * dt;
@@ -883,7 +893,7 @@ struct PhysicsWorld::Impl {
   void stepWheels(Body& b, float dt) {
     btRigidBody& rb = *b.rb;
     btTransform root = rootTransform(b);
-    btQuaternion rootRot = root.getRotation();
+    btQuaternion rootRot = bt(rootPose(b).rotation);
     btVector3 comWorld = rb.getCenterOfMassPosition();
     CastFilter f;
     f.excludeBody = b.id;
@@ -1127,7 +1137,7 @@ BodyType PhysicsWorld::bodyType(BodyId id) const {
 
 Pose PhysicsWorld::pose(BodyId id) const {
   Impl::Body* b = impl_->body(id);
-  return b ? ours(Impl::rootTransform(*b)) : Pose{};
+  return b ? Impl::rootPose(*b) : Pose{};
 }
 
 void PhysicsWorld::setPose(BodyId id, const Pose& p, bool resetVelocity) {
@@ -1178,7 +1188,7 @@ void PhysicsWorld::moveKinematic(BodyId id, const Pose& target) {
 Pose PhysicsWorld::interpolatedPose(BodyId id, float alpha) const {
   Impl::Body* b = impl_->body(id);
   if (!b) return {};
-  Pose now = ours(Impl::rootTransform(*b));
+  Pose now = Impl::rootPose(*b);
   if (b->desc.interpolation != Interpolation::Interpolate) return now;
   return {Vector3::lerp(b->previousPose.position, now.position, alpha),
           Quaternion::slerp(b->previousPose.rotation, now.rotation, alpha)};
@@ -1187,7 +1197,7 @@ Pose PhysicsWorld::interpolatedPose(BodyId id, float alpha) const {
 void PhysicsWorld::setInterpolation(BodyId id, Interpolation mode) {
   if (Impl::Body* b = impl_->body(id)) {
     b->desc.interpolation = mode;
-    b->previousPose = ours(Impl::rootTransform(*b));
+    b->previousPose = Impl::rootPose(*b);
   }
 }
 
@@ -1581,13 +1591,16 @@ Pose PhysicsWorld::wheelPose(WheelId id) const {
   Impl::Wheel* w = impl_->wheel(id);
   if (!w) return {};
   Impl::Body* b = impl_->body(w->desc.body);
-  Pose root = ours(Impl::rootTransform(*b));
+  Pose root = Impl::rootPose(*b);
   Quaternion mount = root.rotation * w->desc.mountRotation;
   Vector3 top = root.position + root.rotation * w->desc.center;
   Vector3 centre = top - (mount * Vector3::up()) * w->extension;
-  Quaternion rot = mount * Quaternion::angleAxis(w->steer, Vector3::up()) *
-                   Quaternion::angleAxis(w->spinDegrees, Vector3::right());
-  return {centre, rot};
+  // Steered about the mount's up, then spun about its axle: angleAxis(steer, up) *
+  // angleAxis(spin, right), multiplied out.
+  float steer = w->steer * mathf::kDegToRad * 0.5f;
+  float spin = w->spinDegrees * mathf::kDegToRad * 0.5f;
+  float ss = std::sin(steer), cs = std::cos(steer), sp = std::sin(spin), cp = std::cos(spin);
+  return {centre, mount * Quaternion{cs * sp, ss * cp, -ss * sp, cs * cp}};
 }
 
 int PhysicsWorld::bodyCount() const {
