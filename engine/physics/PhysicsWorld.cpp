@@ -211,6 +211,7 @@ struct PhysicsWorld::Impl {
   std::vector<Candidate> movers;
   bool moversReady = false;
   std::vector<const Candidate*> nearScratch;
+  btNodeStack gatherStack;
   PhysicsEvents events;
   std::vector<std::uint32_t> groundedScratch;
 
@@ -792,14 +793,14 @@ struct PhysicsWorld::Impl {
   // Every solid static collider whose bounds meet a box round the cast, in id order so the
   // casts do not depend on when the list was gathered.
   void gatherStatics(Wheel& w, const btVector3& lo, const btVector3& hi) {
-    struct Gather : btBroadphaseAabbCallback {
+    struct Gather : btDbvt::ICollide {
       std::vector<Candidate>* out = nullptr;
-      bool process(const btBroadphaseProxy* proxy) override {
+      void Process(const btDbvtNode* leaf) override {
+        auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
         const ObjectTag* t = tagOf(object);
         if (t && t->body == 0 && t->collider != 0 && !t->trigger)
           out->push_back({proxy->m_aabbMin, proxy->m_aabbMax, object});
-        return true;
       }
     } gather;
     btVector3 margin(kGatherReach, kGatherRise, kGatherReach);
@@ -807,7 +808,11 @@ struct PhysicsWorld::Impl {
     w.fatMax = hi + margin;
     w.statics.clear();
     gather.out = &w.statics;
-    broadphase.aabbTest(w.fatMin, w.fatMax, gather);
+    // Both of the broadphase's trees (pieces just added wait in the moving one), walked with a
+    // kept stack: Bullet's own box query allocates one per call.
+    btDbvtVolume box = btDbvtVolume::FromMM(w.fatMin, w.fatMax);
+    for (btDbvt& tree : broadphase.m_sets)
+      tree.collideTVNoStackAlloc(tree.m_root, box, gatherStack, gather);
     std::sort(w.statics.begin(), w.statics.end(), [](const Candidate& a, const Candidate& b) {
       return tagOf(a.object)->collider < tagOf(b.object)->collider;
     });
