@@ -111,6 +111,20 @@ struct PhysicsWorld::Impl {
     float volume = 0;
   };
 
+  // Something a wheel cast may meet, with its world bounds (m) when it was gathered.
+  struct Candidate {
+    btVector3 min, max;
+    btCollisionObject* object = nullptr;
+  };
+
+  // The static colliders whose bounds meet a box (m) around a body's wheel casts, sorted by
+  // collider id; gathered again when a cast leaves the box or the static set changes.
+  struct StaticsNearby {
+    btVector3 boxMin{0, 0, 0}, boxMax{0, 0, 0};
+    std::uint64_t generation = 0;  // staticGeneration when gathered
+    std::vector<Candidate> list;
+  };
+
   struct Body {
     std::uint32_t id = 0;
     BodyDesc desc;
@@ -135,12 +149,7 @@ struct PhysicsWorld::Impl {
     // poses and the interpolation all ask for it within a frame.
     mutable btMatrix3x3 poseBasis{0, 0, 0, 0, 0, 0, 0, 0, 0};
     mutable Quaternion poseRotation;
-  };
-
-  // Something a wheel cast may meet, with its world bounds (m) when it was gathered.
-  struct Candidate {
-    btVector3 min, max;
-    btCollisionObject* object = nullptr;
+    StaticsNearby wheelStatics;  // shared by the body's wheels
   };
 
   struct Wheel {
@@ -157,11 +166,6 @@ struct PhysicsWorld::Impl {
     btVector3 top{0, 0, 0};               // wheel centre at full compression, world
     btVector3 relativeVelocity{0, 0, 0};  // at the contact, against the ground's
     std::uint32_t groundBody = 0;
-    // The static colliders whose bounds meet a box (m) around the wheel's cast, gathered when the
-    // cast leaves the box or the static set changes (staticGeneration), sorted by collider id.
-    btVector3 fatMin{0, 0, 0}, fatMax{0, 0, 0};
-    std::uint64_t staticsGathered = 0;
-    std::vector<Candidate> statics;
   };
 
   struct LayerFilter : btOverlapFilterCallback {
@@ -775,8 +779,8 @@ struct PhysicsWorld::Impl {
   }
 
   // ---- wheel casts ----
-  // How far (m) a wheel's gathered box reaches past its cast, across and up or down: a car at
-  // 30 m/s keeps the same candidates for several steps, and the box stays low enough to leave
+  // How far (m) the gathered box reaches past a body's wheel casts, across and up or down: a car
+  // at 30 m/s keeps the same candidates for several steps, and the box stays low enough to leave
   // out the pillars under the road.
   static constexpr btScalar kGatherReach = 4, kGatherRise = 1;
 
@@ -790,9 +794,9 @@ struct PhysicsWorld::Impl {
            outerMax.x() >= hi.x() && outerMax.y() >= hi.y() && outerMax.z() >= hi.z();
   }
 
-  // Every solid static collider whose bounds meet a box round the cast, in id order so the
+  // Every solid static collider whose bounds meet a box round the casts, in id order so the
   // casts do not depend on when the list was gathered.
-  void gatherStatics(Wheel& w, const btVector3& lo, const btVector3& hi) {
+  void gatherStatics(StaticsNearby& near, const btVector3& lo, const btVector3& hi) {
     struct Gather : btDbvt::ICollide {
       std::vector<Candidate>* out = nullptr;
       void Process(const btDbvtNode* leaf) override {
@@ -804,19 +808,19 @@ struct PhysicsWorld::Impl {
       }
     } gather;
     btVector3 margin(kGatherReach, kGatherRise, kGatherReach);
-    w.fatMin = lo - margin;
-    w.fatMax = hi + margin;
-    w.statics.clear();
-    gather.out = &w.statics;
+    near.boxMin = lo - margin;
+    near.boxMax = hi + margin;
+    near.list.clear();
+    gather.out = &near.list;
     // Both of the broadphase's trees (pieces just added wait in the moving one), walked with a
     // kept stack: Bullet's own box query allocates one per call.
-    btDbvtVolume box = btDbvtVolume::FromMM(w.fatMin, w.fatMax);
+    btDbvtVolume box = btDbvtVolume::FromMM(near.boxMin, near.boxMax);
     for (btDbvt& tree : broadphase.m_sets)
       tree.collideTVNoStackAlloc(tree.m_root, box, gatherStack, gather);
-    std::sort(w.statics.begin(), w.statics.end(), [](const Candidate& a, const Candidate& b) {
+    std::sort(near.list.begin(), near.list.end(), [](const Candidate& a, const Candidate& b) {
       return tagOf(a.object)->collider < tagOf(b.object)->collider;
     });
-    w.staticsGathered = staticGeneration;
+    near.generation = staticGeneration;
   }
 
   // The bodies as they stand at the start of the step (bounds from the current pose, not the
@@ -833,18 +837,16 @@ struct PhysicsWorld::Impl {
     moversReady = true;
   }
 
-  // A wheel's ray: the same exact tests castRay makes, on the wheel's gathered statics and the
-  // nearby bodies instead of a walk through the whole broadphase.
-  std::optional<RaycastHit> castWheelRay(Wheel& w, const btVector3& from, const btVector3& dir,
-                                         float length, const CastFilter& f) {
+  // A wheel's ray: the same exact tests castRay makes, on the body's gathered statics and the
+  // nearby bodies (nearScratch) instead of a walk through the whole broadphase.
+  std::optional<RaycastHit> castWheelRay(const StaticsNearby& statics, const btVector3& from,
+                                         const btVector3& dir, float length, const CastFilter& f) {
     btVector3 to = from + dir * length;
     btVector3 lo = from, hi = from;
     lo.setMin(to);
     hi.setMax(to);
-    if (w.staticsGathered != staticGeneration || !contains(w.fatMin, w.fatMax, lo, hi))
-      gatherStatics(w, lo, hi);
     RayQuery q(this, f, from, dir, length);
-    for (const Candidate& c : w.statics) {
+    for (const Candidate& c : statics.list) {
       if (!overlaps(c, lo, hi) || !f.accepts(c.object)) continue;
       q.testShape(c.object, c.object->getCollisionShape(), c.object->getWorldTransform(),
                   tagOf(c.object)->collider);
@@ -903,7 +905,7 @@ struct PhysicsWorld::Impl {
     CastFilter f;
     f.excludeBody = b.id;
 
-    // Where the wheels hang and how far down they look; the other bodies near those casts.
+    // Where the wheels hang and how far down they look; what is near those casts.
     btVector3 reachMin(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), reachMax = -reachMin;
     for (std::uint32_t id : b.wheels) {
       Wheel& w = *wheels[id - 1];
@@ -919,6 +921,10 @@ struct PhysicsWorld::Impl {
       reachMax.setMax(w.top);
       reachMax.setMax(end);
     }
+    StaticsNearby& statics = b.wheelStatics;
+    if (statics.generation != staticGeneration ||
+        !contains(statics.boxMin, statics.boxMax, reachMin, reachMax))
+      gatherStatics(statics, reachMin, reachMax);
     if (!moversReady) gatherMovers();
     nearScratch.clear();
     for (const Candidate& m : movers)
@@ -934,7 +940,7 @@ struct PhysicsWorld::Impl {
       f.layerMask = d.layerMask;
       std::optional<RaycastHit> hit =
           d.sphereCast ? castSphere(top, d.radius, down, d.suspensionDistance, f)
-                       : castWheelRay(w, top, down, d.suspensionDistance + d.radius, f);
+                       : castWheelRay(statics, top, down, d.suspensionDistance + d.radius, f);
       w.grounded = hit.has_value();
       if (!w.grounded) {
         w.extension = d.suspensionDistance;
