@@ -232,7 +232,7 @@ struct PhysicsWorld::Impl {
 
   ~Impl() {
     for (auto& c : colliders)
-      if (c && c->inWorld) world.removeCollisionObject(c->object.get());
+      if (c && c->inWorld) leave(*c);
     for (auto& b : bodies)
       if (b && b->inWorld) world.removeRigidBody(b->rb.get());
   }
@@ -459,15 +459,38 @@ struct PhysicsWorld::Impl {
     }
     if (want) {
       c.object->setWorldTransform(colliderWorld(c));
-      world.addCollisionObject(c.object.get(), btBroadphaseProxy::DefaultFilter,
-                               btBroadphaseProxy::AllFilter);
+      if (b) {
+        world.addCollisionObject(c.object.get(), btBroadphaseProxy::DefaultFilter,
+                                 btBroadphaseProxy::AllFilter);
+      } else {
+        btVector3 lo, hi;
+        c.shape->getAabb(c.object->getWorldTransform(), lo, hi);
+        c.object->setBroadphaseHandle(broadphase.createProxy(
+            lo, hi, c.shape->getShapeType(), c.object.get(), btBroadphaseProxy::DefaultFilter,
+            btBroadphaseProxy::AllFilter, &dispatcher));
+      }
       setActivation(*c.object, c.tag.motion);
       world.updateSingleAabb(c.object.get());
     } else {
       dropContactsOf([&](std::uint32_t id) { return id == c.id; });
-      world.removeCollisionObject(c.object.get());
+      leave(c);
     }
     c.inWorld = want;
+  }
+
+  // Colliders without a body live in the broadphase only, outside Bullet's list of collision
+  // objects: the world walks that list several times a step (bounds, islands, kinematic
+  // state), and a track has thousands of pieces that never move. Pairs, casts and contacts
+  // come from the broadphase, so they see the pieces all the same.
+  void leave(Collider& c) {
+    if (c.desc.body != BodyId::None) {
+      world.removeCollisionObject(c.object.get());
+      return;
+    }
+    btBroadphaseProxy* proxy = c.object->getBroadphaseHandle();
+    broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+    broadphase.destroyProxy(proxy, &dispatcher);
+    c.object->setBroadphaseHandle(nullptr);
   }
 
   void syncBodyMembership(Body& b) {
