@@ -70,8 +70,9 @@ nlohmann::json meshSlab(const std::string& name, Vector3 at, float yaw, float le
 }
 
 /// The level: the road of 300 pieces (every tenth a mesh), then pillars and kerbs as separate
-/// static boxes up to `staticPieces` in all, a floor far below, the route and the cars.
-nlohmann::json level(int staticPieces) {
+/// static boxes up to `staticPieces` in all, a floor far below, the route and the cars. With
+/// `markedStatic` the pieces carry the scene's "static" flag, as a finished level's do.
+nlohmann::json level(int staticPieces, bool markedStatic) {
   RoutePath line = centreLine();
   nlohmann::json objects = nlohmann::json::array();
   objects.push_back(staticBox("Floor", {0, -0.5f, 0}, 0, {2000, 1, 2000}));
@@ -117,6 +118,8 @@ nlohmann::json level(int staticPieces) {
     Vector3 p = line.point(i);
     route["children"].push_back({{"name", "W" + std::to_string(i)}, {"position", {p.x, p.y, p.z}}});
   }
+  if (markedStatic)
+    for (auto& piece : objects) piece["static"] = true;
   objects.push_back(route);
   for (int c = 0; c < kCars; ++c) {
     float along = line.length() * static_cast<float>(c) / kCars;
@@ -144,18 +147,18 @@ constexpr int kTimedSteps = 1000;
 // Untimed steps first: off the line and up through the gears.
 constexpr int kWarmUpSteps = 250;
 
-std::unique_ptr<Race> startRace(int staticPieces, std::string* why) {
+std::unique_ptr<Race> startRace(int staticPieces, bool markedStatic, std::string* why) {
   auto race = std::make_unique<Race>();
-  if (!carscene::load(race->world, level(staticPieces), why)) return nullptr;
+  if (!carscene::load(race->world, level(staticPieces, markedStatic), why)) return nullptr;
   for (int i = 0; i < kWarmUpSteps; ++i) race->world.runFrame(0.02);
   return race;
 }
 
-void FixedStepOfThirteenCars(benchmark::State& state) {
+void runRace(benchmark::State& state, bool markedStatic) {
   engine::Log::setEchoToStandardError(false);
   int pieces = static_cast<int>(state.range(0));
   std::string why;
-  std::unique_ptr<Race> race = startRace(pieces, &why);
+  std::unique_ptr<Race> race = startRace(pieces, markedStatic, &why);
   if (!race) {
     state.SkipWithError(why.c_str());
     return;
@@ -170,7 +173,7 @@ void FixedStepOfThirteenCars(benchmark::State& state) {
       state.PauseTiming();
       countResets();
       race.reset();
-      race = startRace(pieces, &why);
+      race = startRace(pieces, markedStatic, &why);
       steps = 0;
       state.ResumeTiming();
     }
@@ -184,7 +187,16 @@ void FixedStepOfThirteenCars(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()) * kCars,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+void FixedStepOfThirteenCars(benchmark::State& state) {
+  runRace(state, false);
+}
+// The same race with the track marked static: the scene no longer looks for moved pieces.
+void FixedStepOfThirteenCarsOnStaticTrack(benchmark::State& state) {
+  runRace(state, true);
+}
 BENCHMARK(FixedStepOfThirteenCars)->Arg(300)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FixedStepOfThirteenCarsOnStaticTrack)->Arg(300)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
