@@ -187,6 +187,25 @@ TEST(Body, SwitchedOffFloorLetsABoxFallThrough) {
   EXPECT_TRUE(world.raycast({0, 5, 0}, {0, -1, 0}, 10).has_value());
 }
 
+// Track pieces arrive and move while the world runs (a level streamed in, a lift set by the
+// game); a box falling towards where they end up must land on them.
+TEST(Body, FallingBoxLandsOnAPieceAddedOrMovedUnderItMidRun) {
+  for (bool moved : {false, true}) {
+    SCOPED_TRACE(moved ? "moved under" : "added under");
+    PhysicsWorld world;
+    BodyId box = addBox(world, {0, 3.0f, 0});
+    ColliderId piece = ColliderId::None;
+    if (moved) piece = rigs::addStaticBox(world, {30, -0.5f, 0}, {10, 1, 10});
+    for (int i = 0; i < 10; ++i) world.step(kStep);
+    if (moved)
+      world.setColliderPose(piece, {{0, -0.5f, 0}, {}});
+    else
+      rigs::addStaticBox(world, {0, -0.5f, 0}, {10, 1, 10});
+    for (int i = 0; i < 100; ++i) world.step(kStep);
+    EXPECT_NEAR(world.pose(box).position.y, 0.5f, 0.02f);
+  }
+}
+
 TEST(Body, CompoundChildColliderCarriesTheBody) {
   PhysicsWorld world;
   rigs::addGround(world);
