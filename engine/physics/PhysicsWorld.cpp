@@ -115,6 +115,8 @@ struct PhysicsWorld::Impl {
   struct Candidate {
     btVector3 min, max;
     btCollisionObject* object = nullptr;
+    // A static collider's id and layer, kept here so the casts need not visit the object first.
+    std::uint32_t collider = 0, layerBits = 0;
   };
 
   // The static colliders whose bounds meet a box (m) around a body's wheel casts, sorted by
@@ -827,7 +829,7 @@ struct PhysicsWorld::Impl {
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
         const ObjectTag* t = tagOf(object);
         if (t && t->body == 0 && t->collider != 0 && !t->trigger)
-          out->push_back({proxy->m_aabbMin, proxy->m_aabbMax, object});
+          out->push_back({proxy->m_aabbMin, proxy->m_aabbMax, object, t->collider, t->layerBits});
       }
     } gather;
     btVector3 margin(kGatherReach, kGatherRise, kGatherReach);
@@ -840,9 +842,8 @@ struct PhysicsWorld::Impl {
     btDbvtVolume box = btDbvtVolume::FromMM(near.boxMin, near.boxMax);
     for (btDbvt& tree : broadphase.m_sets)
       tree.collideTVNoStackAlloc(tree.m_root, box, gatherStack, gather);
-    std::sort(near.list.begin(), near.list.end(), [](const Candidate& a, const Candidate& b) {
-      return tagOf(a.object)->collider < tagOf(b.object)->collider;
-    });
+    std::sort(near.list.begin(), near.list.end(),
+              [](const Candidate& a, const Candidate& b) { return a.collider < b.collider; });
     near.generation = staticGeneration;
   }
 
@@ -870,9 +871,9 @@ struct PhysicsWorld::Impl {
     hi.setMax(to);
     RayQuery q(this, f, from, dir, length);
     for (const Candidate& c : statics.list) {
-      if (!overlaps(c, lo, hi) || !f.accepts(c.object)) continue;
+      if (!overlaps(c, lo, hi) || (c.layerBits & f.layerMask) == 0) continue;
       q.testShape(c.object, c.object->getCollisionShape(), c.object->getWorldTransform(),
-                  tagOf(c.object)->collider);
+                  c.collider);
     }
     for (const Candidate* c : nearScratch)
       if (overlaps(*c, lo, hi)) q.visit(c->object);
