@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/store/KeyValueStore.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -15,20 +16,11 @@ namespace fs = std::filesystem;
 /// A store in a fresh temporary folder, removed when the benchmark is done.
 class ScratchStore {
  public:
-  ScratchStore() {
-    std::string pattern = (fs::temp_directory_path() / "skyway-store-bench-XXXXXX").string();
-    folder_ = mkdtemp(pattern.data());
-    store_ = engine::KeyValueStore::open(folder_ / "progress.db");
-  }
-  ~ScratchStore() {
-    store_.reset();
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
+  ScratchStore() : store_(engine::KeyValueStore::open(folder_ / "progress.db")) {}
   engine::KeyValueStore* get() { return store_.get(); }
 
  private:
-  fs::path folder_;
+  testing_support::ScratchFolder folder_{"skyway-store-bench"};
   std::unique_ptr<engine::KeyValueStore> store_;
 };
 

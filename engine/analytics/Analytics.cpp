@@ -12,6 +12,8 @@
 namespace engine {
 namespace {
 
+constexpr size_t kMaxRecent = 100000;
+
 std::vector<std::string>& recent() {
   static std::vector<std::string> events;
   return events;
@@ -47,7 +49,10 @@ void appendToFile(const std::filesystem::path& folder, const std::string& name) 
 }  // namespace
 
 void Analytics::logEvent(const std::string& name) {
-  recent().push_back(name);
+  // Bounded like the log's list, so a long run without console reads cannot grow it forever.
+  auto& events = recent();
+  if (events.size() >= kMaxRecent) events.erase(events.begin(), events.begin() + kMaxRecent / 2);
+  events.push_back(name);
   const std::filesystem::path& folder = Application::persistentDataPath();
   if (!folder.empty()) appendToFile(folder, name);
 }

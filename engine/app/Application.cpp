@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <fstream>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -66,9 +67,12 @@ void Application::openURL(const std::string& url) {
     Log::error("cannot start " + opener + " to open " + target);
     return;
   }
-  // The opener returns quickly; reap it so no zombie is left behind.
-  int status = 0;
-  waitpid(pid, &status, 0);
+  // Without a desktop the opener may run the browser itself and only return when it
+  // closes, so the frame loop must not wait for it; a side thread reaps it instead.
+  std::thread([pid] {
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }).detach();
 }
 
 std::string Application::platform() {

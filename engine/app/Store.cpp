@@ -3,6 +3,7 @@
 #include <map>
 #include <variant>
 
+#include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace engine {
@@ -28,6 +29,12 @@ T readMemory(const std::string& key) {
   return T{};  // stored under another type: reads as the default, as the database does
 }
 
+// The game never checks a write, so a failed one (disk full, read-only file) is at least
+// logged instead of being lost without a trace.
+void reportFailedWrite(bool written, const std::string& key) {
+  if (!written) Log::error("progress not saved (" + key + "): " + state().database->lastError());
+}
+
 }  // namespace
 
 int Store::getInt(const std::string& key) {
@@ -41,19 +48,19 @@ std::string Store::getString(const std::string& key) {
 }
 void Store::setInt(const std::string& key, int value) {
   if (state().database)
-    state().database->setInt(key, value);
+    reportFailedWrite(state().database->setInt(key, value), key);
   else
     state().memory[key] = value;
 }
 void Store::setFloat(const std::string& key, float value) {
   if (state().database)
-    state().database->setFloat(key, value);
+    reportFailedWrite(state().database->setFloat(key, value), key);
   else
     state().memory[key] = value;
 }
 void Store::setString(const std::string& key, const std::string& value) {
   if (state().database)
-    state().database->setString(key, value);
+    reportFailedWrite(state().database->setString(key, value), key);
   else
     state().memory[key] = value;
 }

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
@@ -14,12 +15,16 @@ class ScratchFolder {
  public:
   explicit ScratchFolder(const std::string& stem = "skyway-test") {
     std::string pattern = (std::filesystem::temp_directory_path() / (stem + "-XXXXXX")).string();
-    char* made = mkdtemp(pattern.data());
-    path_ = made ? std::filesystem::path(made) : std::filesystem::temp_directory_path() / stem;
-    std::filesystem::create_directories(path_);
+    // Never fall back to a shared name: removing it afterwards could wipe another test's files.
+    if (!mkdtemp(pattern.data()))
+      throw std::runtime_error("cannot make a scratch folder " + pattern);
+    path_ = pattern;
   }
   ~ScratchFolder() {
     std::error_code ec;
+    // A test may have taken the folder's permissions away; give them back to remove it.
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ec);
     std::filesystem::remove_all(path_, ec);
   }
   ScratchFolder(const ScratchFolder&) = delete;

@@ -16,29 +16,14 @@
 #include <vector>
 
 #include "engine/store/KeyValueStore.h"
+#include "support/ScratchFolder.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
 
-/// A fresh folder per test, removed afterwards, so tests never see each other's files.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::path(testing::TempDir()) / "skyway-store-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using TempFolder = testing_support::ScratchFolder;
 
 std::string readBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
