@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -640,8 +641,9 @@ bool World::loadSceneNow(const std::string& nameOrIndex, std::string* why) {
   std::string name = nameOrIndex;
   if (!name.empty() &&
       std::all_of(name.begin(), name.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) {
-    size_t index = std::stoul(name);
-    if (index >= buildList_.size()) {
+    size_t index = 0;
+    auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), index);
+    if (error != std::errc() || index >= buildList_.size()) {
       if (why) *why = "no scene at build index " + name;
       return false;
     }
@@ -649,6 +651,19 @@ bool World::loadSceneNow(const std::string& nameOrIndex, std::string* why) {
   }
   SceneData data;
   if (!buildScene(*this, sceneFolder_ / (name + ".json"), data, why)) return false;
+  installScene(name, data);
+  return true;
+}
+
+bool World::loadSceneFromJson(const nlohmann::json& document, const std::string& name,
+                              std::string* why) {
+  SceneData data;
+  if (!buildSceneFromJson(*this, document, name, data, why)) return false;
+  installScene(name, data);
+  return true;
+}
+
+void World::installScene(const std::string& name, SceneData& data) {
   unloadScene();
   for (auto& obj : data.objects) adoptObject(obj);
   for (GameObject* r : data.roots) addRoot(r);
@@ -657,7 +672,6 @@ bool World::loadSceneNow(const std::string& nameOrIndex, std::string* why) {
   std::vector<GameObject*> all;
   for (auto& obj : data.objects) all.push_back(obj.get());
   bringToLife(all);
-  return true;
 }
 
 // ---------------------------------------------------------------- helpers

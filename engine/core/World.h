@@ -17,6 +17,7 @@ namespace engine {
 
 class Component;
 class TypeInfo;
+struct SceneData;
 
 /// A service that lives beside the scene and joins the frame at fixed points
 /// (physics, sound, drawing). The core knows only this interface.
@@ -81,6 +82,9 @@ class World {
   /// Loads a scene file now (outside a frame), replacing the current scene.
   /// False with a reason on a missing or malformed file; the current scene then stays.
   bool loadSceneNow(const std::string& nameOrIndex, std::string* why);
+  /// Same, from an already parsed scene document; `name` names it in messages and as the
+  /// active scene.
+  bool loadSceneFromJson(const nlohmann::json& document, const std::string& name, std::string* why);
   const std::string& sceneName() const { return sceneName_; }
   int sceneBuildIndex() const;
 
@@ -154,6 +158,7 @@ class World {
   void resumeTasks();
   void scheduleFromWait(Task& task);
   void applyDestructions();
+  void installScene(const std::string& name, SceneData& data);
   void applySceneLoad();
   void destroyNow(GameObject* object);
   void unloadScene();

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
 #include "support/Probe.h"
 
@@ -38,14 +37,8 @@ nlohmann::json twoObjectScene() {
 }  // namespace
 
 TEST_F(LifecycleTest, SceneLoadAwakesEverythingBeforeAnyEnableAndStartsBeforeFirstUpdate) {
-  SceneData data;
   std::string why;
-  ASSERT_TRUE(buildSceneFromJson(world, twoObjectScene(), "test", data, &why)) << why;
-  for (auto& o : data.objects) world.adoptObject(o);
-  for (auto* r : data.roots) world.addRoot(r);
-  std::vector<GameObject*> all;
-  for (auto& o : data.objects) all.push_back(o.get());
-  world.bringToLife(all);
+  ASSERT_TRUE(world.loadSceneFromJson(twoObjectScene(), "test", &why)) << why;
   // The inactive object D is neither awoken nor enabled.
   EXPECT_EQ(Probe::journal(),
             (std::vector<std::string>{"a:awake", "c:awake", "a:enable", "c:enable"}));

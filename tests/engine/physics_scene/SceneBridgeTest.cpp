@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -30,16 +29,8 @@ class SceneBridgeTest : public ::testing::Test {
  protected:
   void SetUp() override { Log::setEchoToStandardError(false); }
   void load(const char* text) {
-    SceneData data;
     std::string why;
-    ASSERT_TRUE(buildSceneFromJson(world, nlohmann::json::parse(text), "test", data, &why)) << why;
-    std::vector<GameObject*> all;
-    for (auto& o : data.objects) {
-      world.adoptObject(o);
-      all.push_back(o.get());
-    }
-    for (auto* r : data.roots) world.addRoot(r);
-    world.bringToLife(all);
+    ASSERT_TRUE(world.loadSceneFromJson(nlohmann::json::parse(text), "test", &why)) << why;
   }
   void seconds(float s) {
     for (int i = 0; i < static_cast<int>(s * 50 + 0.5f); ++i) world.runFrame(0.02);

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
 
 namespace carscene {
@@ -59,16 +58,7 @@ inline nlohmann::json car(const CarSpec& spec) {
 
 /// Builds the scene into the world and starts its objects' lifecycle.
 inline bool load(engine::World& world, const nlohmann::json& scene, std::string* why) {
-  engine::SceneData data;
-  if (!engine::buildSceneFromJson(world, scene, "test", data, why)) return false;
-  std::vector<engine::GameObject*> all;
-  for (auto& o : data.objects) {
-    world.adoptObject(o);
-    all.push_back(o.get());
-  }
-  for (auto* r : data.roots) world.addRoot(r);
-  world.bringToLife(all);
-  return true;
+  return world.loadSceneFromJson(scene, "test", why);
 }
 
 /// A track file with these cars added.

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,7 +9,6 @@
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
 #include "game/flow/CountDown.h"
-#include "support/ScratchFolder.h"
 
 using namespace engine;
 
@@ -34,10 +31,10 @@ class CountDownPanel : public ::testing::Test {
   void SetUp() override { Log::setEchoToStandardError(false); }
 
   void load(float timeLeft) {
-    std::ofstream(scratch / "Start.json") << sceneWithStart(timeLeft);
-    world.setSceneFolder(scratch.path());
     std::string why;
-    ASSERT_TRUE(world.loadSceneNow("Start", &why)) << why;
+    ASSERT_TRUE(
+        world.loadSceneFromJson(nlohmann::json::parse(sceneWithStart(timeLeft)), "Start", &why))
+        << why;
     countDown = world.findObject("Starter")->getComponent<CountDown>();
     panel = world.findObject("StartingPanel", false);
     text = panel->transform().find("Count")->gameObject().getComponent<Text>();
@@ -50,7 +47,6 @@ class CountDownPanel : public ::testing::Test {
   }
 
   static constexpr double kFrame = 1.0 / 60;
-  testing_support::ScratchFolder scratch{"skyway-countdown"};
   World world;
   CountDown* countDown = nullptr;
   GameObject* panel = nullptr;
