@@ -18,10 +18,7 @@ float largest(Vector3 v) {
 }  // namespace
 
 Rigidbody* Collider::attachedRigidbody() const {
-  for (Transform* t = &transform(); t; t = t->parent())
-    if (auto* rb = t->gameObject().getComponent<Rigidbody>())
-      return rb->isDestroyed() ? nullptr : rb;
-  return nullptr;
+  return Rigidbody::owning(transform());
 }
 
 void Collider::setIsTrigger(bool on) {
@@ -54,7 +51,7 @@ void Collider::release() {
   if (!s) return;
   if (id_ != physics::ColliderId::None) s->physicsWorld().destroyCollider(id_);
   id_ = physics::ColliderId::None;
-  if (userId_) s->unregisterCollider(userId_);
+  if (userId_) s->retireCollider(userId_);
   userId_ = 0;
 }
 

@@ -38,7 +38,6 @@ class Collider : public Component {
   physics::ColliderId colliderId() const { return id_; }
   /// Pushes a moved static collider's pose into the world.
   void pushMovedPose();
-  bool isStatic() const { return staticPose_; }
 
  protected:
   /// The shape in the object's frame, scaled by the object's world scale.

@@ -46,11 +46,13 @@ std::uint64_t PhysicsSystem::registerCollider(Collider* collider) {
   return id;
 }
 
-void PhysicsSystem::unregisterCollider(std::uint64_t userId) {
+void PhysicsSystem::retireCollider(std::uint64_t userId) {
   auto it = colliders_.find(userId);
   if (it == colliders_.end()) return;
   if (auto c = it->second.lock()) eraseValue(staticColliders_, static_cast<Collider*>(c.get()));
-  colliders_.erase(it);
+  // The world reports the contacts it ends (trigger exits) with the next step's notices, so
+  // the id must still name the collider then.
+  retired_.push_back(userId);
 }
 
 Collider* PhysicsSystem::colliderOf(std::uint64_t userId) const {
@@ -68,12 +70,6 @@ void PhysicsSystem::addBody(Rigidbody* body) {
 }
 void PhysicsSystem::removeBody(Rigidbody* body) {
   eraseValue(bodies_, body);
-}
-void PhysicsSystem::addWheel(WheelCollider* wheel) {
-  wheels_.push_back(wheel);
-}
-void PhysicsSystem::removeWheel(WheelCollider* wheel) {
-  eraseValue(wheels_, wheel);
 }
 
 void PhysicsSystem::flush() {
@@ -101,7 +97,10 @@ void PhysicsSystem::fixedStep(float dt) {
   pushMovedObjects();
   physics_.step(dt);
   pullBodies();
+  std::vector<std::uint64_t> retiring;
+  retiring.swap(retired_);  // ids retired while these notices run wait for the next step
   deliverEvents();
+  for (std::uint64_t id : retiring) colliders_.erase(id);
 }
 
 namespace {

@@ -48,13 +48,12 @@ class PhysicsSystem : public WorldSystem {
 
   // Bookkeeping used by the physics components.
   std::uint64_t registerCollider(Collider* collider);
-  void unregisterCollider(std::uint64_t userId);
+  /// Forgets the collider once the notices of the next step (its exits) are delivered.
+  void retireCollider(std::uint64_t userId);
   /// Rebuilds the collider's physics shape before the next step or query.
   void markDirty(Collider* collider);
   void addBody(Rigidbody* body);
   void removeBody(Rigidbody* body);
-  void addWheel(WheelCollider* wheel);
-  void removeWheel(WheelCollider* wheel);
   /// Creates every pending collider shape now.
   void flush();
 
@@ -70,7 +69,7 @@ class PhysicsSystem : public WorldSystem {
   std::vector<std::weak_ptr<Component>> dirty_;
   std::vector<Rigidbody*> bodies_;
   std::vector<Collider*> staticColliders_;
-  std::vector<WheelCollider*> wheels_;
+  std::vector<std::uint64_t> retired_;
   PhysicsSystem* previous_ = nullptr;
   friend class Collider;
 };

@@ -6,6 +6,12 @@
 
 namespace engine {
 
+Rigidbody* Rigidbody::owning(const Transform& at) {
+  for (const Transform* t = &at; t; t = t->parent())
+    if (auto* rb = t->gameObject().getComponent<Rigidbody>(); rb && !rb->isDestroyed()) return rb;
+  return nullptr;
+}
+
 physics::PhysicsWorld* Rigidbody::world() const {
   PhysicsSystem* s = PhysicsSystem::current();
   return s && body_ != physics::BodyId::None ? &s->physicsWorld() : nullptr;
@@ -28,9 +34,12 @@ void Rigidbody::awake() {
   applyConstraints();
   s->addBody(this);
   syncedVersion_ = transform().version();
-  // Colliders already on the object or below now belong to this body.
-  for (Collider* c : gameObject().getComponentsInChildren<Collider>(true)) s->markDirty(c);
-  for (WheelCollider* w : gameObject().getComponentsInChildren<WheelCollider>(true)) w->rebuild();
+  // Colliders and wheels already on the object or below (but not under a nearer body) now
+  // belong to this body.
+  for (Collider* c : gameObject().getComponentsInChildren<Collider>(true))
+    if (c->attachedRigidbody() == this) s->markDirty(c);
+  for (WheelCollider* w : gameObject().getComponentsInChildren<WheelCollider>(true))
+    if (owning(w->transform()) == this && w->isActiveAndEnabled()) w->rebuild();
 }
 
 void Rigidbody::onEnable() {
@@ -48,11 +57,16 @@ void Rigidbody::onDestroy() {
   PhysicsSystem* s = PhysicsSystem::current();
   if (!s || body_ == physics::BodyId::None) return;
   s->removeBody(this);
-  for (WheelCollider* w : gameObject().getComponentsInChildren<WheelCollider>(true)) w->release();
+  std::vector<Collider*> owned;
+  for (Collider* c : gameObject().getComponentsInChildren<Collider>(true))
+    if (c->attachedRigidbody() == this) owned.push_back(c);
+  for (WheelCollider* w : gameObject().getComponentsInChildren<WheelCollider>(true))
+    if (owning(w->transform()) == this) w->release();
   physics::BodyId gone = body_;
   body_ = physics::BodyId::None;
   s->physicsWorld().destroyBody(gone);
-  for (Collider* c : gameObject().getComponentsInChildren<Collider>(true)) s->markDirty(c);
+  // They fall to a body further up, or become static.
+  for (Collider* c : owned) s->markDirty(c);
 }
 
 void Rigidbody::pullPose() {

@@ -74,6 +74,10 @@ class Rigidbody : public Component {
   void addRelativeTorque(Vector3 localTorque, ForceMode mode = ForceMode::Force);
   void addForceAtPosition(Vector3 force, Vector3 worldPoint, ForceMode mode = ForceMode::Force);
 
+  /// The rigid body that owns what sits on this transform: the nearest one on it or an
+  /// ancestor that is not being destroyed, or nullptr.
+  static Rigidbody* owning(const Transform& at);
+
   void awake() override;
   void onEnable() override;
   void onDisable() override;

@@ -59,7 +59,7 @@ std::string ValueTraits<physics::SuspensionSpring>::print(const physics::Suspens
 }
 
 Rigidbody* WheelCollider::body() const {
-  return gameObject().getComponentInParent<Rigidbody>();
+  return Rigidbody::owning(transform());
 }
 
 void WheelCollider::onEnable() {
@@ -75,7 +75,6 @@ void WheelCollider::onDestroy() {
 void WheelCollider::release() {
   PhysicsSystem* s = PhysicsSystem::current();
   if (!s || id_ == physics::WheelId::None) return;
-  s->removeWheel(this);
   s->physicsWorld().destroyWheel(id_);
   id_ = physics::WheelId::None;
 }
@@ -95,7 +94,6 @@ void WheelCollider::rebuild() {
   s->physicsWorld().setMotorTorque(id_, motor_);
   s->physicsWorld().setBrakeTorque(id_, brake_);
   s->physicsWorld().setSteerAngle(id_, steer_);
-  s->addWheel(this);
 }
 
 void WheelCollider::pushDesc() {

@@ -133,3 +133,13 @@ TEST_F(SceneBridgeTest, AStaticColliderMovedByTheGameIsFoundAtItsNewPlace) {
   ASSERT_TRUE(hit.has_value());
   EXPECT_EQ(hit->collider->name(), "Road");
 }
+
+TEST_F(SceneBridgeTest, SwitchingAColliderOffInsideATriggerIsToldAsAnExit) {
+  load(kDropScene);
+  seconds(3);
+  auto* gate = world.findObject("Gate")->getComponent<ContactLog>();
+  ASSERT_EQ(gate->seen, (std::vector<std::string>{"enter:Shell"}));
+  world.findObject("Shell")->getComponent<BoxCollider>()->setEnabled(false);
+  seconds(0.1f);
+  EXPECT_EQ(gate->seen, (std::vector<std::string>{"enter:Shell", "exit:Shell"}));
+}
