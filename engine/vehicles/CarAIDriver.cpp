@@ -90,12 +90,13 @@ void CarAIDriver::planCorners(const RoutePath& path, CarRoute& r) {
       corner = std::min(corner, (limit / kKmhPerMs) * (limit / kKmhPerMs));
     cornerSq_[static_cast<size_t>(i)] = corner;
   }
-  plannedFor_ = &path;
+  plannedFor_ = &r;
+  plannedRevision_ = r.revision();
   plannedGrip_ = cornerGrip;
 }
 
 float CarAIDriver::targetSpeed(const RoutePath& path, CarRoute& r, float speed) {
-  if (plannedFor_ != &path || plannedGrip_ != cornerGrip ||
+  if (plannedFor_ != &r || plannedRevision_ != r.revision() || plannedGrip_ != cornerGrip ||
       cornerSq_.size() != static_cast<size_t>(path.pointCount()))
     planCorners(path, r);
   float target = maxSpeed / kKmhPerMs;
@@ -209,6 +210,7 @@ void CarAIDriver::resetToRoute() {
   body->teleport(place, Quaternion::lookRotation(heading.normalized()), true);
   if (auto* car = getComponent<CarController>()) car->resetDrive();
   spot_ = path.nearestAround(place, waypoint, kTrackWindow);
+  lastAlong_ = spot_.along;  // the jump back is not progress along the route
   stuckTimer_ = recoverTimer_ = offTimer_ = sinceBest_ = 0;
   ++resets;
 }

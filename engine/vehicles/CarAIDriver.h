@@ -80,7 +80,8 @@ class CarAIDriver : public engine::Component {
   RouteSpot spot_;
   // Squared speed (m/s) each waypoint allows, worked out once per route and grip.
   std::vector<float> cornerSq_;
-  const RoutePath* plannedFor_ = nullptr;
+  const CarRoute* plannedFor_ = nullptr;
+  unsigned plannedRevision_ = 0;
   float plannedGrip_ = 0;
   bool located_ = false;
   float lastAlong_ = 0, bestProgress_ = 0;

@@ -34,7 +34,7 @@ float finiteOr(float v, float fallback) {
 }  // namespace
 
 void CarController::awake() {
-  body_ = getComponent<Rigidbody>();
+  body_ = Ref<Rigidbody>::fromRaw(getComponent<Rigidbody>());
 }
 
 void CarController::drive(const CarInput& in) {
@@ -52,7 +52,6 @@ void CarController::applyInput(const CarInput& raw) {
 
 void CarController::update() {
   // Also after the frame's physics steps, so the flags read in this frame are the latest.
-  readWheels();
   refreshGroundFlags();
   if (canControl && stopControl) {
     // The finish takes the wheel away for good until someone grants it again.
@@ -105,10 +104,20 @@ void CarController::readWheels() {
 }
 
 void CarController::refreshGroundFlags() {
-  groundedRearLeft = wheels_[kRearLeft].hit.has_value();
-  groundedFrontLeft = wheels_[kFrontLeft].hit.has_value();
-  groundedRearRight = wheels_[kRearRight].hit.has_value();
-  groundedFrontRight = wheels_[kFrontRight].hit.has_value();
+  auto grounded = [](const Ref<WheelCollider>& wheel) {
+    WheelCollider* w = wheel.get();
+    return w && w->isActiveAndEnabled() && w->isGrounded();
+  };
+  groundedRearLeft = grounded(rearLeftWheel);
+  groundedFrontLeft = grounded(frontLeftWheel);
+  groundedRearRight = grounded(rearRightWheel);
+  groundedFrontRight = grounded(frontRightWheel);
+}
+
+float CarController::gearRatio() const {
+  if (reversing_) return -reverseRatio;
+  int gears = static_cast<int>(gearRatios.size());
+  return gears ? gearRatios[static_cast<size_t>(std::clamp(currentGear, 0, gears - 1))] : 0;
 }
 
 std::vector<bool> CarController::groundFlags() const {
@@ -143,10 +152,7 @@ void CarController::shift(float dt) {
     reversing_ = false;
 
   int gears = static_cast<int>(gearRatios.size());
-  float ratio =
-      reversing_
-          ? reverseRatio
-          : (gears ? gearRatios[static_cast<size_t>(std::clamp(currentGear, 0, gears - 1))] : 1);
+  float ratio = std::fabs(gearRatio());
   engineRpm = std::max(idleRpm, std::fabs(drivenWheelRpm()) * ratio * finalDrive);
   // The box shifts by road speed, so spinning wheels do not run it up through the gears.
   WheelCollider* rearLeft = wheels_[kRearLeft].collider;
@@ -177,11 +183,7 @@ float CarController::gripShare(int slot, float dt) {
 }
 
 void CarController::driveWheels(float dt) {
-  int gears = static_cast<int>(gearRatios.size());
-  float ratio =
-      reversing_
-          ? -reverseRatio
-          : (gears ? gearRatios[static_cast<size_t>(std::clamp(currentGear, 0, gears - 1))] : 0);
+  float ratio = gearRatio();
   // In reverse the pedals swap: the brake pedal drives, the gas pedal brakes.
   float pedal = reversing_ ? brakeInput : throttleInput;
   float stopping = reversing_ ? throttleInput : brakeInput;

@@ -170,6 +170,8 @@ class CarController : public engine::Component {
   void applyInput(const CarInput& in);
   void consumeCameraReverse();
   void refreshGroundFlags();
+  /// Ratio of the gear in use, negative in reverse, 0 without gears.
+  float gearRatio() const;
   void shift(float dt);
   void driveWheels(float dt);
   void steer(float dt);
@@ -177,7 +179,7 @@ class CarController : public engine::Component {
   void placeModels();
   float drivenWheelRpm() const;
   float gripShare(int slot, float dt);
-  Rigidbody* body_ = nullptr;
+  Ref<Rigidbody> body_;
   int drivenSteps_ = 0;
   bool reversing_ = false;
   float shiftTimer_ = 0;

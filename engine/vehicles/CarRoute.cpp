@@ -23,6 +23,7 @@ void CarRoute::rebuild() {
   }
   path_ = RoutePath(std::move(points), closed);
   built_ = true;
+  ++revision_;
 }
 
 float CarRoute::speedLimit(int segment) const {

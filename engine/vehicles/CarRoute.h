@@ -23,6 +23,8 @@ class CarRoute : public engine::Component {
   /// The route as it stands (built on first use; rebuild() after moving waypoints).
   const RoutePath& path();
   void rebuild();
+  /// Counts rebuilds, so drivers know when what they planned from the route is stale.
+  unsigned revision() const { return revision_; }
   /// Speed limit of a segment, km/h, or 0 for none.
   float speedLimit(int segment) const;
 
@@ -31,6 +33,7 @@ class CarRoute : public engine::Component {
  private:
   RoutePath path_;
   bool built_ = false;
+  unsigned revision_ = 0;
 };
 
 }  // namespace engine::vehicles
