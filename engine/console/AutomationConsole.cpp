@@ -121,10 +121,7 @@ void AutomationConsole::registerFrameCommands() {
       world_.requestLoad(index);
       return;
     }
-    // Scene names are plain file names inside the scene folder, never paths.
-    if (scene.find('/') != std::string::npos || scene.find('\\') != std::string::npos ||
-        scene[0] == '.')
-      throw ConsoleError("no scene named '" + scene + "'");
+    if (!World::isPlainSceneName(scene)) throw ConsoleError("no scene named '" + scene + "'");
     std::error_code ec;
     if (!std::filesystem::exists(world_.sceneFolder() / (scene + ".json"), ec))
       throw ConsoleError("no scene named '" + scene + "'");

@@ -78,8 +78,4 @@ std::vector<std::string> Log::takeRecent() {
   return out;
 }
 
-const std::vector<std::string>& Log::peekRecent() {
-  return state().recent;
-}
-
 }  // namespace engine

@@ -21,8 +21,6 @@ class Log {
   static void setEchoToStandardError(bool on);
   /// The lines written since the previous call, each "info: TEXT" or "error: TEXT".
   static std::vector<std::string> takeRecent();
-  /// Every line written since the last takeRecent(), without taking them.
-  static const std::vector<std::string>& peekRecent();
 };
 
 }  // namespace engine

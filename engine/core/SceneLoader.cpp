@@ -15,11 +15,6 @@ namespace engine {
 
 namespace {
 
-std::string& skyboxName() {
-  static std::string name;
-  return name;
-}
-
 using nlohmann::json;
 
 struct PendingFields {
@@ -162,13 +157,6 @@ void loadFields(const PendingFields& p, LoadContext& context) {
 }
 
 }  // namespace
-
-const std::string& RenderSettings::skybox() {
-  return skyboxName();
-}
-void RenderSettings::setSkybox(const std::string& materialName) {
-  skyboxName() = materialName;
-}
 
 bool buildSceneFromJson(World& world, const json& document, const std::string& origin,
                         SceneData& out, std::string* why) {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
@@ -24,9 +25,11 @@ World::World() : previous_(currentWorld) {
 
 World::~World() {
   // Tear down without running game hooks: the process (or the test) is ending.
-  for (Task& t : tasks_)
-    if (t.handle) t.handle.destroy();
+  for (auto* list : {&tasks_, &incoming_})
+    for (Task& t : *list)
+      if (t.handle) t.handle.destroy();
   tasks_.clear();
+  incoming_.clear();
   for (auto& [ptr, obj] : owned_) {
     obj->destroyed_ = true;
     for (auto& c : obj->components_) c->destroyed_ = true;
@@ -162,10 +165,13 @@ void World::destroyNow(GameObject* object) {
       if (c->running_) stopRunning(*c);
     }
   }
+  // One pass over the schedule for the whole subtree, not one per component.
+  std::unordered_set<const Component*> owners;
+  for (GameObject* o : subtree)
+    for (auto& c : o->components_) owners.insert(c.get());
+  killTasks([&owners](const Task& t) { return owners.count(t.ownerRaw) > 0; });
   for (GameObject* o : subtree) {
     for (auto& c : o->components_) {
-      Component* raw = c.get();
-      killTasks([raw](const Task& t) { return t.ownerRaw == raw; });
       if (c->awoken_ && !c->destroyed_) guarded(*c, "onDestroy", [&] { c->onDestroy(); });
       c->destroyed_ = true;
     }
@@ -376,7 +382,7 @@ void World::startRoutine(Component& owner, Routine routine) {
   t.owner = owner.weak_from_this();
   t.ownerRaw = &owner;
   t.handle = h;
-  runningHandles_.push_back(h);
+  runningHandles_.push_back({h, &owner});
   h.resume();
   runningHandles_.pop_back();
   bool killed = std::find(doomed_.begin(), doomed_.end(), h) != doomed_.end();
@@ -405,6 +411,7 @@ void World::scheduleFromWait(Task& t) {
   RoutineWait& w = t.handle.promise().wait;
   t.kind = w.kind;
   t.readyFrame = frameCount_ + 1;
+  t.condition = nullptr;  // drop the previous wait's condition and what it captured
   switch (w.kind) {
     case RoutineWait::Kind::ScaledSeconds:
       t.due = scaledTime_ + w.seconds;
@@ -452,6 +459,17 @@ bool World::isInvoking(const Component& owner) const {
          std::any_of(incoming_.begin(), incoming_.end(), pending);
 }
 
+bool World::isRunning(Routine::Handle h) const {
+  return std::any_of(runningHandles_.begin(), runningHandles_.end(),
+                     [h](const RunningRoutine& r) { return r.handle == h; });
+}
+
+size_t World::pendingRoutineCount() const {
+  auto live = [](const Task& t) { return !t.dead; };
+  return static_cast<size_t>(std::count_if(tasks_.begin(), tasks_.end(), live) +
+                             std::count_if(incoming_.begin(), incoming_.end(), live));
+}
+
 bool World::killTasks(const std::function<bool(const Task&)>& which) {
   bool any = false;
   auto kill = [&](Task& t) {
@@ -459,8 +477,7 @@ bool World::killTasks(const std::function<bool(const Task&)>& which) {
     t.dead = true;
     any = true;
     if (t.handle) {
-      if (std::find(runningHandles_.begin(), runningHandles_.end(), t.handle) !=
-          runningHandles_.end()) {
+      if (isRunning(t.handle)) {
         doomed_.push_back(t.handle);  // destroyed once it suspends
       } else {
         t.handle.destroy();
@@ -470,7 +487,17 @@ bool World::killTasks(const std::function<bool(const Task&)>& which) {
   };
   for (Task& t : tasks_) kill(t);
   for (Task& t : incoming_) kill(t);
-  // A routine still running its first leg has no task yet; it is checked when it suspends.
+  // A routine still running its first leg has no task yet: doom it by its owner, so it is
+  // destroyed as soon as it suspends.
+  for (const RunningRoutine& r : runningHandles_) {
+    Task probe;
+    probe.ownerRaw = r.owner;
+    probe.handle = r.handle;
+    if (which(probe) && std::find(doomed_.begin(), doomed_.end(), r.handle) == doomed_.end()) {
+      doomed_.push_back(r.handle);
+      any = true;
+    }
+  }
   return any;
 }
 
@@ -527,7 +554,7 @@ void World::resumeTasks() {
       continue;
     }
     Routine::Handle h = t.handle;
-    runningHandles_.push_back(h);
+    runningHandles_.push_back({h, owner.get()});
     h.resume();
     runningHandles_.pop_back();
     Task& after = tasks_[index];  // tasks_ does not grow while resuming (new ones go to incoming_)
@@ -649,10 +676,19 @@ bool World::loadSceneNow(const std::string& nameOrIndex, std::string* why) {
     }
     name = buildList_[index];
   }
+  if (!isPlainSceneName(name)) {
+    if (why) *why = "no scene named '" + name + "'";
+    return false;
+  }
   SceneData data;
   if (!buildScene(*this, sceneFolder_ / (name + ".json"), data, why)) return false;
   installScene(name, data);
   return true;
+}
+
+bool World::isPlainSceneName(const std::string& name) {
+  return !name.empty() && name.find('/') == std::string::npos &&
+         name.find('\\') == std::string::npos && name[0] != '.';
 }
 
 bool World::loadSceneFromJson(const nlohmann::json& document, const std::string& name,

@@ -76,6 +76,8 @@ class World {
   const std::vector<std::string>& buildList() const { return buildList_; }
   void setSceneFolder(std::filesystem::path folder) { sceneFolder_ = std::move(folder); }
   const std::filesystem::path& sceneFolder() const { return sceneFolder_; }
+  /// A scene name is a plain file name inside the scene folder, never a path.
+  static bool isPlainSceneName(const std::string& name);
   /// Requests a load that replaces the scene when the frame ends.
   void requestLoad(const std::string& name);
   void requestLoad(int buildIndex);
@@ -118,7 +120,8 @@ class World {
   void invoke(Component& owner, const std::string& operation, float delay);
   void cancelInvoke(Component& owner);
   bool isInvoking(const Component& owner) const;
-  size_t pendingRoutineCount() const { return tasks_.size(); }
+  /// Routines and delayed calls waiting to run.
+  size_t pendingRoutineCount() const;
 
   // ---- lifecycle, used by GameObject, Component and the scene loader ----
   void componentAdded(Component& c);
@@ -164,6 +167,7 @@ class World {
   void unloadScene();
   void collectSubtree(GameObject* object, std::vector<GameObject*>& out) const;
   bool killTasks(const std::function<bool(const Task&)>& which);
+  bool isRunning(Routine::Handle h) const;
   void logRoutineError(Component& owner, Routine::Handle h);
 
   std::unordered_map<const GameObject*, std::shared_ptr<GameObject>> owned_;
@@ -182,8 +186,12 @@ class World {
   std::vector<Task> tasks_;
   std::vector<Task> incoming_;  // made while tasks_ is being walked
   std::vector<size_t> readyScratch_;
-  std::vector<Routine::Handle> runningHandles_;  // routines inside resume() right now
-  std::vector<Routine::Handle> doomed_;          // stopped while running; destroyed on return
+  struct RunningRoutine {
+    Routine::Handle handle;
+    Component* owner;
+  };
+  std::vector<RunningRoutine> runningHandles_;  // routines inside resume() right now
+  std::vector<Routine::Handle> doomed_;         // stopped while running; destroyed on return
   std::uint64_t taskSeq_ = 0;
   std::vector<WorldSystem*> systems_;
 

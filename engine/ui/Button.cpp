@@ -40,7 +40,9 @@ std::string ValueTraits<ButtonCall>::print(const ButtonCall& v) {
 
 bool Button::click() {
   if (!interactable || !gameObject().activeInHierarchy()) return false;
-  for (const ButtonCall& call : onClick) {
+  // A bound operation may change this button's bindings; run the ones it had when pressed.
+  const std::vector<ButtonCall> calls = onClick;
+  for (const ButtonCall& call : calls) {
     GameObject* target = call.target.get();
     if (!target) {
       Log::error("button '" + name() + "' calls " + call.operation + " on a missing object");

@@ -39,6 +39,13 @@ class Sequencer : public Component {
     co_await nextFrame();
     steps.push_back("named-second-leg");
   }
+  Routine stopsItselfFirst() {
+    stopAllRoutines();
+    for (;;) {
+      ++ticks;
+      co_await nextFrame();
+    }
+  }
   void Timer() { steps.push_back("Timer"); }
 };
 
@@ -158,4 +165,16 @@ TEST_F(RoutineTest, FixedStepsFollowScaledTime) {
   world.setTimeScale(1);
   world.runFrame(5.0);  // a long stall is capped at 1/3 s
   EXPECT_EQ(counter->steps, 86);
+}
+
+TEST_F(RoutineTest, ARoutineStoppedDuringItsFirstLegEndsAtItsFirstWait) {
+  seq->startRoutine(seq->stopsItselfFirst());
+  EXPECT_EQ(seq->ticks, 1);
+  frames(3);
+  EXPECT_EQ(seq->ticks, 1);
+  EXPECT_EQ(world.pendingRoutineCount(), 0u);
+  // Waiting routines are counted as soon as they are made, also before a frame ran.
+  seq->startRoutine(seq->scaled(5, "later"));
+  seq->invoke("Timer", 5);
+  EXPECT_EQ(world.pendingRoutineCount(), 2u);
 }
