@@ -17,12 +17,13 @@
 namespace engine {
 namespace {
 
-const char* boolText(bool v) {
-  return v ? "true" : "false";
+// The console prints values as the field tables do.
+std::string boolText(bool v) {
+  return ValueTraits<bool>::print(v);
 }
 
 std::string vectorText(Vector3 v) {
-  return mathf::formatFloat(v.x) + " " + mathf::formatFloat(v.y) + " " + mathf::formatFloat(v.z);
+  return ValueTraits<Vector3>::print(v);
 }
 
 /// The component of type T on the object the reference names.

@@ -46,12 +46,8 @@ World* World::currentOrNull() {
   return currentWorld;
 }
 
-void World::guarded(Component& c, const char* hook, const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const std::exception& e) {
-    Log::error(c.type().name() + "." + hook + " on '" + c.gameObject().name() + "': " + e.what());
-  }
+void World::logHookFailure(Component& c, const char* hook, const std::exception& e) {
+  Log::error(c.type().name() + "." + hook + " on '" + c.gameObject().name() + "': " + e.what());
 }
 
 // ---------------------------------------------------------------- objects
@@ -356,13 +352,7 @@ void World::runTicks(int list, void (Component::*hook)(), const char* name) {
   size_t n = v.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = v[i];
-    if (!c) continue;
-    try {
-      (c->*hook)();
-    } catch (const std::exception& e) {
-      Log::error(c->type().name() + "." + name + " on '" + c->gameObject().name() +
-                 "': " + e.what());
-    }
+    if (c) guarded(*c, name, [c, hook] { (c->*hook)(); });
   }
   compactTicks();
 }

@@ -134,7 +134,15 @@ class World {
   void addRoot(GameObject* object);
   std::uint64_t nextObjectId() { return ++lastObjectId_; }
   /// Runs a hook, logging (not propagating) what it throws.
-  static void guarded(Component& c, const char* hook, const std::function<void()>& body);
+  template <class Body>
+  static void guarded(Component& c, const char* hook, Body&& body) {
+    try {
+      body();
+    } catch (const std::exception& e) {
+      logHookFailure(c, hook, e);
+    }
+  }
+  static void logHookFailure(Component& c, const char* hook, const std::exception& e);
 
  private:
   struct Task {
