@@ -79,44 +79,40 @@ void WheelCollider::release() {
   id_ = physics::WheelId::None;
 }
 
-void WheelCollider::rebuild() {
-  release();
-  PhysicsSystem* s = PhysicsSystem::current();
+std::optional<physics::WheelDesc> WheelCollider::bodyDesc() const {
   Rigidbody* rb = body();
-  if (!s || !rb || rb->bodyId() == physics::BodyId::None || !isActiveAndEnabled()) return;
+  if (!rb || rb->bodyId() == physics::BodyId::None) return std::nullopt;
+  // The scene values, with the mounting moved into the body root's frame.
   physics::WheelDesc d = desc_;
   Transform& root = rb->transform();
   Vector3 mount = transform().position() + transform().rotation() * desc_.center;
   d.body = rb->bodyId();
   d.center = root.rotation().conjugate() * (mount - root.position());
   d.mountRotation = root.rotation().conjugate() * transform().rotation();
-  id_ = s->physicsWorld().createWheel(d);
+  return d;
+}
+
+void WheelCollider::rebuild() {
+  release();
+  PhysicsSystem* s = PhysicsSystem::current();
+  std::optional<physics::WheelDesc> d = bodyDesc();
+  if (!s || !d || !isActiveAndEnabled()) return;
+  id_ = s->physicsWorld().createWheel(*d);
   s->physicsWorld().setMotorTorque(id_, motor_);
   s->physicsWorld().setBrakeTorque(id_, brake_);
   s->physicsWorld().setSteerAngle(id_, steer_);
 }
 
 void WheelCollider::pushDesc() {
-  if (id_ != physics::WheelId::None) rebuildDescOnly();
-}
-
-void WheelCollider::rebuildDescOnly() {
+  // A running wheel takes the new set-up and keeps its spin.
   PhysicsSystem* s = PhysicsSystem::current();
-  if (!s) return;
-  physics::WheelDesc d = s->physicsWorld().wheelDesc(id_);
-  d.radius = desc_.radius;
-  d.mass = desc_.mass;
-  d.suspensionDistance = desc_.suspensionDistance;
-  d.forceAppPointDistance = desc_.forceAppPointDistance;
-  d.suspensionSpring = desc_.suspensionSpring;
-  d.forwardFriction = desc_.forwardFriction;
-  d.sidewaysFriction = desc_.sidewaysFriction;
-  s->physicsWorld().setWheelDesc(id_, d);
+  if (!s || id_ == physics::WheelId::None) return;
+  if (std::optional<physics::WheelDesc> d = bodyDesc()) s->physicsWorld().setWheelDesc(id_, *d);
 }
 
 void WheelCollider::setCenter(Vector3 c) {
   desc_.center = c;
-  if (id_ != physics::WheelId::None) rebuild();
+  pushDesc();
 }
 void WheelCollider::setRadius(float r) {
   desc_.radius = r > 0.01f ? r : 0.01f;

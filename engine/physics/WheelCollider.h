@@ -98,7 +98,8 @@ class WheelCollider : public Component {
 
  private:
   void pushDesc();
-  void rebuildDescOnly();
+  /// The scene values in the body root's frame, or nullopt without a body.
+  std::optional<physics::WheelDesc> bodyDesc() const;
   Rigidbody* body() const;
   physics::WheelDesc desc_;
   float motor_ = 0, brake_ = 0, steer_ = 0;
