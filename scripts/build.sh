@@ -3,5 +3,5 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/install-deps.sh
-cmake -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -B build
-cmake --build build
+cmake --preset default
+cmake --build --preset default

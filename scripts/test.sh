@@ -3,4 +3,4 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/build.sh
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+ctest --preset default -j"$(nproc)"
