@@ -5,12 +5,11 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <nlohmann/json.hpp>
 
 #include "engine/app/Application.h"
 #include "engine/app/Store.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -18,25 +17,6 @@ namespace fs = std::filesystem;
 
 namespace app {
 namespace {
-
-/// The scene names in build order, from `<packaged>/scenes/build-list.json`: a JSON array
-/// of names (index 0 is the first screen).
-bool readBuildList(const fs::path& file, std::vector<std::string>& names, std::string* why) {
-  std::ifstream in(file);
-  if (!in) {
-    *why = "build list " + file.string() + " cannot be read";
-    return false;
-  }
-  nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
-  bool ok = list.is_array() && !list.empty();
-  for (const auto& entry : list) ok = ok && entry.is_string() && !entry.get<std::string>().empty();
-  if (!ok) {
-    *why = "build list " + file.string() + " must be a JSON array of scene names";
-    return false;
-  }
-  names = list.get<std::vector<std::string>>();
-  return true;
-}
 
 std::uint64_t clockSeed() {
   return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
@@ -108,7 +88,7 @@ bool startGame(engine::World& world, const LaunchOptions& options, RunningGame& 
   engine::Store::attach(game.store.get());
 
   std::vector<std::string> buildList;
-  if (!readBuildList(packaged / "scenes" / "build-list.json", buildList, why)) return false;
+  if (!engine::readBuildList(packaged / "scenes" / "build-list.json", buildList, why)) return false;
   world.setBuildList(std::move(buildList));
   world.setSceneFolder(packaged / "scenes");
   world.seed(options.seed ? *options.seed : clockSeed());

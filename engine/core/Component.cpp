@@ -1,5 +1,6 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -27,7 +28,7 @@ bool Component::compareTag(const std::string& tag) const {
 void Component::setEnabled(bool on) {
   if (on == enabled_) return;
   enabled_ = on;
-  if (object_) object_->world().componentEnabledChanged(*this);
+  if (object_) object_->world().lifecycle({}).componentEnabledChanged(*this);
 }
 
 void Component::startRoutine(Routine routine) {

@@ -49,6 +49,10 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void awake() {}
   virtual void onEnable() {}
   virtual void start() {}
+  /// Once per frame, right after the devices are read and before the frame's fixed steps:
+  /// where a component samples the player's keys, axes and buttons, so that a press acts on
+  /// the very next physics step.
+  virtual void readInput() {}
   virtual void update() {}
   virtual void fixedUpdate() {}
   virtual void lateUpdate() {}
@@ -76,13 +80,15 @@ class Component : public std::enable_shared_from_this<Component> {
  private:
   friend class World;
   friend class GameObject;
+  friend class Lifecycle;
   GameObject* object_ = nullptr;
   bool enabled_ = true;
   bool running_ = false;
   bool awoken_ = false;
   bool started_ = false;
   bool destroyed_ = false;
-  int tickSlot_[4] = {-1, -1, -1, -1};
+  /// Place in each of the lifecycle's tick lists, -1 when not in it.
+  int tickSlot_[5] = {-1, -1, -1, -1, -1};
 };
 
 namespace detail {
@@ -95,6 +101,8 @@ constexpr unsigned hookFlagsOf() {
   if constexpr (!std::is_same_v<decltype(&C::lateUpdate), void (Component::*)()>)
     flags |= kHookLateUpdate;
   if constexpr (!std::is_same_v<decltype(&C::onGUI), void (Component::*)()>) flags |= kHookGui;
+  if constexpr (!std::is_same_v<decltype(&C::readInput), void (Component::*)()>)
+    flags |= kHookReadInput;
   return flags;
 }
 }  // namespace detail

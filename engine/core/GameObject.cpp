@@ -2,13 +2,17 @@
 
 #include <algorithm>
 
+#include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace engine {
 
 GameObject::GameObject(World& world, std::string name)
-    : world_(world), id_(world.nextObjectId()), name_(std::move(name)), transform_(*this) {}
+    : world_(world),
+      id_(world.lifecycle({}).nextObjectId()),
+      name_(std::move(name)),
+      transform_(*this) {}
 
 GameObject::~GameObject() = default;
 
@@ -22,18 +26,18 @@ void GameObject::setActive(bool active) {
   if (active == activeSelf_) return;
   bool was = activeInHierarchy();
   activeSelf_ = active;
-  world_.objectActivationChanged(*this, was);
+  world_.lifecycle({}).objectActivationChanged(*this, was);
 }
 
 void GameObject::hierarchyActivationChanged(bool wasActiveInHierarchy) {
-  world_.objectActivationChanged(*this, wasActiveInHierarchy);
+  world_.lifecycle({}).objectActivationChanged(*this, wasActiveInHierarchy);
 }
 
 void GameObject::detachFromSceneRoots() {
-  world_.removeRoot(this);
+  world_.lifecycle({}).removeRoot(this);
 }
 void GameObject::attachToSceneRoots() {
-  world_.addRoot(this);
+  world_.lifecycle({}).addRoot(this);
 }
 
 Component* GameObject::getComponent(const TypeInfo& type) const {
@@ -71,7 +75,7 @@ Component* GameObject::addComponent(const TypeInfo& type) {
   }
   c->object_ = this;
   components_.push_back(c);
-  world_.componentAdded(*c);
+  world_.lifecycle({}).componentAdded(*c);
   return c.get();
 }
 

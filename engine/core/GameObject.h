@@ -102,6 +102,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
  private:
   friend class World;
   friend class Transform;
+  friend class Lifecycle;
   void detachFromSceneRoots();
   void attachToSceneRoots();
   /// Runs lifecycle hooks after the hierarchy activation of this subtree may have changed.

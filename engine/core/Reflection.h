@@ -22,6 +22,7 @@ enum HookFlags : unsigned {
   kHookFixedUpdate = 1u << 1,
   kHookLateUpdate = 1u << 2,
   kHookGui = 1u << 3,
+  kHookReadInput = 1u << 4,
 };
 
 /// One field of a component type (or a static field of the type), as scene files, the

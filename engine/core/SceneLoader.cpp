@@ -1,27 +1,84 @@
 #include "engine/core/SceneLoader.h"
 
 #include <fstream>
+#include <functional>
 #include <iterator>
-#include <sstream>
+#include <system_error>
 #include <unordered_map>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/RenderSettings.h"
 #include "engine/core/World.h"
 
 namespace engine {
 
+/// The scene loader's pass to the world's lifecycle bookkeeping.
+class SceneBuilder {
+ public:
+  static Lifecycle& lifecycleOf(World& world) { return world.lifecycle({}); }
+};
+
 namespace {
 
 using nlohmann::json;
 
+/// Where a built object came from in the file: its parent's entry (-1 for a root) and its
+/// position in the parent's "children" (or the file's "objects"). The text naming a place is
+/// only put together for an error, so a deep file costs no more than a flat one.
+struct Place {
+  long parent;
+  size_t index;
+  const GameObject* object;
+};
+
+/// Path segments shown around the elided middle of a deep place.
+constexpr size_t kPlaceEnds = 4;
+
+std::string describePlace(const std::vector<Place>& places, long at) {
+  std::vector<std::string> segments;
+  for (long i = at; i >= 0; i = places[static_cast<size_t>(i)].parent) {
+    const Place& p = places[static_cast<size_t>(i)];
+    segments.push_back(std::string(p.parent < 0 ? "objects[" : "children[") +
+                       std::to_string(p.index) + "] '" + p.object->name() + "'");
+  }
+  std::string text;
+  size_t n = segments.size();
+  for (size_t k = 0; k < n; ++k) {
+    if (n > 2 * kPlaceEnds && k == kPlaceEnds) {
+      text += " > ...";
+      k = n - kPlaceEnds - 1;
+      continue;
+    }
+    if (!text.empty()) text += " > ";
+    text += segments[n - 1 - k];
+  }
+  return text;
+}
+
+/// A component whose fields load once every object of the file exists.
 struct PendingFields {
   Component* component;
   const json* data;
-  std::string where;
+  /// The object's entry in the places.
+  long place;
+  /// Position in the object's "components".
+  size_t index;
 };
+
+/// The message of whatever a load step threw; non-standard throws get a plain word.
+template <class Step>
+void wrapFailure(const std::function<std::string()>& where, Step&& step) {
+  try {
+    step();
+  } catch (const std::exception& e) {
+    throw SceneDataError(where() + ": " + e.what());
+  } catch (...) {
+    throw SceneDataError(where() + ": unexpected failure");
+  }
+}
 
 class SceneContext : public LoadContext {
  public:
@@ -54,106 +111,176 @@ bool isReservedKey(const std::string& k) {
   return k == "type" || k == "enabled" || (!k.empty() && k[0] == '$');
 }
 
-void buildObject(World& world, const json& node, Transform* parent, const std::string& where,
-                 SceneData& out, std::vector<PendingFields>& pending) {
-  if (!node.is_object()) throw SceneDataError(where + ": expected an object");
-  if (!node.contains("name") || !node["name"].is_string())
-    throw SceneDataError(where + ": an object needs a \"name\" text");
-  auto obj = std::make_shared<GameObject>(world, node["name"].get<std::string>());
-  std::string here = where + " '" + obj->name() + "'";
-  GameObject* raw = obj.get();
-  out.objects.push_back(obj);
-  if (parent) {
-    raw->transform().setParentDuringLoad(parent);
-  } else {
-    out.roots.push_back(raw);
+/// Builds the objects of one document; throws SceneDataError naming the place.
+class FileBuilder {
+ public:
+  FileBuilder(World& world, SceneData& out) : world_(world), out_(out) {}
+
+  void build(const json& document) {
+    if (!document.is_object()) throw SceneDataError("the file must hold a JSON object");
+    if (!document.contains("objects") || !document["objects"].is_array())
+      throw SceneDataError("the file needs an \"objects\" list");
+    if (document.contains("settings")) readSettings(document["settings"]);
+    const json& objects = document["objects"];
+    for (size_t i = 0; i < objects.size(); ++i) buildObject(objects[i], nullptr, -1, i, 0);
+    SceneContext context(out_.roots);
+    for (const PendingFields& p : pending_) loadFields(p, context);
   }
-  SceneContext noRefs(out.roots);
-  try {
+
+ private:
+  /// Names the slot an object is read from: "objects[2]" or "<parent> > children[0]".
+  std::string slot(long parentPlace, size_t index) const {
+    if (parentPlace < 0) return "objects[" + std::to_string(index) + "]";
+    return describePlace(places_, parentPlace) + " > children[" + std::to_string(index) + "]";
+  }
+
+  void readSettings(const json& settings) {
+    if (!settings.is_object()) throw SceneDataError("\"settings\" must be an object");
+    auto sky = settings.find("skybox");
+    if (sky == settings.end()) return;
+    if (!sky->is_string()) throw SceneDataError("\"settings\": \"skybox\" must be a text");
+    out_.skybox = sky->get<std::string>();
+  }
+
+  void buildObject(const json& node, Transform* parent, long parentPlace, size_t index, int depth) {
+    if (depth > kMaxSceneDepth)
+      throw SceneDataError(slot(parentPlace, index) + ": children nested deeper than " +
+                           std::to_string(kMaxSceneDepth) + " levels");
+    if (!node.is_object()) throw SceneDataError(slot(parentPlace, index) + ": expected an object");
+    auto name = node.find("name");
+    if (name == node.end() || !name->is_string())
+      throw SceneDataError(slot(parentPlace, index) + ": an object needs a \"name\" text");
+    auto obj = std::make_shared<GameObject>(world_, name->get<std::string>());
+    GameObject* raw = obj.get();
+    out_.objects.push_back(obj);
+    long place = static_cast<long>(places_.size());
+    places_.push_back({parentPlace, index, raw});
+    if (parent) {
+      raw->transform().setParentDuringLoad(parent);
+    } else {
+      out_.roots.push_back(raw);
+    }
+    auto here = [this, place] { return describePlace(places_, place); };
+    wrapFailure(here, [&] { readObjectKeys(node, *raw); });
+    if (auto comps = node.find("components"); comps != node.end()) {
+      if (!comps->is_array()) throw SceneDataError(here() + ": \"components\" must be a list");
+      for (size_t i = 0; i < comps->size(); ++i) addComponent((*comps)[i], *raw, place, i);
+    }
+    if (auto children = node.find("children"); children != node.end()) {
+      if (!children->is_array()) throw SceneDataError(here() + ": \"children\" must be a list");
+      for (size_t i = 0; i < children->size(); ++i)
+        buildObject((*children)[i], &raw->transform(), place, i, depth + 1);
+    }
+  }
+
+  static void readObjectKeys(const json& node, GameObject& object) {
+    static const std::vector<GameObject*> kNoRoots;
+    SceneContext noRefs(kNoRoots);
     for (const auto& [key, value] : node.items()) {
       if (key == "name" || key == "children" || key == "components" || key[0] == '$') continue;
       if (key == "tag") {
         if (!value.is_string()) throw SceneDataError("\"tag\" must be a text");
-        raw->setTag(value.get<std::string>());
+        object.setTag(value.get<std::string>());
       } else if (key == "layer") {
-        if (!value.is_number_integer()) throw SceneDataError("\"layer\" must be an integer");
-        raw->setLayer(value.get<int>());
+        // Layers are 0..31: a wider integer is an error, never a wrapped one.
+        if (!value.is_number_integer() || value.get<long long>() < 0 || value.get<long long>() > 31)
+          throw SceneDataError("\"layer\" must be an integer from 0 to 31");
+        object.setLayer(value.get<int>());
       } else if (key == "static") {
         if (!value.is_boolean()) throw SceneDataError("\"static\" must be true or false");
-        raw->setStatic(value.get<bool>());
+        object.setStatic(value.get<bool>());
       } else if (key == "active") {
         if (!value.is_boolean()) throw SceneDataError("\"active\" must be true or false");
-        raw->activeSelfDuringLoad(value.get<bool>());
+        object.activeSelfDuringLoad(value.get<bool>());
       } else if (key == "position") {
         Vector3 v;
         ValueTraits<Vector3>::load(v, value, noRefs);
-        raw->transform().setLocalPosition(v);
+        object.transform().setLocalPosition(v);
       } else if (key == "rotation") {
         Quaternion q;
         ValueTraits<Quaternion>::load(q, value, noRefs);
-        raw->transform().setLocalRotation(q);
+        object.transform().setLocalRotation(q);
       } else if (key == "scale") {
         Vector3 v;
         ValueTraits<Vector3>::load(v, value, noRefs);
-        raw->transform().setLocalScale(v);
+        object.transform().setLocalScale(v);
       } else {
         throw SceneDataError("unknown object key \"" + key + "\"");
       }
     }
-  } catch (const SceneDataError& e) {
-    throw SceneDataError(here + ": " + e.what());
-  } catch (const json::exception& e) {
-    throw SceneDataError(here + ": " + e.what());
   }
-  if (node.contains("components")) {
-    const json& comps = node["components"];
-    if (!comps.is_array()) throw SceneDataError(here + ": \"components\" must be a list");
-    for (size_t i = 0; i < comps.size(); ++i) {
-      const json& cj = comps[i];
-      std::string cwhere = here + " > components[" + std::to_string(i) + "]";
-      if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
-        throw SceneDataError(cwhere + ": a component needs a \"type\" text");
-      std::string typeName = cj["type"].get<std::string>();
-      const TypeInfo* type = TypeRegistry::instance().find(typeName);
-      if (!type) throw SceneDataError(cwhere + ": unknown component type \"" + typeName + "\"");
-      std::shared_ptr<Component> c = type->create();
-      if (!c) throw SceneDataError(cwhere + ": component type \"" + typeName + "\" is abstract");
-      raw->adoptComponentDuringLoad(c);
-      if (cj.contains("enabled")) {
-        if (!cj["enabled"].is_boolean())
-          throw SceneDataError(cwhere + " " + typeName + ": \"enabled\" must be true or false");
-        c->setEnabledDuringLoad(cj["enabled"].get<bool>());
-      }
-      pending.push_back({c.get(), &cj, cwhere + " " + typeName});
-    }
-  }
-  if (node.contains("children")) {
-    const json& ch = node["children"];
-    if (!ch.is_array()) throw SceneDataError(here + ": \"children\" must be a list");
-    for (size_t i = 0; i < ch.size(); ++i)
-      buildObject(world, ch[i], &raw->transform(), here + " > children[" + std::to_string(i) + "]",
-                  out, pending);
-  }
-}
 
-void loadFields(const PendingFields& p, LoadContext& context) {
-  const TypeInfo& type = p.component->type();
-  for (const auto& [key, value] : p.data->items())
-    if (!isReservedKey(key) && !type.field(key))
-      throw SceneDataError(p.where + ": unknown field \"" + key + "\"");
-  // Declaration order, so a field whose setter depends on another (a slider's value on
-  // its range) sees that one first.
-  for (const FieldInfo* f : type.fields()) {
-    auto it = p.data->find(f->name());
-    if (it == p.data->end()) continue;
-    try {
-      f->load(p.component, *it, context);
-    } catch (const SceneDataError& e) {
-      throw SceneDataError(p.where + ": field \"" + f->name() + "\": " + e.what());
-    } catch (const json::exception& e) {
-      throw SceneDataError(p.where + ": field \"" + f->name() + "\": " + e.what());
+  std::string componentPlace(long place, size_t index) const {
+    return describePlace(places_, place) + " > components[" + std::to_string(index) + "]";
+  }
+
+  void addComponent(const json& cj, GameObject& object, long place, size_t index) {
+    if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
+      throw SceneDataError(componentPlace(place, index) + ": a component needs a \"type\" text");
+    std::string typeName = cj["type"].get<std::string>();
+    const TypeInfo* type = TypeRegistry::instance().find(typeName);
+    if (!type)
+      throw SceneDataError(componentPlace(place, index) + ": unknown component type \"" + typeName +
+                           "\"");
+    std::shared_ptr<Component> c = type->create();
+    if (!c)
+      throw SceneDataError(componentPlace(place, index) + ": component type \"" + typeName +
+                           "\" is abstract");
+    object.adoptComponentDuringLoad(c);
+    if (auto enabled = cj.find("enabled"); enabled != cj.end()) {
+      if (!enabled->is_boolean())
+        throw SceneDataError(componentPlace(place, index) + " " + typeName +
+                             ": \"enabled\" must be true or false");
+      c->setEnabledDuringLoad(enabled->get<bool>());
+    }
+    pending_.push_back({c.get(), &cj, place, index});
+  }
+
+  void loadFields(const PendingFields& p, LoadContext& context) const {
+    const TypeInfo& type = p.component->type();
+    auto where = [&] { return componentPlace(p.place, p.index) + " " + type.name(); };
+    for (const auto& [key, value] : p.data->items())
+      if (!isReservedKey(key) && !type.field(key))
+        throw SceneDataError(where() + ": unknown field \"" + key + "\"");
+    // Declaration order, so a field whose setter depends on another (a slider's value on
+    // its range) sees that one first.
+    for (const FieldInfo* f : type.fields()) {
+      auto it = p.data->find(f->name());
+      if (it == p.data->end()) continue;
+      wrapFailure([&] { return where() + ": field \"" + f->name() + "\""; },
+                  [&] { f->load(p.component, *it, context); });
     }
   }
+
+  World& world_;
+  SceneData& out_;
+  std::vector<Place> places_;
+  std::vector<PendingFields> pending_;
+};
+
+/// The whole text of a file; false with a reason naming it when it is missing, a folder or
+/// unreadable. `what` says what the file is ("scene file", "build list").
+bool readWholeFile(const std::filesystem::path& file, const char* what, std::string& text,
+                   std::string* why) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    if (why) *why = std::string(what) + " " + file.string() + " is a folder, not a file";
+    return false;
+  }
+  try {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+      if (why) *why = std::string(what) + " " + file.string() + " cannot be read";
+      return false;
+    }
+    // Reading errors throw from the stream buffer itself (a device, a vanished file).
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) throw std::runtime_error("read error");
+  } catch (const std::exception& e) {
+    if (why) *why = std::string(what) + " " + file.string() + " cannot be read: " + e.what();
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -161,49 +288,53 @@ void loadFields(const PendingFields& p, LoadContext& context) {
 bool buildSceneFromJson(World& world, const json& document, const std::string& origin,
                         SceneData& out, std::string* why) {
   out = SceneData{};
+  std::string failure;
   try {
-    if (!document.is_object()) throw SceneDataError("the file must hold a JSON object");
-    if (!document.contains("objects") || !document["objects"].is_array())
-      throw SceneDataError("the file needs an \"objects\" list");
-    if (document.contains("settings")) {
-      if (!document["settings"].is_object()) throw SceneDataError("\"settings\" must be an object");
-      out.settings = document["settings"];
-    }
-    std::vector<PendingFields> pending;
-    const json& objects = document["objects"];
-    for (size_t i = 0; i < objects.size(); ++i)
-      buildObject(world, objects[i], nullptr, "objects[" + std::to_string(i) + "]", out, pending);
-    SceneContext context(out.roots);
-    for (const PendingFields& p : pending) loadFields(p, context);
+    FileBuilder(world, out).build(document);
   } catch (const std::exception& e) {
-    if (why) *why = origin + ": " + e.what();
-    for (auto& o : out.objects) o->markDestroyedDuringLoad();
-    out = SceneData{};
-    return false;
+    failure = e.what();
+  } catch (...) {
+    failure = "unexpected failure";
   }
-  return true;
+  if (failure.empty()) return true;
+  if (why) *why = origin + ": " + failure;
+  for (auto& o : out.objects) o->markDestroyedDuringLoad();
+  out = SceneData{};
+  return false;
 }
 
 bool buildScene(World& world, const std::filesystem::path& file, SceneData& out, std::string* why) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    if (why) *why = "scene file " + file.string() + " cannot be read";
-    return false;
-  }
+  std::string text;
+  if (!readWholeFile(file, "scene file", text, why)) return false;
   // Parsing from memory is several times faster than from the stream.
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   json document;
   try {
     document = json::parse(text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
+    // Also a number too large for any type ("1e999"), which is not a syntax error.
     if (why) *why = file.string() + ": malformed JSON: " + e.what();
     return false;
   }
   return buildSceneFromJson(world, document, file.string(), out, why);
 }
 
+bool readBuildList(const std::filesystem::path& file, std::vector<std::string>& names,
+                   std::string* why) {
+  std::string text;
+  if (!readWholeFile(file, "build list", text, why)) return false;
+  json list = json::parse(text, nullptr, false);
+  bool ok = list.is_array() && !list.empty();
+  for (const auto& entry : list) ok = ok && entry.is_string() && !entry.get<std::string>().empty();
+  if (!ok) {
+    if (why) *why = "build list " + file.string() + " must be a JSON array of scene names";
+    return false;
+  }
+  names = list.get<std::vector<std::string>>();
+  return true;
+}
+
 void applySceneSettings(const SceneData& data) {
-  RenderSettings::setSkybox(data.settings.value("skybox", std::string()));
+  RenderSettings::setSkybox(data.skybox);
 }
 
 namespace {
@@ -240,7 +371,7 @@ GameObject* copyStructure(World& world, GameObject& from, Transform* parent,
                           std::vector<GameObject*>& made) {
   auto obj = std::make_shared<GameObject>(world, from.name());
   GameObject* raw = obj.get();
-  world.adoptObject(obj);
+  SceneBuilder::lifecycleOf(world).adoptObject(obj);
   made.push_back(raw);
   copies[from.id()] = raw;
   raw->setTag(from.tag());
@@ -290,9 +421,9 @@ GameObject* cloneObject(World& world, GameObject& original, Transform* parent) {
   if (parent) {
     root->transform().setParentDuringLoad(parent);
   } else {
-    world.addRoot(root);
+    SceneBuilder::lifecycleOf(world).addRoot(root);
   }
-  world.bringToLife(made);
+  SceneBuilder::lifecycleOf(world).bringToLife(made);
   return root;
 }
 

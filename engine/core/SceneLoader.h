@@ -12,21 +12,32 @@ class GameObject;
 class Transform;
 class World;
 
+/// How deep children may nest below a root object of a scene file; deeper is an error.
+inline constexpr int kMaxSceneDepth = 64;
+
 /// A scene built from its file but not yet part of the world.
 struct SceneData {
-  std::vector<std::shared_ptr<GameObject>> objects;  // every object, in scene order
+  /// Every object, in scene order.
+  std::vector<std::shared_ptr<GameObject>> objects;
   std::vector<GameObject*> roots;
-  nlohmann::json settings = nlohmann::json::object();
+  /// Sky material of the scene ("settings": {"skybox": ...}); empty: none.
+  std::string skybox;
 };
 
 /// Builds the objects of a scene file through the components' field tables. False, with a
-/// reason naming the file and the place, on a missing or malformed file, an unknown
-/// component or field, a bad value or a reference that does not resolve; nothing of a
-/// failed file is kept.
+/// reason naming the file and the place, on a missing, unreadable or malformed file (a
+/// folder where the file should be), an unknown component or field, a bad value (whatever a
+/// field's loading throws), a reference that does not resolve or children nested deeper
+/// than kMaxSceneDepth; nothing of a failed file is kept.
 bool buildScene(World& world, const std::filesystem::path& file, SceneData& out, std::string* why);
 /// Same, from an already parsed document; `origin` names it in messages.
 bool buildSceneFromJson(World& world, const nlohmann::json& document, const std::string& origin,
                         SceneData& out, std::string* why);
+/// The scene names in build order from a build-list file: a JSON array of names (index 0 is
+/// the first screen). False with a reason naming the file when it is missing, a folder,
+/// unreadable or not such a list.
+bool readBuildList(const std::filesystem::path& file, std::vector<std::string>& names,
+                   std::string* why);
 /// Applies the scene-wide settings (sky) of a built scene.
 void applySceneSettings(const SceneData& data);
 /// A live copy of an object and its children; references inside the copied subtree point

@@ -4,36 +4,35 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <random>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/FrameClock.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/WorldSystem.h"
 
 namespace engine {
 
 class Component;
+class Lifecycle;
+class RoutineScheduler;
 class TypeInfo;
 struct SceneData;
 
-/// A service that lives beside the scene and joins the frame at fixed points
-/// (physics, sound, drawing). The core knows only this interface.
-class WorldSystem {
- public:
-  virtual ~WorldSystem() = default;
-  /// Start of a frame: input is read.
-  virtual void beginFrame(double /*realSeconds*/) {}
-  /// One fixed step of `dt` seconds, after the components' fixed updates.
-  virtual void fixedStep(float /*dt*/) {}
-  /// Before the components' immediate-mode GUI pass.
-  virtual void guiPass() {}
-  /// After the GUI passes: the frame is drawn / heard.
-  virtual void present() {}
-  /// After pending loads and destructions were applied.
-  virtual void frameEnded() {}
+/// A pass that only scene objects and the scene loader can make: with it they reach the
+/// world's lifecycle bookkeeping (World::lifecycle), which game code has no business calling.
+class LifecycleKey {
+  LifecycleKey() = default;
+  friend class Component;
+  friend class GameObject;
+  friend class SceneBuilder;
 };
 
 /// The running game: the loaded scene and its objects, time, routines and delayed calls,
@@ -72,39 +71,42 @@ class World {
 
   // ---- scenes ----
   /// Names of the scenes in build order (index 0 is the first screen).
-  void setBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }
-  const std::vector<std::string>& buildList() const { return buildList_; }
-  void setSceneFolder(std::filesystem::path folder) { sceneFolder_ = std::move(folder); }
-  const std::filesystem::path& sceneFolder() const { return sceneFolder_; }
+  void setBuildList(std::vector<std::string> names) { scenes_.setBuildList(std::move(names)); }
+  const std::vector<std::string>& buildList() const { return scenes_.buildList(); }
+  void setSceneFolder(std::filesystem::path folder) { scenes_.setFolder(std::move(folder)); }
+  const std::filesystem::path& sceneFolder() const { return scenes_.folder(); }
   /// A scene name is a plain file name inside the scene folder, never a path.
-  static bool isPlainSceneName(const std::string& name);
+  static bool isPlainSceneName(const std::string& name) {
+    return SceneDirectory::isPlainName(name);
+  }
   /// Requests a load that replaces the scene when the frame ends.
-  void requestLoad(const std::string& name);
-  void requestLoad(int buildIndex);
+  void requestLoad(const std::string& name) { scenes_.request(name); }
+  void requestLoad(int buildIndex) { scenes_.request(buildIndex); }
   /// Loads a scene file now (outside a frame), replacing the current scene.
   /// False with a reason on a missing or malformed file; the current scene then stays.
   bool loadSceneNow(const std::string& nameOrIndex, std::string* why);
   /// Same, from an already parsed scene document; `name` names it in messages and as the
   /// active scene.
   bool loadSceneFromJson(const nlohmann::json& document, const std::string& name, std::string* why);
-  const std::string& sceneName() const { return sceneName_; }
-  int sceneBuildIndex() const;
+  const std::string& sceneName() const { return scenes_.active(); }
+  int sceneBuildIndex() const { return scenes_.buildIndexOf(scenes_.active()); }
 
   // ---- the frame ----
   /// Runs one frame of `realSeconds` real time (capped at 1/3 s).
   void runFrame(double realSeconds);
-  float timeScale() const { return timeScale_; }
-  void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
-  float deltaTime() const { return inFixedStep_ ? kFixedStep : static_cast<float>(scaledDelta_); }
-  float unscaledDeltaTime() const { return static_cast<float>(realDelta_); }
-  double scaledTime() const { return scaledTime_; }
-  double realTime() const { return realTime_; }
-  long long frameCount() const { return frameCount_; }
-  static constexpr float kFixedStep = 0.02f;
+  float timeScale() const { return clock_.timeScale(); }
+  void setTimeScale(float s) { clock_.setTimeScale(s); }
+  float deltaTime() const { return clock_.deltaTime(); }
+  float unscaledDeltaTime() const { return static_cast<float>(clock_.realDelta()); }
+  double scaledTime() const { return clock_.scaledTime(); }
+  double realTime() const { return clock_.realTime(); }
+  long long frameCount() const { return clock_.frameCount(); }
+  static constexpr float kFixedStep = FrameClock::kFixedStep;
   /// Set when the game asked to end (Application quit).
   bool quitRequested() const { return quitRequested_; }
   void requestQuit() { quitRequested_ = true; }
 
+  /// Joins a system to the frame, after those already joined (the input system is first).
   void addSystem(WorldSystem* system);
   void removeSystem(WorldSystem* system);
   /// Calls fn for every component that should get a physics notice; used by physics.
@@ -123,16 +125,6 @@ class World {
   /// Routines and delayed calls waiting to run.
   size_t pendingRoutineCount() const;
 
-  // ---- lifecycle, used by GameObject, Component and the scene loader ----
-  void componentAdded(Component& c);
-  void componentEnabledChanged(Component& c);
-  void objectActivationChanged(GameObject& object, bool wasActiveInHierarchy);
-  /// Starts the lifecycle of freshly built objects: awake for all, then enable.
-  void bringToLife(const std::vector<GameObject*>& objects);
-  void adoptObject(std::shared_ptr<GameObject> object);
-  void removeRoot(GameObject* object);
-  void addRoot(GameObject* object);
-  std::uint64_t nextObjectId() { return ++lastObjectId_; }
   /// Runs a hook, logging (not propagating) what it throws.
   template <class Body>
   static void guarded(Component& c, const char* hook, Body&& body) {
@@ -144,94 +136,36 @@ class World {
   }
   static void logHookFailure(Component& c, const char* hook, const std::exception& e);
 
- private:
-  struct Task {
-    std::uint64_t seq = 0;
-    std::weak_ptr<Component> owner;
-    Component* ownerRaw = nullptr;
-    Routine::Handle handle;  // a routine, or
-    std::string operation;   // a delayed call
-    RoutineWait::Kind kind = RoutineWait::Kind::Frame;
-    double due = 0;
-    std::function<bool()> condition;
-    long long readyFrame = 0;  // frame waits resume in a later frame than they were made
-    bool dead = false;
-  };
-  enum TickList { kUpdateList, kFixedList, kLateList, kGuiList, kTickLists };
+  /// The lifecycle bookkeeping, for scene objects and the scene loader only.
+  Lifecycle& lifecycle(LifecycleKey) { return *lifecycle_; }
 
-  void startRunning(Component& c);
-  void stopRunning(Component& c);
-  void addTick(Component& c, int list);
-  void removeTick(Component& c, int list);
-  void compactTicks();
-  void runPendingStarts();
-  void runTicks(int list, void (Component::*hook)(), const char* name);
-  void resumeTasks();
-  void scheduleFromWait(Task& task);
+ private:
+  friend class Lifecycle;
+
   void applyDestructions();
-  void installScene(const std::string& name, SceneData& data);
   void applySceneLoad();
-  void destroyNow(GameObject* object);
+  void installScene(const std::string& name, SceneData& data);
   void unloadScene();
-  void collectSubtree(GameObject* object, std::vector<GameObject*>& out) const;
-  bool killTasks(const std::function<bool(const Task&)>& which);
-  bool isRunning(Routine::Handle h) const;
-  void logRoutineError(Component& owner, Routine::Handle h);
+  void destroyNow(GameObject* object);
+
+  FrameClock clock_;
+  SceneDirectory scenes_;
+  std::unique_ptr<RoutineScheduler> routines_;
+  std::unique_ptr<Lifecycle> lifecycle_;
+  /// Reads the devices at the start of each frame; always the first system.
+  std::unique_ptr<WorldSystem> input_;
+  std::vector<WorldSystem*> systems_;
 
   std::unordered_map<const GameObject*, std::shared_ptr<GameObject>> owned_;
   std::unordered_map<std::uint64_t, GameObject*> byId_;
   std::vector<GameObject*> roots_;
-  std::vector<std::string> buildList_;
-  std::filesystem::path sceneFolder_;
-  std::string sceneName_;
-  std::optional<std::string> pendingLoad_;
   std::vector<std::shared_ptr<GameObject>> pendingObjectDestroys_;
   std::vector<std::shared_ptr<Component>> pendingComponentDestroys_;
 
-  std::vector<Component*> ticks_[kTickLists];
-  bool ticksDirty_[kTickLists] = {};
-  std::vector<std::weak_ptr<Component>> pendingStarts_;
-  std::vector<Task> tasks_;
-  std::vector<Task> incoming_;  // made while tasks_ is being walked
-  std::vector<size_t> readyScratch_;
-  struct RunningRoutine {
-    Routine::Handle handle;
-    Component* owner;
-  };
-  std::vector<RunningRoutine> runningHandles_;  // routines inside resume() right now
-  std::vector<Routine::Handle> doomed_;         // stopped while running; destroyed on return
-  std::uint64_t taskSeq_ = 0;
-  std::vector<WorldSystem*> systems_;
-
-  double scaledDelta_ = 0, realDelta_ = 0, scaledTime_ = 0, realTime_ = 0;
-  double fixedAccumulator_ = 0;
-  float timeScale_ = 1;
-  bool inFixedStep_ = false;
-  long long frameCount_ = 0;
   bool quitRequested_ = false;
   std::uint64_t lastObjectId_ = 0;
   std::mt19937_64 random_;
   World* previous_ = nullptr;
-};
-
-/// Loads scenes by name or build index; the load happens when the frame ends.
-class SceneManager {
- public:
-  static void loadScene(const std::string& name) { World::current().requestLoad(name); }
-  static void loadScene(int buildIndex) { World::current().requestLoad(buildIndex); }
-  static const std::string& activeSceneName() { return World::current().sceneName(); }
-  static int activeSceneBuildIndex() { return World::current().sceneBuildIndex(); }
-};
-
-/// The one seeded random source of the game.
-class Random {
- public:
-  /// Uniform integer in [minInclusive, maxExclusive); returns min when the range is empty.
-  static int range(int minInclusive, int maxExclusive);
-  /// Uniform float in [min, max].
-  static float range(float min, float max);
-  /// Uniform float in [0, 1].
-  static float value();
 };
 
 /// Destroys at the end of the frame.

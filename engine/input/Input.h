@@ -7,7 +7,8 @@
 namespace engine {
 
 /// Keyboard, named axes and pointer state as the game reads it. A front end (window,
-/// automation console) feeds it; the world reads it once at the start of every frame.
+/// automation console) feeds it; the world's input system reads it once at the start of every
+/// frame.
 ///
 /// Key names: "a".."z", "0".."9", "space", "escape", "left shift", "right shift", "up",
 /// "down", "left", "right", "return", "tab", "backspace".
@@ -40,7 +41,7 @@ class Input {
   static bool isKnownKey(const std::string& name);
   static bool isKnownAxis(const std::string& name);
 
-  /// Called by the world at the start of each frame with its real time.
+  /// Called by the input system at the start of each frame with its real time.
   static void beginFrame(float realSeconds);
   /// Forgets every key, axis and pointer state.
   static void reset();

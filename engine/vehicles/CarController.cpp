@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Rigidbody.h"
@@ -50,9 +51,8 @@ void CarController::applyInput(const CarInput& raw) {
   handbrakeInput = in.handbrake;
 }
 
-void CarController::update() {
-  // Also after the frame's physics steps, so the flags read in this frame are the latest.
-  refreshGroundFlags();
+void CarController::readInput() {
+  // Before the frame's physics steps, so what the player pressed drives the very next one.
   if (canControl && stopControl) {
     // The finish takes the wheel away for good until someone grants it again.
     stopControl = false;
@@ -61,6 +61,11 @@ void CarController::update() {
   } else if (!isDriven()) {
     applyInput(canControl ? readPlayerInput() : CarInput::parked());
   }
+}
+
+void CarController::update() {
+  // Also after the frame's physics steps, so the flags read in this frame are the latest.
+  refreshGroundFlags();
   consumeCameraReverse();
 }
 
@@ -323,6 +328,8 @@ SKYWAY_COMPONENT(CarController, engine::Component) {
   t.field("canControl", &CarController::canControl, "the player's input drives the car");
   t.staticField("stopControl", &CarController::stopControl,
                 "one-shot: the next frame withdraws player control");
+  // Raised for the car of one scene: a load lowers it, so it never takes the next scene's car.
+  engine::SceneManager::lowerOnSceneLoad(&CarController::stopControl);
   t.field("camreverser", &CarController::camreverser, "pull the chase camera in to 18 m");
   t.field("Bostshashka", &CarController::Bostshashka, "boost-effect object");
   t.field("autopilotRoute", &CarController::autopilotRoute, "route of the autopilot");

@@ -20,8 +20,9 @@ class CarRoute;
 /// The vehicle controller on a car's root object (rigid body on the root, colliders and four
 /// wheel colliders on children). It turns a CarInput into wheel torques and steering through
 /// an engine curve and an automatic gearbox, keeps the car on its wheels, and places the
-/// visible wheels. Input comes from the player while `canControl` is on, or from whatever
-/// driver last called drive() (computer driver, autopilot, replay), which wins.
+/// visible wheels. Input comes from the player while `canControl` is on, read once per frame
+/// before the frame's physics steps, or from whatever driver last called drive() (computer
+/// driver, autopilot, replay), which wins.
 class CarController : public engine::Component {
   SKYWAY_COMPONENT_DECL(CarController)
 
@@ -102,7 +103,7 @@ class CarController : public engine::Component {
   /// The player's input drives the car; the gameplay controller grants it every frame.
   bool canControl = false;
   /// One-shot, process-wide: the next frame of a player-controlled car withdraws its control
-  /// (gas and brake released, handbrake held) and clears the flag.
+  /// (gas and brake released, handbrake held) and clears the flag. A scene load lowers it.
   static bool stopControl;
   /// While set, the chase camera is pulled in to 18 m and the boost effect is switched off.
   bool camreverser = false;
@@ -154,6 +155,8 @@ class CarController : public engine::Component {
   std::vector<bool> groundFlags() const;
 
   void awake() override;
+  /// The player's input (or the withdrawal of control), once per frame before its steps.
+  void readInput() override;
   void update() override;
   void fixedUpdate() override;
   void lateUpdate() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/vehicles/ChaseCamera.h"
@@ -15,6 +16,29 @@ std::vector<std::weak_ptr<Component>>& registry() {
   return list;
 }
 }  // namespace
+
+namespace {
+// Every instance, so hidden controls that never woke (their panel off since the load) count.
+std::vector<const DrivingButtons*>& instances() {
+  static std::vector<const DrivingButtons*> all;
+  return all;
+}
+}  // namespace
+
+DrivingButtons::DrivingButtons() {
+  instances().push_back(this);
+}
+
+DrivingButtons::~DrivingButtons() {
+  std::erase(instances(), this);
+}
+
+bool DrivingButtons::anyInScene() {
+  const World* world = World::currentOrNull();
+  return std::any_of(instances().begin(), instances().end(), [world](const DrivingButtons* b) {
+    return !b->isDestroyed() && &b->gameObject().world() == world;
+  });
+}
 
 std::vector<DrivingButtons*> DrivingButtons::shown() {
   auto& list = registry();

@@ -14,7 +14,8 @@ namespace engine::vehicles {
 /// The on-screen driving controls. Gas, brake, left, right and handbrake count as held
 /// between their Down and Up operations (bound to the buttons' press and release) or while
 /// the pointer is held on their rectangle. Camera change and control-type change are clicks;
-/// both close the gameplay settings drawer's flag.
+/// both close the gameplay settings drawer's flag. While a scene has driving controls, hiding
+/// them (switching their object off) also stops the keyboard and gamepad.
 class DrivingButtons : public engine::Component {
   SKYWAY_COMPONENT_DECL(DrivingButtons)
 
@@ -66,6 +67,11 @@ class DrivingButtons : public engine::Component {
 
   /// The controls running now (enabled on an active object), in the order they came up.
   static std::vector<DrivingButtons*> shown();
+  /// The current scene holds driving controls at all, shown or hidden.
+  static bool anyInScene();
+
+  DrivingButtons();
+  ~DrivingButtons() override;
 
   /// Re-reads the held state from the operations and the pointer.
   void refresh();

@@ -264,3 +264,63 @@ TEST_F(CarControlTest, PlacePutsACarAtRestWhereAsked) {
   EXPECT_NEAR(c.transform().position().z, 20, 0.3f);
   EXPECT_NEAR(c.transform().eulerAngles().y, 90, 1);
 }
+
+namespace {
+
+/// Calls back after each physics step of the world (it joins after the physics system).
+class StepWatch : public engine::WorldSystem {
+ public:
+  StepWatch(engine::World& world, std::function<void()> onStep)
+      : world_(world), onStep_(std::move(onStep)) {
+    world_.addSystem(this);
+  }
+  ~StepWatch() override { world_.removeSystem(this); }
+  void fixedStep(float) override { onStep_(); }
+
+ private:
+  engine::World& world_;
+  std::function<void()> onStep_;
+};
+
+}  // namespace
+
+TEST_F(CarControlTest, APressDrivesTheVeryNextPhysicsStep) {
+  struct Case {
+    const char* what;
+    double frame;  // real seconds per frame
+    std::function<void(DrivingButtons&)> press;
+  };
+  const std::vector<Case> cases = {
+      {"w key, 60 frames a second", 1.0 / 60, [](auto&) { Input::setKey("w", true); }},
+      {"up key, 50 frames a second", 1.0 / 50, [](auto&) { Input::setKey("up", true); }},
+      {"w key, 20 frames a second", 1.0 / 20, [](auto&) { Input::setKey("w", true); }},
+      {"held axis, 30 frames a second", 1.0 / 30, [](auto&) { Input::holdAxis("Vertical", 1); }},
+      {"gas button, 60 frames a second", 1.0 / 60, [](auto& b) { b.GasDown(); }},
+      {"pointer on the gas area, 30 frames a second", 1.0 / 30,
+       [](auto&) {
+         Input::setPointer({700, 100}, true);
+       }},
+  };
+  CarController& c = car();
+  auto* wheel = world.findObject("WheelRL")->getComponent<engine::WheelCollider>();
+  for (const Case& k : cases) {
+    Input::reset();
+    buttons().GasUp();
+    for (int i = 0; i < 30; ++i) {
+      c.canControl = true;
+      world.runFrame(k.frame);
+    }
+    ASSERT_EQ(wheel->motorTorque(), 0) << k.what;
+    int steps = 0, firstDriven = 0;
+    StepWatch watch(world, [&] {
+      ++steps;
+      if (firstDriven == 0 && wheel->motorTorque() != 0) firstDriven = steps;
+    });
+    k.press(buttons());
+    for (int i = 0; i < 10 && firstDriven == 0; ++i) {
+      c.canControl = true;
+      world.runFrame(k.frame);
+    }
+    EXPECT_EQ(firstDriven, 1) << k.what << ": steps from the press to the first driven step";
+  }
+}
