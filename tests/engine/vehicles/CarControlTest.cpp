@@ -324,3 +324,101 @@ TEST_F(CarControlTest, APressDrivesTheVeryNextPhysicsStep) {
     EXPECT_EQ(firstDriven, 1) << k.what << ": steps from the press to the first driven step";
   }
 }
+
+TEST_F(CarFixture, KeysAndAxesStopWhileTheDrivingControlsAreHidden) {
+  struct Case {
+    const char* what;
+    std::function<void(nlohmann::json&)> shape;  // of the control scene
+    std::function<void(engine::World&)> act;     // once it runs
+    bool drives;
+  };
+  auto controls = [](engine::World& w) { return w.findObject("Controls", false); };
+  const std::vector<Case> cases = {
+      {"controls shown", [](auto&) {}, [](auto&) {}, true},
+      {"controls hidden (pause, finish, fail)", [](auto&) {},
+       [&](auto& w) { controls(w)->setActive(false); }, false},
+      {"controls switched off", [](auto&) {},
+       [&](auto& w) { controls(w)->template getComponent<DrivingButtons>()->setEnabled(false); },
+       false},
+      {"controls hidden since the load (showroom)",
+       [](auto& scene) {
+         for (auto& o : scene["objects"])
+           if (o["name"] == "Controls") o["active"] = false;
+       },
+       [](auto&) {}, false},
+      {"controls shown again", [](auto&) {},
+       [&](auto& w) {
+         controls(w)->setActive(false);
+         w.runFrame(1.0 / 60);
+         controls(w)->setActive(true);
+       },
+       true},
+      {"a scene without on-screen controls",
+       [](auto& scene) {
+         auto& objects = scene["objects"];
+         for (size_t i = 0; i < objects.size(); ++i)
+           if (objects[i]["name"] == "Controls") objects.erase(i);
+       },
+       [](auto&) {}, true},
+  };
+  engine::Screen::setSize(800, 600);
+  for (const Case& k : cases) {
+    nlohmann::json scene = controlScene();
+    k.shape(scene);
+    load(scene);
+    k.act(world);
+    CarController& c = car();
+    for (auto press : {+[] { Input::setKey("w", true); }, +[] { Input::holdAxis("Vertical", 1); },
+                       +[] { Input::setKey("space", true); }}) {
+      Input::reset();
+      press();
+      for (int i = 0; i < 5; ++i) {
+        c.canControl = true;
+        world.runFrame(1.0 / 60);
+      }
+      CarInput in = c.input();
+      EXPECT_EQ(in.throttle > 0 || in.handbrake > 0, k.drives) << k.what;
+    }
+  }
+}
+
+TEST_F(CarFixture, AStopControlRaisedInOneSceneDoesNotTakeTheNextScenesCar) {
+  struct Case {
+    const char* what;
+    std::function<void(engine::World&)> reload;
+  };
+  const std::vector<Case> cases = {
+      {"loaded now",
+       [](engine::World& w) { ASSERT_TRUE(carscene::load(w, controlScene(), nullptr)); }},
+      {"loaded at the end of a frame",
+       [](engine::World& w) {
+         w.setSceneFolder(carscene::dataFolder());
+         w.requestLoad("flat");
+         w.runFrame(1.0 / 60);
+       }},
+  };
+  for (const Case& k : cases) {
+    load(controlScene());
+    // Nobody under player control: the flag stays up until the scene goes.
+    CarController::stopControl = true;
+    world.runFrame(1.0 / 60);
+    ASSERT_TRUE(CarController::stopControl) << k.what;
+    k.reload(world);
+    EXPECT_FALSE(CarController::stopControl) << k.what;
+    if (world.findObject("Car", false)) {
+      CarController& c = car();
+      Input::holdAxis("Vertical", 1);
+      c.canControl = true;
+      world.runFrame(1.0 / 60);
+      EXPECT_TRUE(c.canControl) << k.what;
+      EXPECT_EQ(c.throttleInput, 1) << k.what;
+      Input::reset();
+    }
+    // Raised in the new scene, it still acts there.
+    CarController::stopControl = true;
+    if (world.findObject("Car", false)) {
+      world.runFrame(1.0 / 60);
+      EXPECT_FALSE(car().canControl) << k.what;
+    }
+  }
+}

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Lifecycle.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>& journal() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+
+/// Samples the keyboard before the fixed steps, as a driver does, and notes every hook.
+class Sampler : public Component {
+  SKYWAY_COMPONENT_DECL(Sampler)
+
+ public:
+  void start() override { journal().push_back("start"); }
+  void readInput() override {
+    journal().push_back(std::string("readInput w=") + (Input::getKey("w") ? "held" : "up"));
+  }
+  void fixedUpdate() override { journal().push_back("fixedUpdate"); }
+  void update() override { journal().push_back("update"); }
+};
+
+SKYWAY_COMPONENT(Sampler, engine::Component) {}
+
+/// Notes the points where a system joins the frame.
+class SystemNotes : public WorldSystem {
+ public:
+  void beginFrame(double) override {
+    journal().push_back(std::string("system begin w=") + (Input::getKey("w") ? "held" : "up"));
+  }
+  void fixedStep(float) override { journal().push_back("system step"); }
+};
+
+class FrameOrderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::setEchoToStandardError(false);
+    Input::reset();
+    journal().clear();
+    world.addSystem(&notes);
+  }
+  void TearDown() override {
+    world.removeSystem(&notes);
+    Input::reset();
+  }
+  World world;
+  SystemNotes notes;
+};
+
+}  // namespace
+
+// Only scene objects and the loader can make the key to the lifecycle bookkeeping.
+static_assert(!std::is_default_constructible_v<LifecycleKey>);
+
+TEST_F(FrameOrderTest, InputIsReadFirstAndSampledBeforeTheFixedSteps) {
+  auto* sampler = world.createObject("s")->addComponent<Sampler>();
+  Input::setKey("w", true);
+  world.runFrame(0.04);  // two fixed steps
+  EXPECT_EQ(journal(), (std::vector<std::string>{"system begin w=held", "start", "readInput w=held",
+                                                 "fixedUpdate", "system step", "fixedUpdate",
+                                                 "system step", "update"}));
+
+  // Without a step in the frame the sample is still taken, once.
+  journal().clear();
+  world.runFrame(0.001);
+  EXPECT_EQ(journal(),
+            (std::vector<std::string>{"system begin w=held", "readInput w=held", "update"}));
+
+  // Not sampled while disabled or inactive.
+  for (auto off : {+[](Sampler& s) { s.setEnabled(false); },
+                   +[](Sampler& s) { s.gameObject().setActive(false); }}) {
+    off(*sampler);
+    journal().clear();
+    world.runFrame(0.02);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"system begin w=held", "system step"}));
+    sampler->setEnabled(true);
+    sampler->gameObject().setActive(true);
+  }
+}
+
+TEST_F(FrameOrderTest, DeepHierarchiesBuiltByCodeSwitchAndGoWithoutRecursion) {
+  // Far deeper than any scene file may nest: switching and destroying walk it without
+  // recursing, so the stack does not limit it.
+  GameObject* root = world.createObject("root");
+  GameObject* last = root;
+  for (int i = 0; i < 200000; ++i) last = world.createObject("n", &last->transform());
+  auto* sampler = last->addComponent<Sampler>();
+  world.runFrame(0.001);
+  root->setActive(false);
+  EXPECT_FALSE(sampler->isActiveAndEnabled());
+  world.destroy(root);
+  world.runFrame(0.001);
+  EXPECT_TRUE(root->isDestroyed());
+  EXPECT_TRUE(world.roots().empty());
+}
