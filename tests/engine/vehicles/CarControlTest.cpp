@@ -304,24 +304,29 @@ TEST_F(CarControlTest, APressDrivesTheVeryNextPhysicsStep) {
   CarController& c = car();
   auto* wheel = world.findObject("WheelRL")->getComponent<engine::WheelCollider>();
   for (const Case& k : cases) {
-    Input::reset();
-    buttons().GasUp();
-    for (int i = 0; i < 30; ++i) {
-      c.canControl = true;
-      world.runFrame(k.frame);
+    // Pressed at every point of the fixed-step rhythm: between frames that step and frames
+    // that do not.
+    for (int phase = 0; phase < 5; ++phase) {
+      Input::reset();
+      buttons().GasUp();
+      for (int i = 0; i < 30 + phase; ++i) {
+        c.canControl = true;
+        world.runFrame(k.frame);
+      }
+      ASSERT_EQ(wheel->motorTorque(), 0) << k.what;
+      int steps = 0, firstDriven = 0;
+      StepWatch watch(world, [&] {
+        ++steps;
+        if (firstDriven == 0 && wheel->motorTorque() != 0) firstDriven = steps;
+      });
+      k.press(buttons());
+      for (int i = 0; i < 10 && firstDriven == 0; ++i) {
+        c.canControl = true;
+        world.runFrame(k.frame);
+      }
+      EXPECT_EQ(firstDriven, 1) << k.what << ", phase " << phase
+                                << ": steps from the press to the first driven step";
     }
-    ASSERT_EQ(wheel->motorTorque(), 0) << k.what;
-    int steps = 0, firstDriven = 0;
-    StepWatch watch(world, [&] {
-      ++steps;
-      if (firstDriven == 0 && wheel->motorTorque() != 0) firstDriven = steps;
-    });
-    k.press(buttons());
-    for (int i = 0; i < 10 && firstDriven == 0; ++i) {
-      c.canControl = true;
-      world.runFrame(k.frame);
-    }
-    EXPECT_EQ(firstDriven, 1) << k.what << ": steps from the press to the first driven step";
   }
 }
 
