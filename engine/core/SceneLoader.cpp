@@ -222,7 +222,9 @@ class FileBuilder {
     if (!type)
       throw SceneDataError(componentPlace(place, index) + ": unknown component type \"" + typeName +
                            "\"");
-    std::shared_ptr<Component> c = type->create();
+    std::shared_ptr<Component> c;
+    wrapFailure([&] { return componentPlace(place, index) + " " + typeName; },
+                [&] { c = type->create(); });
     if (!c)
       throw SceneDataError(componentPlace(place, index) + ": component type \"" + typeName +
                            "\" is abstract");
@@ -263,8 +265,14 @@ class FileBuilder {
 bool readWholeFile(const std::filesystem::path& file, const char* what, std::string& text,
                    std::string* why) {
   std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) {
+  auto status = std::filesystem::status(file, ec);
+  if (std::filesystem::is_directory(status)) {
     if (why) *why = std::string(what) + " " + file.string() + " is a folder, not a file";
+    return false;
+  }
+  // A pipe or a device could block the frame or never end.
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    if (why) *why = std::string(what) + " " + file.string() + " is not a plain file";
     return false;
   }
   try {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -133,7 +134,7 @@ TEST_F(SceneFaultsTest, NestingIsLimitedAndADeepFileIsACheapShortError) {
   EXPECT_LT(why.size(), 400u) << why;
 }
 
-TEST_F(SceneFaultsTest, AFolderWhereAFileShouldBeIsAnError) {
+TEST_F(SceneFaultsTest, AFolderOrAPipeWhereAFileShouldBeIsAnError) {
   std::filesystem::create_directory(dir() / "Folder.json");
   std::string why;
   EXPECT_FALSE(world.loadSceneNow("Folder", &why));
@@ -141,6 +142,10 @@ TEST_F(SceneFaultsTest, AFolderWhereAFileShouldBeIsAnError) {
   world.requestLoad("Folder");
   world.runFrame(1.0 / 60);
   EXPECT_EQ(world.sceneName(), "Good");
+  // Nor does a pipe block the game waiting for a writer.
+  ASSERT_EQ(mkfifo((dir() / "Pipe.json").c_str(), 0600), 0);
+  EXPECT_FALSE(world.loadSceneNow("Pipe", &why));
+  EXPECT_NE(why.find("Pipe.json is not a plain file"), std::string::npos) << why;
 
   struct Case {
     const char* name;
