@@ -61,11 +61,15 @@ class Lifecycle {
   void removeTick(Component& c, int list);
   void compactTicks();
 
+  /// The world whose objects these are.
   World& world_;
+  /// Stopped for deactivated and destroyed components.
   RoutineScheduler& routines_;
+  /// Running components with each ticking hook, in the order they began running.
   std::vector<Component*> ticks_[kTickLists];
   /// A list lost entries during the walk and is compacted after it.
   bool ticksDirty_[kTickLists] = {};
+  /// Began running and not yet started.
   std::vector<std::weak_ptr<Component>> pendingStarts_;
 };
 

@@ -42,24 +42,31 @@ class RoutineScheduler {
 
  private:
   struct Task {
-    /// Start order, for ties.
+    /// Start number, for ties.
     std::uint64_t seq = 0;
+    /// The owning component, gone once it is freed.
     std::weak_ptr<Component> owner;
+    /// The same owner, to match tasks by owner without locking.
     const Component* ownerRaw = nullptr;
     /// A routine, or none for a delayed call.
     Routine::Handle handle;
     /// The operation of a delayed call.
     std::string operation;
+    /// What it waits for.
     RoutineWait::Kind kind = RoutineWait::Kind::Frame;
     /// When a timed wait ends, s of the clock it counts.
     double due = 0;
+    /// The condition a condition wait waits for.
     std::function<bool()> condition;
     /// Frame waits resume in a later frame than they were made.
     long long readyFrame = 0;
+    /// Ended or stopped; removed after the walk.
     bool dead = false;
   };
   struct RunningRoutine {
+    /// The routine inside resume().
     Routine::Handle handle;
+    /// Its owner.
     const Component* owner;
   };
 
@@ -73,15 +80,19 @@ class RoutineScheduler {
   bool takeDoomed(Routine::Handle h);
   static void logFailure(const Component& owner, Routine::Handle h);
 
+  /// The world's clock the waits count by.
   const FrameClock& clock_;
+  /// Waiting routines and delayed calls.
   std::vector<Task> tasks_;
   /// Made while tasks_ is being walked.
   std::vector<Task> incoming_;
+  /// Indices of the tasks due this frame (kept to save allocations).
   std::vector<size_t> readyScratch_;
   /// Routines inside resume() right now.
   std::vector<RunningRoutine> running_;
   /// Stopped while running; destroyed once they suspend.
   std::vector<Routine::Handle> doomed_;
+  /// Last start number handed out.
   std::uint64_t seq_ = 0;
 };
 

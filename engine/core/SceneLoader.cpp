@@ -29,8 +29,11 @@ using nlohmann::json;
 /// position in the parent's "children" (or the file's "objects"). The text naming a place is
 /// only put together for an error, so a deep file costs no more than a flat one.
 struct Place {
+  /// Entry of the parent object, -1 for a root.
   long parent;
+  /// Position in the parent's "children", or in "objects" for a root.
   size_t index;
+  /// The object built there.
   const GameObject* object;
 };
 
@@ -60,7 +63,9 @@ std::string describePlace(const std::vector<Place>& places, long at) {
 
 /// A component whose fields load once every object of the file exists.
 struct PendingFields {
+  /// The component, attached but not yet filled.
   Component* component;
+  /// Its entry in the document.
   const json* data;
   /// The object's entry in the places.
   long place;
@@ -68,7 +73,8 @@ struct PendingFields {
   size_t index;
 };
 
-/// The message of whatever a load step threw; non-standard throws get a plain word.
+/// Runs a load step; whatever it throws becomes a SceneDataError led by the place (a throw
+/// that is no standard exception reads "unexpected failure").
 template <class Step>
 void wrapFailure(const std::function<std::string()>& where, Step&& step) {
   try {
