@@ -99,8 +99,9 @@ TEST_F(FrameOrderTest, DeepHierarchiesBuiltByCodeSwitchAndGoWithoutRecursion) {
   world.runFrame(0.001);
   root->setActive(false);
   EXPECT_FALSE(sampler->isActiveAndEnabled());
+  Ref<GameObject> gone = root->ref();
   world.destroy(root);
   world.runFrame(0.001);
-  EXPECT_TRUE(root->isDestroyed());
+  EXPECT_EQ(gone.get(), nullptr);
   EXPECT_TRUE(world.roots().empty());
 }
