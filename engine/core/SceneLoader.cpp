@@ -1,5 +1,6 @@
 #include "engine/core/SceneLoader.h"
 
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -179,9 +180,20 @@ class FileBuilder {
     }
   }
 
+  /// A transform value is three numbers no larger than the limit; checked on the file's own
+  /// numbers, before any of them is narrowed to a float.
+  static Vector3 readVector(const json& value, const char* key, double limit, const char* unit) {
+    bool ok = value.is_array() && value.size() == 3;
+    for (size_t i = 0; ok && i < 3; ++i)
+      ok = value[i].is_number() && std::fabs(value[i].get<double>()) <= limit;
+    if (!ok)
+      throw SceneDataError("\"" + std::string(key) + "\" must be three numbers within +-" +
+                           std::to_string(static_cast<long long>(limit)) + " " + unit);
+    return {static_cast<float>(value[0].get<double>()), static_cast<float>(value[1].get<double>()),
+            static_cast<float>(value[2].get<double>())};
+  }
+
   static void readObjectKeys(const json& node, GameObject& object) {
-    static const std::vector<GameObject*> kNoRoots;
-    SceneContext noRefs(kNoRoots);
     for (const auto& [key, value] : node.items()) {
       if (key == "name" || key == "children" || key == "components" || key[0] == '$') continue;
       if (key == "tag") {
@@ -199,17 +211,13 @@ class FileBuilder {
         if (!value.is_boolean()) throw SceneDataError("\"active\" must be true or false");
         object.activeSelfDuringLoad(value.get<bool>());
       } else if (key == "position") {
-        Vector3 v;
-        ValueTraits<Vector3>::load(v, value, noRefs);
-        object.transform().setLocalPosition(v);
+        object.transform().setLocalPosition(
+            readVector(value, "position", kMaxSceneCoordinate, "m"));
       } else if (key == "rotation") {
-        Quaternion q;
-        ValueTraits<Quaternion>::load(q, value, noRefs);
-        object.transform().setLocalRotation(q);
+        object.transform().setLocalEulerAngles(
+            readVector(value, "rotation", kMaxSceneAngle, "degrees"));
       } else if (key == "scale") {
-        Vector3 v;
-        ValueTraits<Vector3>::load(v, value, noRefs);
-        object.transform().setLocalScale(v);
+        object.transform().setLocalScale(readVector(value, "scale", kMaxSceneScale, "times"));
       } else {
         throw SceneDataError("unknown object key \"" + key + "\"");
       }

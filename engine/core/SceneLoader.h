@@ -14,6 +14,12 @@ class World;
 
 /// How deep children may nest below a root object of a scene file; deeper is an error.
 inline constexpr int kMaxSceneDepth = 64;
+/// Largest local position coordinate of a scene object, m (the tracks span a few km).
+inline constexpr double kMaxSceneCoordinate = 1e6;
+/// Largest local rotation angle of a scene object, degrees.
+inline constexpr double kMaxSceneAngle = 36000;
+/// Largest local scale factor of a scene object, times.
+inline constexpr double kMaxSceneScale = 1e4;
 
 /// A scene built from its file but not yet part of the world.
 struct SceneData {
