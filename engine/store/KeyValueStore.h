@@ -31,6 +31,9 @@ namespace engine {
 ///   a power cut may lose the last few writes, which costs a player at most a level's coins.
 /// - Keys come from outside (scene data, the ad backend) and only ever reach SQL as bound
 ///   parameters.
+/// - While another connection holds the file's write lock, a write waits at most the busy
+///   timeout (kOpenBusyTimeoutMilliseconds until setBusyTimeout() changes it) and then fails
+///   with lastFailureWasBusy() set; engine::Store keeps such writes and tries them again.
 ///
 /// One store per file per process, used from the main thread only; it holds no locks.
 class KeyValueStore {
