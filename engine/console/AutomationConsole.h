@@ -30,8 +30,8 @@ class AutomationConsole {
   static constexpr double kMaxFps = 10000;
   /// Longest stretch of real time `run` and `until` accept: a day, in seconds.
   static constexpr double kMaxRunSeconds = 86400;
-  /// Largest time scale `timescale` accepts: each frame then runs at most this many times
-  /// its fixed steps.
+  /// Largest time scale `timescale` accepts: game time runs at most this many times as fast
+  /// as real time, so the fixed steps of one frame stay few.
   static constexpr double kMaxTimeScale = 100;
   /// Largest coordinate `place` accepts, metres from the origin.
   static constexpr double kMaxPlaceCoordinate = 1e6;
