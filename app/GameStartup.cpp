@@ -23,12 +23,18 @@ std::uint64_t clockSeed() {
          static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
+/// Runs the store's retries at the start of each frame.
+class PendingSaves : public engine::WorldSystem {
+ public:
+  void beginFrame(double) override { engine::Store::beginFrame(); }
+};
+
 }  // namespace
 
 RunningGame::RunningGame() = default;
 
 RunningGame::~RunningGame() {
-  engine::Store::attach(nullptr);
+  engine::Store::attach(nullptr);  // saves what is pending first
 }
 
 fs::path defaultDataDir(std::string* why) {
@@ -85,7 +91,13 @@ bool startGame(engine::World& world, const LaunchOptions& options, RunningGame& 
   }
   if (!game.store->lastRecoveryNotice().empty())
     engine::Log::error(game.store->lastRecoveryNotice());
-  engine::Store::attach(game.store.get());
+  if (!engine::Store::attach(game.store.get())) {
+    *why = "cannot read the progress in " + game.store->file().string() + ": " +
+           game.store->lastError();
+    return false;
+  }
+  game.pendingSaves = std::make_unique<PendingSaves>();
+  world.addSystem(game.pendingSaves.get());
 
   std::vector<std::string> buildList;
   if (!engine::readBuildList(packaged / "scenes" / "build-list.json", buildList, why)) return false;

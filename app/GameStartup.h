@@ -9,12 +9,14 @@
 namespace engine {
 class KeyValueStore;
 class World;
+class WorldSystem;
 }  // namespace engine
 
 namespace app {
 
 /// What the running game holds besides the world. Declare it before the world: the
-/// world's components may still write progress while they are destroyed.
+/// world's components may still write progress while they are destroyed. Its end saves
+/// what the store still holds back.
 class RunningGame {
  public:
   RunningGame();
@@ -24,6 +26,8 @@ class RunningGame {
 
   /// The progress database, attached to engine::Store.
   std::unique_ptr<engine::KeyValueStore> store;
+  /// Tries the progress writes kept back by a locked file again at the start of each frame.
+  std::unique_ptr<engine::WorldSystem> pendingSaves;
 };
 
 /// `$XDG_DATA_HOME/skyway-stunts`, else `~/.local/share/skyway-stunts`; empty with a

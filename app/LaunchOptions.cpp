@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "engine/core/NumberParser.h"
+
 namespace app {
 
 const char* gameVersion() {
@@ -13,6 +15,26 @@ const char* gameVersion() {
 #endif
 }
 
+namespace {
+
+/// An empty value would quietly mean "none" (no script: run in real time for ever; no
+/// folder: the default one), so it is refused like any other bad value.
+const CLI::Validator kNotEmpty(
+    [](const std::string& value) { return value.empty() ? std::string("must not be empty") : ""; },
+    "", "not empty");
+
+/// Seeds are read by the game's checked parser, so "-1" or a number past 64 bits is refused
+/// rather than wrapped or clipped.
+const CLI::Validator kSeed(
+    [](const std::string& value) {
+      std::string why;
+      return engine::NumberParser::unsignedInteger(value, &why) ? std::string()
+                                                                : value + " is " + why;
+    },
+    "", "seed");
+
+}  // namespace
+
 std::optional<int> parseLaunchOptions(int argc, char** argv, LaunchOptions& options) {
   CLI::App cli{"Skyway Stunts: a stunt-driving game on elevated tracks.", "skyway"};
   cli.set_version_flag("--version", std::string("Skyway Stunts ") + gameVersion());
@@ -21,20 +43,24 @@ std::optional<int> parseLaunchOptions(int argc, char** argv, LaunchOptions& opti
                "its commands");
   cli.add_option("--script", options.script,
                  "automation console commands, one per line ('-' reads standard input)")
-      ->type_name("FILE");
+      ->type_name("FILE")
+      ->check(kNotEmpty);
   cli.add_option("--data-dir", options.dataDir,
                  "persistent data folder (progress, icon cache, log file); created when "
                  "missing. Default: $XDG_DATA_HOME/skyway-stunts or "
                  "~/.local/share/skyway-stunts")
-      ->type_name("DIR");
+      ->type_name("DIR")
+      ->check(kNotEmpty);
   cli.add_option("--packaged-dir", options.packagedDir,
                  "packaged, read-only game data folder. Default: the one installed with the "
                  "game")
-      ->type_name("DIR");
+      ->type_name("DIR")
+      ->check(kNotEmpty);
   cli.add_option("--scene", options.scene, "first scene, by name or build index (default 0)")
       ->type_name("NAME|INDEX");
   cli.add_option("--seed", options.seed, "seed of every random draw, so a run can be repeated")
-      ->type_name("N");
+      ->type_name("N")
+      ->check(kSeed);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

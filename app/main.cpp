@@ -1,5 +1,6 @@
 // skyway: the game executable. Without a window front end yet, it runs headless-style in
 // real time, or is driven frame by frame by an automation script.
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -31,6 +32,10 @@ int main(int argc, char** argv) {
     }
     script = &scriptFile;
   }
+
+  // A file-size limit (ulimit -f) must fail the write that crosses it, which the store
+  // reports and keeps, instead of killing the game and the session's progress with it.
+  std::signal(SIGXFSZ, SIG_IGN);
 
   engine::Application::setHeadless(options.headless);
   app::RunningGame game;  // outlives the world, whose components may still write progress

@@ -1,7 +1,6 @@
 #include "engine/app/Store.h"
 
 #include <map>
-#include <variant>
 
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
@@ -9,11 +8,31 @@
 namespace engine {
 namespace {
 
-using Value = std::variant<int, float, std::string>;
+using Value = KeyValueStore::Value;
+
+/// How long a write in a frame waits for another process's lock: short enough that the
+/// frame keeps its pace, long enough to ride out a tool's quick read.
+constexpr int kFrameWaitMilliseconds = 4;
+/// How long the last save waits: the game is ending, nothing else has to run.
+constexpr int kExitWaitMilliseconds = 2000;
+
+/// A write not yet in the database.
+struct Pending {
+  Value value;
+  /// Its failure was already logged and listed (a retry that fails again stays quiet).
+  bool reported = false;
+};
 
 struct StoreState {
   KeyValueStore* database = nullptr;
-  std::map<std::string, Value> memory;
+  /// Every key's current value: what the game reads.
+  std::map<std::string, Value, std::less<>> memory;
+  /// Writes kept back, by key; only the latest value of a key counts.
+  std::map<std::string, Pending> pending;
+  /// A write found the file locked since the frame began: later writes of the frame do
+  /// not wait for the lock again.
+  bool locked = false;
+  std::vector<std::string> failures;
 };
 
 StoreState& state() {
@@ -29,46 +48,123 @@ T readMemory(const std::string& key) {
   return T{};  // stored under another type: reads as the default, as the database does
 }
 
-// The game never checks a write, so a failed one (disk full, read-only file) is at least
-// logged instead of being lost without a trace.
-void reportFailedWrite(bool written, const std::string& key) {
-  if (!written) Log::error("progress not saved (" + key + "): " + state().database->lastError());
+void reportFailure(const std::string& key, const std::string& why) {
+  std::string line = "progress not saved (" + key + "): " + why;
+  Log::error(line);
+  state().failures.push_back(std::move(line));
+}
+
+/// Tries to put one value in the database; false when the file is locked, so the caller
+/// stops trying for now. A value that did not get in stays pending.
+bool writeThrough(const std::string& key, const Value& value, bool reported) {
+  StoreState& s = state();
+  if (s.database->set(key, value)) {
+    s.pending.erase(key);
+    return true;
+  }
+  if (s.database->lastFailureWasBusy()) {
+    s.locked = true;
+    s.pending[key] = {value, reported};
+    return false;
+  }
+  // The game never checks a write, so a failed one (disk full, a file-size limit) is
+  // reported once instead of being lost without a trace, and tried again later.
+  if (!reported) reportFailure(key, s.database->lastError());
+  s.pending[key] = {value, true};
+  return true;
+}
+
+void save(const std::string& key, Value value) {
+  StoreState& s = state();
+  s.memory[key] = value;
+  if (!s.database) return;
+  if (s.locked) {
+    s.pending[key] = {std::move(value), false};
+    return;
+  }
+  writeThrough(key, value, false);
+}
+
+/// Tries every pending write again, until the file turns out to be locked.
+void retryPending() {
+  StoreState& s = state();
+  s.locked = false;
+  if (!s.database) return;
+  // Copied: writeThrough erases the entries that get in.
+  std::map<std::string, Pending> due = s.pending;
+  for (const auto& [key, entry] : due)
+    if (!writeThrough(key, entry.value, entry.reported)) break;
 }
 
 }  // namespace
 
 int Store::getInt(const std::string& key) {
-  return state().database ? state().database->getInt(key) : readMemory<int>(key);
+  return readMemory<int>(key);
 }
 float Store::getFloat(const std::string& key) {
-  return state().database ? state().database->getFloat(key) : readMemory<float>(key);
+  return readMemory<float>(key);
 }
 std::string Store::getString(const std::string& key) {
-  return state().database ? state().database->getString(key) : readMemory<std::string>(key);
+  return readMemory<std::string>(key);
 }
 void Store::setInt(const std::string& key, int value) {
-  if (state().database)
-    reportFailedWrite(state().database->setInt(key, value), key);
-  else
-    state().memory[key] = value;
+  save(key, value);
 }
 void Store::setFloat(const std::string& key, float value) {
-  if (state().database)
-    reportFailedWrite(state().database->setFloat(key, value), key);
-  else
-    state().memory[key] = value;
+  save(key, value);
 }
 void Store::setString(const std::string& key, const std::string& value) {
-  if (state().database)
-    reportFailedWrite(state().database->setString(key, value), key);
-  else
-    state().memory[key] = value;
+  save(key, value);
 }
-void Store::attach(KeyValueStore* store) {
-  state().database = store;
+
+bool Store::attach(KeyValueStore* store) {
+  StoreState& s = state();
+  if (s.database) flush();
+  s.database = nullptr;
+  s.pending.clear();
+  s.locked = false;
+  if (!store) return true;
+  if (!store->readAll(&s.memory)) return false;
+  store->setBusyTimeout(kFrameWaitMilliseconds);
+  s.database = store;
+  return true;
 }
+
 void Store::resetMemory() {
-  state().memory.clear();
+  StoreState& s = state();
+  s.memory.clear();
+  s.pending.clear();
+  s.failures.clear();
+  s.locked = false;
+}
+
+void Store::beginFrame() {
+  retryPending();
+}
+
+bool Store::flush() {
+  StoreState& s = state();
+  if (!s.database || s.pending.empty()) return true;
+  s.database->setBusyTimeout(kExitWaitMilliseconds);
+  retryPending();
+  s.database->setBusyTimeout(kFrameWaitMilliseconds);
+  s.locked = false;
+  for (auto& [key, entry] : s.pending) {
+    if (entry.reported) continue;
+    reportFailure(key, s.database->lastError());
+    entry.reported = true;
+  }
+  return s.pending.empty();
+}
+
+std::size_t Store::pendingWrites() {
+  return state().pending.size();
+}
+
+std::vector<std::string> Store::takeWriteFailures() {
+  std::vector<std::string> taken;
+  taken.swap(state().failures);
+  return taken;
 }
 
 }  // namespace engine

@@ -1,10 +1,14 @@
 #include "engine/console/AutomationConsole.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
+#include "engine/app/Store.h"
 #include "engine/console/ConsoleReference.h"
 #include "engine/console/ScriptLine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/NumberParser.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 
@@ -29,14 +33,69 @@ bool AutomationConsole::finished() const {
   return quit_ || world_.quitRequested();
 }
 
+namespace {
+
+enum class LineRead { kLine, kEnd, kTooLong };
+
+/// The next line of the script without its line feed, reading at most `limit` bytes.
+LineRead readLine(std::istream& script, std::string& line, size_t limit) {
+  line.clear();
+  std::streambuf* in = script.rdbuf();
+  if (!in) return LineRead::kEnd;
+  for (;;) {
+    const int c = in->sbumpc();
+    if (c == std::char_traits<char>::eof()) return line.empty() ? LineRead::kEnd : LineRead::kLine;
+    if (c == '\n') return LineRead::kLine;
+    if (line.size() == limit) return LineRead::kTooLong;
+    line.push_back(static_cast<char>(c));
+  }
+}
+
+}  // namespace
+
 void AutomationConsole::print(const std::string& line) {
+  std::string escaped;
+  escaped.reserve(line.size());
+  for (char c : line) {
+    if (c == '\n')
+      escaped += "\\n";
+    else if (c == '\r')
+      escaped += "\\r";
+    else
+      escaped += c;
+  }
   // Flushed per line: a tester (or a test) watching the output reacts to it at once.
-  out_ << line << '\n' << std::flush;
+  out_ << escaped << '\n' << std::flush;
+}
+
+void AutomationConsole::fail(const std::string& why) {
+  ++errors_;
+  print("error: " + why);
+}
+
+void AutomationConsole::reportStoreFailures() {
+  std::vector<std::string> failures = Store::takeWriteFailures();
+  if (failures.empty()) return;
+  std::string line = failures.front();
+  if (failures.size() > 1)
+    line += " (and " + std::to_string(failures.size() - 1) + " more writes not saved)";
+  fail(line);
 }
 
 void AutomationConsole::run(std::istream& script) {
   std::string text;
-  while (!finished() && std::getline(script, text)) execute(text);
+  for (long long number = 1; !finished(); ++number) {
+    LineRead read = readLine(script, text, kMaxLineBytes);
+    if (read == LineRead::kEnd) break;
+    if (read == LineRead::kTooLong) {
+      fail("script line " + std::to_string(number) + " is longer than " +
+           std::to_string(kMaxLineBytes) + " bytes: the script ends here");
+      break;
+    }
+    execute(text);
+  }
+  Store::flush();
+  reportStoreFailures();
 }
 
 void AutomationConsole::execute(const std::string& text) {
@@ -50,9 +109,9 @@ void AutomationConsole::execute(const std::string& text) {
   } catch (const std::exception& e) {
     // ConsoleError and anything a component threw while the command ran: the script goes
     // on either way.
-    ++errors_;
-    print(std::string("error: ") + e.what());
+    fail(e.what());
   }
+  reportStoreFailures();
 }
 
 long long AutomationConsole::framesFor(double seconds) const {
@@ -69,28 +128,27 @@ long long AutomationConsole::runFrames(long long count) {
 
 void AutomationConsole::registerFrameCommands() {
   commands_["frames"] = [this](ScriptLine& line) {
-    int n = ScriptLine::toInt(line.word("frame count"), "frame count");
+    int n = ScriptLine::toInt(line.word("frame count"), "frame count", 0);
     line.end();
-    if (n < 0) throw ConsoleError("frame count must not be negative");
     runFrames(n);
   };
-  commands_["run"] = [this](ScriptLine& line) {
-    double seconds = ScriptLine::toDouble(line.word("seconds"), "seconds");
+  auto seconds = [](ScriptLine& line) {
+    return ScriptLine::toDouble(line.word("seconds"), "seconds", 0, kMaxRunSeconds);
+  };
+  commands_["run"] = [this, seconds](ScriptLine& line) {
+    double s = seconds(line);
     line.end();
-    if (seconds < 0) throw ConsoleError("seconds must not be negative");
-    runFrames(framesFor(seconds));
+    runFrames(framesFor(s));
   };
   commands_["fps"] = [this](ScriptLine& line) {
-    double fps = ScriptLine::toDouble(line.word("frame rate"), "frame rate");
+    double fps = ScriptLine::toDouble(line.word("frame rate"), "frame rate", kMinFps, kMaxFps);
     line.end();
-    if (fps <= 0) throw ConsoleError("frame rate must be above 0");
     fps_ = fps;
   };
-  commands_["until"] = [this](ScriptLine& line) {
+  commands_["until"] = [this, seconds](ScriptLine& line) {
     std::string ref = line.word("reference");
-    double seconds = ScriptLine::toDouble(line.word("seconds"), "seconds");
+    double limitSeconds = seconds(line);
     line.end();
-    if (seconds < 0) throw ConsoleError("seconds must not be negative");
     referencedObject(resolveReference(world_, ref));  // a bad reference is an error at once
     // Resolved afresh every frame: a scene load replaces the objects it named.
     auto isOn = [&] {
@@ -100,7 +158,7 @@ void AutomationConsole::registerFrameCommands() {
         return false;
       }
     };
-    long long limit = framesFor(seconds);
+    long long limit = framesFor(limitSeconds);
     for (long long frames = 0;; ++frames) {
       if (isOn()) {
         print("true " + mathf::formatFloat(static_cast<float>(frames / fps_)));
@@ -115,16 +173,19 @@ void AutomationConsole::registerFrameCommands() {
     line.end();
     const auto& list = world_.buildList();
     if (scene.find_first_not_of("0123456789") == std::string::npos) {
-      int index = ScriptLine::toInt(scene, "build index");
-      if (static_cast<size_t>(index) >= list.size())
+      std::optional<std::int64_t> index = NumberParser::integer(scene, 0, INT_MAX);
+      if (!index || static_cast<size_t>(*index) >= list.size())
         throw ConsoleError("no scene at build index " + scene);
-      world_.requestLoad(index);
-      return;
-    }
-    if (!World::isPlainSceneName(scene)) throw ConsoleError("no scene named '" + scene + "'");
-    std::error_code ec;
-    if (!std::filesystem::exists(world_.sceneFolder() / (scene + ".json"), ec))
+      scene = list[static_cast<size_t>(*index)];
+    } else if (std::find(list.begin(), list.end(), scene) == list.end()) {
+      // The game loads only the scenes of its build list; anything else would fail a
+      // frame later, far from the line that asked for it.
       throw ConsoleError("no scene named '" + scene + "'");
+    }
+    std::error_code ec;
+    if (!World::isPlainSceneName(scene) ||
+        !std::filesystem::is_regular_file(world_.sceneFolder() / (scene + ".json"), ec))
+      throw ConsoleError("no scene file for '" + scene + "'");
     world_.requestLoad(scene);
   };
 }

@@ -7,6 +7,7 @@
 #include "engine/console/ConsoleReference.h"
 #include "engine/console/ScriptLine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/NumberParser.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/Button.h"
@@ -84,14 +85,11 @@ void AutomationConsole::registerObjectCommands() {
     Reference ref = resolveReference(world_, line.word("reference"));
     std::string value = line.rest();
     const FieldInfo& field = fieldOf(ref);
-    // The field's own number parsing writes a partly read number ("1.5" into an integer
-    // gives 1) before it reports the failure, so numbers are checked here first.
-    int intValue = 0;
-    float floatValue = 0;
-    bool badNumber = (field.kind() == ValueKind::Int && !detail::parseInt(value, &intValue)) ||
-                     (field.kind() == ValueKind::Float && !detail::parseFloat(value, &floatValue));
-    if (badNumber) throw ConsoleError("cannot set this field from '" + value + "'");
+    // Numbers go through the checked parser first, for the reason it gives.
     std::string why;
+    bool badNumber = (field.kind() == ValueKind::Int && !NumberParser::int32(value, &why)) ||
+                     (field.kind() == ValueKind::Float && !NumberParser::float32(value, &why));
+    if (badNumber) throw ConsoleError("cannot set this field from '" + value + "': " + why);
     if (!field.setText(ref.component, value, ref.index, &why)) throw ConsoleError(why);
   };
   commands_["click"] = [this](ScriptLine& line) {
@@ -107,6 +105,10 @@ void AutomationConsole::registerObjectCommands() {
     if (!argText.empty()) argument = ScriptLine::toInt(argText, "argument");
     Component& target = *ref.component;
     if (const TypeInfo::Operation* op = ref.type->operation(ref.operation)) {
+      bool takesArgument = ref.type->operationTakesArgument(ref.operation);
+      if (argument && !takesArgument) throw ConsoleError(ref.operation + " takes no argument");
+      if (!argument && takesArgument)
+        throw ConsoleError(ref.operation + " takes an integer argument");
       World::guarded(target, ref.operation.c_str(), [&] { (*op)(target, argument); });
       return;
     }
@@ -124,12 +126,28 @@ void AutomationConsole::registerObjectCommands() {
     if (!value) throw ConsoleError("the animator has no parameter '" + name + "'");
     print(*value);
   };
+  commands_["enable"] = [this](ScriptLine& line) {
+    Reference ref = resolveReference(world_, line.word("reference"));
+    // As with `enabled`, `enable REF TYPE true|false` picks a component on an object.
+    std::string first = line.word("true or false");
+    std::string state = line.optionalWord();
+    line.end();
+    std::string typeName;
+    if (!state.empty())
+      typeName = first;
+    else
+      state = first;
+    if (state != "true" && state != "false")
+      throw ConsoleError("enable takes true or false, not '" + state + "'");
+    const TypeInfo* type = typeName.empty() ? nullptr : &componentType(typeName);
+    referencedComponent(ref, type).setEnabled(state == "true");
+  };
   commands_["place"] = [this](ScriptLine& line) {
     GameObject& object = referencedObject(resolveReference(world_, line.word("reference")));
     Vector3 p;
-    p.x = ScriptLine::toFloat(line.word("x"), "x");
-    p.y = ScriptLine::toFloat(line.word("y"), "y");
-    p.z = ScriptLine::toFloat(line.word("z"), "z");
+    p.x = ScriptLine::toFloat(line.word("x"), "x", kMaxPlaceCoordinate);
+    p.y = ScriptLine::toFloat(line.word("y"), "y", kMaxPlaceCoordinate);
+    p.z = ScriptLine::toFloat(line.word("z"), "z", kMaxPlaceCoordinate);
     std::optional<float> yaw;
     if (std::string w = line.optionalWord(); !w.empty()) yaw = ScriptLine::toFloat(w, "yaw");
     line.end();

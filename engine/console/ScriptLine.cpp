@@ -1,10 +1,7 @@
 #include "engine/console/ScriptLine.h"
 
-#include <charconv>
-#include <cmath>
-
 #include "engine/console/ConsoleReference.h"
-#include "engine/core/FieldValue.h"
+#include "engine/core/NumberParser.h"
 
 namespace engine {
 namespace {
@@ -52,28 +49,33 @@ void ScriptLine::end() {
   if (!atEnd()) throw ConsoleError("unexpected '" + rest() + "'");
 }
 
-int ScriptLine::toInt(const std::string& text, const std::string& what) {
-  int v = 0;
-  if (!detail::parseInt(text, &v)) throw ConsoleError("bad " + what + " '" + text + "'");
-  return v;
+namespace {
+/// Throws the console's error for a refused number.
+template <class T>
+T checked(const std::optional<T>& value, const std::string& text, const std::string& what,
+          const std::string& why) {
+  if (value) return *value;
+  if (why == "not a number") throw ConsoleError("bad " + what + " '" + text + "'");
+  throw ConsoleError("bad " + what + " '" + text + "': " + why);
+}
+}  // namespace
+
+int ScriptLine::toInt(const std::string& text, const std::string& what, int min, int max) {
+  std::string why;
+  auto v = NumberParser::integer(text, min, max, &why);
+  return static_cast<int>(checked(v, text, what, why));
 }
 
-float ScriptLine::toFloat(const std::string& text, const std::string& what) {
-  float v = 0;
-  if (!detail::parseFloat(text, &v) || !std::isfinite(v))
-    throw ConsoleError("bad " + what + " '" + text + "'");
-  return v;
+float ScriptLine::toFloat(const std::string& text, const std::string& what, double limit) {
+  if (limit <= 0) limit = NumberParser::kFloatLimit;
+  return static_cast<float>(toDouble(text, what, -limit, limit));
 }
 
-double ScriptLine::toDouble(const std::string& text, const std::string& what) {
-  const char* b = text.data();
-  const char* e = b + text.size();
-  if (b != e && *b == '+') ++b;
-  double v = 0;
-  auto r = std::from_chars(b, e, v);
-  if (text.empty() || r.ec != std::errc() || r.ptr != e || !std::isfinite(v))
-    throw ConsoleError("bad " + what + " '" + text + "'");
-  return v;
+double ScriptLine::toDouble(const std::string& text, const std::string& what, double min,
+                            double max) {
+  std::string why;
+  auto v = NumberParser::real(text, min, max, &why);
+  return checked(v, text, what, why);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <string>
 
 namespace engine {
@@ -21,12 +22,17 @@ class ScriptLine {
   /// Nothing is left but blanks.
   bool atEnd() const;
 
-  /// A whole 32-bit integer; throws ConsoleError naming `what` otherwise.
-  static int toInt(const std::string& text, const std::string& what);
-  /// A finite number; throws ConsoleError naming `what` otherwise.
-  static float toFloat(const std::string& text, const std::string& what);
-  /// A finite number in double precision (times and rates).
-  static double toDouble(const std::string& text, const std::string& what);
+  // The numbers of script lines, read by the checked parser. A text that is no number
+  // throws ConsoleError "bad WHAT 'TEXT'"; one that is, but cannot be used (not whole, not
+  // finite, out of range), "bad WHAT 'TEXT': REASON".
+
+  /// A whole number within [min, max] (by default the 32-bit range).
+  static int toInt(const std::string& text, const std::string& what, int min = INT_MIN,
+                   int max = INT_MAX);
+  /// A finite float within [-limit, limit] (by default the parser's float limit).
+  static float toFloat(const std::string& text, const std::string& what, double limit = 0);
+  /// A finite number in double precision within [min, max] (times and rates).
+  static double toDouble(const std::string& text, const std::string& what, double min, double max);
 
  private:
   void skipBlanks();

@@ -53,12 +53,22 @@ void AutomationConsole::registerServiceCommands() {
     };
   };
   report("scene", [this] { return world_.sceneName(); });
-  report("timescale", [this] { return mathf::formatFloat(world_.timeScale()); });
   report("volume", [] { return mathf::formatFloat(AudioListener::volume()); });
   report("sky", [] { return RenderSettings::skybox(); });
   report("events", [] { return jsonLine(Analytics::takeRecentEvents()); });
   report("log", [] { return jsonLine(Log::takeRecent()); });
 
+  // `timescale` prints the time scale; `timescale S` sets it, as a component would.
+  commands_["timescale"] = [this](ScriptLine& line) {
+    std::string value = line.optionalWord();
+    line.end();
+    if (value.empty()) {
+      print(mathf::formatFloat(world_.timeScale()));
+      return;
+    }
+    world_.setTimeScale(static_cast<float>(
+        ScriptLine::toDouble(value, "time scale", 0, AutomationConsole::kMaxTimeScale)));
+  };
   commands_["key"] = [](ScriptLine& line) {
     std::string direction = line.word("down or up");
     if (direction != "down" && direction != "up")

@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/NumberParser.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
@@ -50,8 +51,37 @@ const TypeInfo& typeOfComponent(const Component* c);
 GameObject* objectOfComponent(const Component* c);
 std::string nameOfObject(const GameObject* o);
 nlohmann::json componentPath(const Component* c, SaveContext& context);
-bool parseFloat(const std::string& text, float* out);
-bool parseInt(const std::string& text, int* out);
+
+/// A scene-file integer, checked; throws SceneDataError saying what is wrong with it.
+inline int loadInt(const nlohmann::json& j) {
+  if (!j.is_number()) throw SceneDataError("expected an integer");
+  std::string why;
+  std::optional<int> v = NumberParser::jsonInt32(j, &why);
+  if (!v) throw SceneDataError("integer " + j.dump() + " is " + why);
+  return *v;
+}
+
+/// A scene-file float, checked; throws SceneDataError saying what is wrong with it.
+inline float loadFloat(const nlohmann::json& j) {
+  if (!j.is_number()) throw SceneDataError("expected a number");
+  std::string why;
+  std::optional<float> v = NumberParser::jsonFloat32(j, &why);
+  if (!v) throw SceneDataError("number " + j.dump() + " is " + why);
+  return *v;
+}
+
+/// Assigns the checked number the text holds; leaves `v` as it was otherwise.
+template <class T>
+bool parseNumber(T& v, const std::string& text) {
+  std::optional<T> parsed;
+  if constexpr (std::is_same_v<T, int>)
+    parsed = NumberParser::int32(text);
+  else
+    parsed = NumberParser::float32(text);
+  if (!parsed) return false;
+  v = *parsed;
+  return true;
+}
 }  // namespace detail
 
 template <class T, class = void>
@@ -60,27 +90,21 @@ struct ValueTraits;
 template <>
 struct ValueTraits<int> {
   static constexpr ValueKind kind = ValueKind::Int;
-  static void load(int& v, const nlohmann::json& j, LoadContext&) {
-    if (!j.is_number()) throw SceneDataError("expected an integer");
-    v = j.is_number_integer() ? j.get<int>() : static_cast<int>(j.get<double>());
-  }
+  static void load(int& v, const nlohmann::json& j, LoadContext&) { v = detail::loadInt(j); }
   static nlohmann::json save(const int& v, SaveContext&) { return v; }
   static std::string print(const int& v) { return mathf::formatInt(v); }
   static std::string entry(const int& v) { return print(v); }
-  static bool parse(int& v, const std::string& t) { return detail::parseInt(t, &v); }
+  static bool parse(int& v, const std::string& t) { return detail::parseNumber(v, t); }
 };
 
 template <>
 struct ValueTraits<float> {
   static constexpr ValueKind kind = ValueKind::Float;
-  static void load(float& v, const nlohmann::json& j, LoadContext&) {
-    if (!j.is_number()) throw SceneDataError("expected a number");
-    v = j.get<float>();
-  }
+  static void load(float& v, const nlohmann::json& j, LoadContext&) { v = detail::loadFloat(j); }
   static nlohmann::json save(const float& v, SaveContext&) { return v; }
   static std::string print(const float& v) { return mathf::formatFloat(v); }
   static std::string entry(const float& v) { return print(v); }
-  static bool parse(float& v, const std::string& t) { return detail::parseFloat(t, &v); }
+  static bool parse(float& v, const std::string& t) { return detail::parseNumber(v, t); }
 };
 
 template <>
@@ -127,7 +151,7 @@ struct ValueTraits<Vector3> {
     if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() ||
         !j[2].is_number())
       throw SceneDataError("expected [x, y, z]");
-    v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    v = {detail::loadFloat(j[0]), detail::loadFloat(j[1]), detail::loadFloat(j[2])};
   }
   static nlohmann::json save(const Vector3& v, SaveContext&) { return {v.x, v.y, v.z}; }
   static std::string print(const Vector3& v) {
@@ -146,7 +170,7 @@ struct ValueTraits<Vector2> {
   static void load(Vector2& v, const nlohmann::json& j, LoadContext&) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
       throw SceneDataError("expected [x, y]");
-    v = {j[0].get<float>(), j[1].get<float>()};
+    v = {detail::loadFloat(j[0]), detail::loadFloat(j[1])};
   }
   static nlohmann::json save(const Vector2& v, SaveContext&) { return {v.x, v.y}; }
   static std::string print(const Vector2& v) {
@@ -233,7 +257,7 @@ struct ValueTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
   static std::string entry(const E& v) { return print(v); }
   static bool parse(E& v, const std::string& t) {
     int i = 0;
-    if (!detail::parseInt(t, &i)) return false;
+    if (!detail::parseNumber(i, t)) return false;
     v = static_cast<E>(i);
     return true;
   }

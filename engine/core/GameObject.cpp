@@ -140,27 +140,6 @@ std::string nameOfObject(const GameObject* o) {
 nlohmann::json componentPath(const Component* c, SaveContext& context) {
   return context.pathOf(&c->gameObject());
 }
-namespace {
-template <class T>
-bool parseNumber(const std::string& text, T* out) {
-  if (text.empty()) return false;
-  const char* b = text.data();
-  const char* e = b + text.size();
-  if (*b == '+') ++b;
-  // Parse into a local so a text that is not wholly a number leaves the field as it was.
-  T value{};
-  auto r = std::from_chars(b, e, value);
-  if (r.ec != std::errc() || r.ptr != e) return false;
-  *out = value;
-  return true;
-}
-}  // namespace
-bool parseFloat(const std::string& text, float* out) {
-  return parseNumber(text, out);
-}
-bool parseInt(const std::string& text, int* out) {
-  return parseNumber(text, out);
-}
 }  // namespace detail
 
 void ValueTraits<Ref<GameObject>>::load(Ref<GameObject>& v, const nlohmann::json& j,

@@ -28,12 +28,22 @@ const FieldInfo* TypeInfo::staticField(const std::string& name) const {
   return nullptr;
 }
 
-const TypeInfo::Operation* TypeInfo::operation(const std::string& name) const {
+const TypeInfo::OperationEntry* TypeInfo::findOperation(const std::string& name) const {
   for (const TypeInfo* t = this; t; t = t->base_) {
     auto it = t->operations_.find(name);
     if (it != t->operations_.end()) return &it->second;
   }
   return nullptr;
+}
+
+const TypeInfo::Operation* TypeInfo::operation(const std::string& name) const {
+  const OperationEntry* entry = findOperation(name);
+  return entry ? &entry->call : nullptr;
+}
+
+bool TypeInfo::operationTakesArgument(const std::string& name) const {
+  const OperationEntry* entry = findOperation(name);
+  return entry && entry->takesArgument;
 }
 
 const TypeInfo::RoutineStarter* TypeInfo::routine(const std::string& name) const {

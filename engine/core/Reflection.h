@@ -205,12 +205,17 @@ class TypeInfo {
   const FieldInfo* field(const std::string& name) const;
   const FieldInfo* staticField(const std::string& name) const;
   const Operation* operation(const std::string& name) const;
+  /// Whether the operation of that name takes its integer argument (false for an operation
+  /// without one, and for names that are no operation).
+  bool operationTakesArgument(const std::string& name) const;
   const RoutineStarter* routine(const std::string& name) const;
 
   // Registration (used by the SKYWAY_COMPONENT table of each type).
   void addField(std::unique_ptr<FieldInfo> field);
   void addStaticField(std::unique_ptr<FieldInfo> field);
-  void addOperation(const std::string& name, Operation op) { operations_[name] = std::move(op); }
+  void addOperation(const std::string& name, Operation op, bool takesArgument) {
+    operations_[name] = {std::move(op), takesArgument};
+  }
   void addRoutine(const std::string& name, RoutineStarter r) { routines_[name] = std::move(r); }
 
  private:
@@ -220,7 +225,12 @@ class TypeInfo {
   const TypeInfo* base_;
   std::vector<std::unique_ptr<FieldInfo>> fields_;
   std::vector<std::unique_ptr<FieldInfo>> staticFields_;
-  std::map<std::string, Operation> operations_;
+  struct OperationEntry {
+    Operation call;
+    bool takesArgument = false;
+  };
+  const OperationEntry* findOperation(const std::string& name) const;
+  std::map<std::string, OperationEntry> operations_;
   std::map<std::string, RoutineStarter> routines_;
 };
 
@@ -263,15 +273,16 @@ class TypeBuilder {
   }
   /// An operation without argument that UI controls and delayed calls may name.
   TypeBuilder& operation(const std::string& name, void (C::*op)()) {
-    type_.addOperation(name,
-                       [op](Component& c, std::optional<int>) { (static_cast<C&>(c).*op)(); });
+    type_.addOperation(
+        name, [op](Component& c, std::optional<int>) { (static_cast<C&>(c).*op)(); }, false);
     return *this;
   }
   /// An operation taking one integer (a level button passes its level index).
   TypeBuilder& operation(const std::string& name, void (C::*op)(int)) {
-    type_.addOperation(name, [op](Component& c, std::optional<int> arg) {
-      (static_cast<C&>(c).*op)(arg.value_or(0));
-    });
+    type_.addOperation(
+        name,
+        [op](Component& c, std::optional<int> arg) { (static_cast<C&>(c).*op)(arg.value_or(0)); },
+        true);
     return *this;
   }
   /// A routine that may be started by its name.

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace engine::mathf {
 
@@ -37,7 +38,12 @@ float round(float v) {
 }  // default rounding mode: ties to even
 
 int roundToInt(float v) {
-  return static_cast<int>(std::nearbyint(v));
+  // Held within the int range (NaN gives 0): a cast of a float past it is undefined.
+  float r = std::nearbyint(v);
+  if (std::isnan(r)) return 0;
+  if (r >= 2147483648.0f) return std::numeric_limits<int>::max();
+  if (r <= -2147483648.0f) return std::numeric_limits<int>::min();
+  return static_cast<int>(r);
 }
 
 float sign(float v) {

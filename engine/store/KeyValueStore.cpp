@@ -15,9 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// How long a write waits for another connection (a tool inspecting the file) to let go.
-constexpr int kBusyTimeoutMilliseconds = 2000;
-
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS entries("
     "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID";
@@ -27,6 +24,7 @@ constexpr const char* kUpsert =
     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
 constexpr const char* kDelete = "DELETE FROM entries WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM entries";
+constexpr const char* kSelectAll = "SELECT key, kind, value FROM entries";
 
 /// Puts a statement back to its unbound, unstepped state when a read or write is done, so the
 /// cached statements never hold a read transaction open between calls.
@@ -106,7 +104,7 @@ OpenOutcome connect(const fs::path& file, sqlite3** db, std::string* reason) {
     *reason = "the file is read-only";
     outcome = OpenOutcome::kFailed;
   } else {
-    sqlite3_busy_timeout(*db, kBusyTimeoutMilliseconds);
+    sqlite3_busy_timeout(*db, KeyValueStore::kOpenBusyTimeoutMilliseconds);
     // Closing a connection normally deletes the -wal file, even when the main file turned out
     // to be garbage; that log may hold the player's latest progress, so keep it until the
     // file is known to be sound and a damaged one can be set aside whole.
@@ -238,8 +236,14 @@ KeyValueStore::~KeyValueStore() {
   sqlite3_close(db_);
 }
 
-void KeyValueStore::noteError(const char* what) {
+void KeyValueStore::noteError(const char* what, int code) {
   lastError_ = std::string(what) + " in " + quoted(file_) + ": " + sqlite3_errmsg(db_);
+  const int primary = code & 0xff;
+  lastFailureBusy_ = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+void KeyValueStore::setBusyTimeout(int milliseconds) {
+  sqlite3_busy_timeout(db_, milliseconds);
 }
 
 std::optional<KeyValueStore::Kind> KeyValueStore::findKey(std::string_view key) {
@@ -247,29 +251,40 @@ std::optional<KeyValueStore::Kind> KeyValueStore::findKey(std::string_view key) 
   bindText(statement, 1, key);
   const int code = sqlite3_step(statement);
   if (code == SQLITE_ROW) return static_cast<Kind>(sqlite3_column_int(statement, 0));
-  if (code != SQLITE_DONE) noteError("read failed");
+  if (code != SQLITE_DONE) noteError("read failed", code);
   return std::nullopt;
 }
 
-std::int32_t KeyValueStore::getInt(std::string_view key) {
+std::optional<KeyValueStore::Value> KeyValueStore::columnValue(sqlite3_stmt* statement, Kind kind,
+                                                               int column) {
+  if (kind == Kind::kInt) return static_cast<std::int32_t>(sqlite3_column_int64(statement, column));
+  if (kind == Kind::kFloat) {
+    const auto bits = static_cast<std::uint32_t>(sqlite3_column_int64(statement, column));
+    return std::bit_cast<float>(bits);
+  }
+  if (kind != Kind::kText) return std::nullopt;
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+  const int size = sqlite3_column_bytes(statement, column);
+  return text != nullptr ? std::string(text, static_cast<std::size_t>(size)) : std::string();
+}
+
+template <class T>
+T KeyValueStore::read(std::string_view key, Kind kind) {
   ResetOnExit reset{select_.get()};
-  if (findKey(key) != Kind::kInt) return 0;
-  return static_cast<std::int32_t>(sqlite3_column_int64(select_.get(), 1));
+  if (findKey(key) != kind) return T{};
+  return std::get<T>(*columnValue(select_.get(), kind, 1));
+}
+
+std::int32_t KeyValueStore::getInt(std::string_view key) {
+  return read<std::int32_t>(key, Kind::kInt);
 }
 
 float KeyValueStore::getFloat(std::string_view key) {
-  ResetOnExit reset{select_.get()};
-  if (findKey(key) != Kind::kFloat) return 0.0f;
-  const auto bits = static_cast<std::uint32_t>(sqlite3_column_int64(select_.get(), 1));
-  return std::bit_cast<float>(bits);
+  return read<float>(key, Kind::kFloat);
 }
 
 std::string KeyValueStore::getString(std::string_view key) {
-  ResetOnExit reset{select_.get()};
-  if (findKey(key) != Kind::kText) return {};
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select_.get(), 1));
-  const int size = sqlite3_column_bytes(select_.get(), 1);
-  return text != nullptr ? std::string(text, static_cast<std::size_t>(size)) : std::string();
+  return read<std::string>(key, Kind::kText);
 }
 
 bool KeyValueStore::hasKey(std::string_view key) {
@@ -281,8 +296,9 @@ bool KeyValueStore::write(sqlite3_stmt* statement, std::string_view key) {
   ResetOnExit reset{statement};
   bindText(statement, 1, key);
   // Each statement is its own transaction, so it is committed when step returns.
-  if (sqlite3_step(statement) == SQLITE_DONE) return true;
-  noteError("write failed");
+  const int code = sqlite3_step(statement);
+  if (code == SQLITE_DONE) return true;
+  noteError("write failed", code);
   return false;
 }
 
@@ -314,8 +330,36 @@ bool KeyValueStore::deleteKey(std::string_view key) {
 
 bool KeyValueStore::deleteAll() {
   ResetOnExit reset{deleteAll_.get()};
-  if (sqlite3_step(deleteAll_.get()) == SQLITE_DONE) return true;
-  noteError("clearing failed");
+  const int code = sqlite3_step(deleteAll_.get());
+  if (code == SQLITE_DONE) return true;
+  noteError("clearing failed", code);
+  return false;
+}
+
+bool KeyValueStore::set(std::string_view key, const Value& value) {
+  if (const auto* i = std::get_if<std::int32_t>(&value)) return setInt(key, *i);
+  if (const auto* f = std::get_if<float>(&value)) return setFloat(key, *f);
+  return setString(key, std::get<std::string>(value));
+}
+
+bool KeyValueStore::readAll(std::map<std::string, Value, std::less<>>* entries) {
+  sqlite3_stmt* raw = nullptr;
+  int code = sqlite3_prepare_v2(db_, kSelectAll, -1, &raw, nullptr);
+  Statement statement(raw);
+  if (code != SQLITE_OK) {
+    noteError("read failed", code);
+    return false;
+  }
+  entries->clear();
+  while ((code = sqlite3_step(raw)) == SQLITE_ROW) {
+    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+    const auto size = static_cast<std::size_t>(sqlite3_column_bytes(raw, 0));
+    std::optional<Value> value = columnValue(raw, static_cast<Kind>(sqlite3_column_int(raw, 1)), 2);
+    // A kind this build does not know is left alone, as the typed reads leave it.
+    if (value) (*entries)[std::string(key ? key : "", size)] = std::move(*value);
+  }
+  if (code == SQLITE_DONE) return true;
+  noteError("read failed", code);
   return false;
 }
 

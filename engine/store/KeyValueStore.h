@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -29,10 +31,18 @@ namespace engine {
 ///   a power cut may lose the last few writes, which costs a player at most a level's coins.
 /// - Keys come from outside (scene data, the ad backend) and only ever reach SQL as bound
 ///   parameters.
+/// - While another connection holds the file's write lock, a write waits at most the busy
+///   timeout (kOpenBusyTimeoutMilliseconds until setBusyTimeout() changes it) and then fails
+///   with lastFailureWasBusy() set; engine::Store keeps such writes and tries them again.
 ///
 /// One store per file per process, used from the main thread only; it holds no locks.
 class KeyValueStore {
  public:
+  /// A stored value of any of the three types.
+  using Value = std::variant<std::int32_t, float, std::string>;
+  /// How long open() waits for another connection (a tool inspecting the file) to let go.
+  static constexpr int kOpenBusyTimeoutMilliseconds = 2000;
+
   /// Opens or creates the store file, creating its folder when missing. A damaged file (not a
   /// database, a broken header, a failed integrity check) is renamed aside to
   /// `<name>.damaged-<UTC timestamp>` with its -wal and -shm companions, and a fresh empty
@@ -60,6 +70,18 @@ class KeyValueStore {
   bool setFloat(std::string_view key, float value);
   /// Writes a text, replacing whatever the key held; see setInt().
   bool setString(std::string_view key, std::string_view value);
+
+  /// Writes a value of any type; see setInt().
+  bool set(std::string_view key, const Value& value);
+  /// Every entry, by key, into `entries`; false (and lastError()) when they cannot be read.
+  bool readAll(std::map<std::string, Value, std::less<>>* entries);
+
+  /// How long later reads and writes wait for a lock another connection holds before they
+  /// fail (milliseconds; 0: they fail at once).
+  void setBusyTimeout(int milliseconds);
+  /// Whether the last failed write failed only because another connection held the lock,
+  /// so that trying again later can succeed.
+  bool lastFailureWasBusy() const { return lastFailureBusy_; }
 
   /// Whether the key holds a value of any type.
   bool hasKey(std::string_view key);
@@ -92,7 +114,13 @@ class KeyValueStore {
   /// The kind the key holds, leaving `select_` on its row for the caller to read the value
   /// from (and reset); nullopt when the key is missing or the read failed.
   std::optional<Kind> findKey(std::string_view key);
-  void noteError(const char* what);
+  void noteError(const char* what, int code);
+  /// The value in `column` of the statement's row, read as `kind`; nullopt for a kind this
+  /// build does not know.
+  static std::optional<Value> columnValue(sqlite3_stmt* statement, Kind kind, int column);
+  /// The value under `key` when it holds `kind`, else T's default.
+  template <class T>
+  T read(std::string_view key, Kind kind);
 
   std::filesystem::path file_;
   sqlite3* db_ = nullptr;
@@ -102,6 +130,7 @@ class KeyValueStore {
   Statement deleteAll_;
   std::string recoveryNotice_;
   std::string lastError_;
+  bool lastFailureBusy_ = false;
 };
 
 }  // namespace engine

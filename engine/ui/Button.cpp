@@ -20,7 +20,7 @@ void ValueTraits<ButtonCall>::load(ButtonCall& v, const nlohmann::json& j, LoadC
   v.argument.reset();
   if (j.contains("argument")) {
     if (!j["argument"].is_number_integer()) throw SceneDataError("\"argument\" must be an integer");
-    v.argument = j["argument"].get<int>();
+    v.argument = detail::loadInt(j["argument"]);
   }
 }
 

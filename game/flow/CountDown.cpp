@@ -1,5 +1,6 @@
 #include "game/flow/CountDown.h"
 
+#include "engine/core/NumberParser.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 
@@ -10,7 +11,9 @@ void CountDown::start() {
 
 void CountDown::update() {
   timeLeft -= 0.7f * engine::Time::deltaTime();
-  text->text = engine::mathf::formatInt(engine::mathf::roundToInt(timeLeft));
+  // Rounded in 64 bits, held within them: a count of three billion shows as itself, not
+  // wrapped to a negative 32-bit number.
+  text->text = engine::mathf::formatInt(engine::NumberParser::saturatingRound(timeLeft));
   if (timeLeft < 1) {
     text->fontSize = 100;
     text->text = "GO";

@@ -14,12 +14,15 @@
 #   = NAME=VALUE       an environment variable of the run (empty VALUE: unset it)
 #   ? kill-after TEXT  feed the script on standard input and keep it open, wait for the
 #                      output line TEXT, then kill the game with SIGKILL
+#   ? file-size-limit N  the run may write files of at most N KiB (as ulimit -f), so its
+#                      writes past that fail as on a full disk
 #   % copy SRC DST     copy a folder, before the next run
 #   % write FILE TEXT  write TEXT and a newline to FILE
 #   % remove PATH      delete a file or folder
-# In arguments and in '%' lines, {data} is a data folder made afresh for this file (kept
+# In arguments, script lines and '%' lines, {data} is a data folder made afresh for this file (kept
 # across its runs), {tmp} a fresh scratch folder, {packaged} the test packaged data,
-# {assets} the game's assets and {script} the run's script file.
+# {assets} the game's assets, {script} the run's script file and {x*N} N letters x (for
+# overlong values and lines). An argument written {empty} is passed as an empty argument.
 set -uo pipefail
 
 skyway=$1
@@ -32,11 +35,16 @@ mkdir -p "$scratch/data" "$scratch/tmp"
 failures=0
 run_number=0
 have_run=0
-args="" expect_exit=0 expect_stderr_lines="" kill_after=""
+args="" expect_exit=0 expect_stderr_lines="" kill_after="" file_size_limit=""
 script_lines=() expected=() stderr_needles=() environment=()
 
 fill() {
   local text=$1
+  while [[ $text =~ \{x\*([0-9]+)\} ]]; do
+    local count=${BASH_REMATCH[1]} letters
+    letters=$(head -c "$count" /dev/zero | tr '\0' x)
+    text=${text/"{x*$count}"/$letters}
+  done
   text=${text//\{data\}/$scratch/data}
   text=${text//\{tmp\}/$scratch/tmp}
   text=${text//\{packaged\}/$repo/tests/data/console/packaged}
@@ -45,13 +53,28 @@ fill() {
   printf '%s' "$text"
 }
 
+# The run's arguments, placeholders filled in, as the array run_args.
+fill_args() {
+  read -ra run_args <<<"$(fill "$args")"
+  local i
+  for i in "${!run_args[@]}"; do
+    [ "${run_args[i]}" = "{empty}" ] && run_args[i]=""
+  done
+}
+
+# The run's script lines, placeholders filled in.
+script_text() {
+  local line
+  for line in "${script_lines[@]}"; do fill "$line"; printf '\n'; done
+}
+
 fail() {
   echo "FAIL (run $run_number: $args): $*"
   failures=$((failures + 1))
 }
 
 reset_run() {
-  args="" expect_exit=0 expect_stderr_lines="" kill_after=""
+  args="" expect_exit=0 expect_stderr_lines="" kill_after="" file_size_limit=""
   script_lines=() expected=() stderr_needles=() environment=()
   have_run=0
 }
@@ -60,11 +83,11 @@ reset_run() {
 run_and_kill() {
   local fifo=$scratch/stdin.$run_number out=$1 err=$2
   mkfifo "$fifo"
-  # shellcheck disable=SC2086
-  env "${environment[@]}" "$skyway" $(fill "$args") <"$fifo" >"$out" 2>"$err" &
+  fill_args
+  env "${environment[@]}" "$skyway" "${run_args[@]}" <"$fifo" >"$out" 2>"$err" &
   local pid=$!
   exec 3>"$fifo"
-  printf '%s\n' "${script_lines[@]}" >&3
+  script_text >&3
   local waited=0
   until grep -qxF -- "$kill_after" "$out" 2>/dev/null; do
     if ! kill -0 "$pid" 2>/dev/null || [ "$waited" -ge 200 ]; then
@@ -83,12 +106,18 @@ finish_run() {
   [ "$have_run" = 1 ] || return 0
   local out=$scratch/out.$run_number err=$scratch/err.$run_number status
   local failures_before=$failures
-  printf '%s\n' "${script_lines[@]}" >"$scratch/script.$run_number"
+  script_text >"$scratch/script.$run_number"
+  local limit=()
+  if [ -n "$file_size_limit" ]; then
+    # shellcheck disable=SC2016
+    limit=(bash -c 'ulimit -f "$0" && exec "$@"' "$file_size_limit")
+  fi
   if [ -n "$kill_after" ]; then
     run_and_kill "$out" "$err"
   else
-    # shellcheck disable=SC2086
-    env "${environment[@]}" timeout 120 "$skyway" $(fill "$args") >"$out" 2>"$err" </dev/null
+    fill_args
+    env "${environment[@]}" timeout 120 "${limit[@]}" "$skyway" "${run_args[@]}" >"$out" 2>"$err" \
+      </dev/null
     status=$?
     [ "$status" = "$expect_exit" ] || fail "exit status $status, expected $expect_exit"
   fi
@@ -145,6 +174,7 @@ for line in "${lines[@]}"; do
     "? exit "*) expect_exit=${line:7} ;;
     "? stderr "*) expect_stderr_lines=${line:9} ;;
     "? kill-after "*) kill_after=${line:13} ;;
+    "? file-size-limit "*) file_size_limit=${line:18} ;;
     "! "*) stderr_needles+=("${line:2}") ;;
     "= "*=) environment+=(-u "${line:2:-1}") ;;
     "= "*) environment+=("$(fill "${line:2}")") ;;

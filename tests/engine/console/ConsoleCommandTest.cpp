@@ -63,12 +63,12 @@ TEST_F(ConsoleTest, FramesRunAndFpsSetHowManyFramesRunAndTheirRealTime) {
   }
   EXPECT_EQ(gadget(world).updates, world.frameCount());
   EXPECT_EQ(run("frames -1\nframes two\nrun -1\nrun soon\nfps 0\nfps -5\nframes\n"),
-            "error: frame count must not be negative\n"
+            "error: bad frame count '-1': out of range (0 to 2147483647)\n"
             "error: bad frame count 'two'\n"
-            "error: seconds must not be negative\n"
+            "error: bad seconds '-1': out of range (0 to 86400)\n"
             "error: bad seconds 'soon'\n"
-            "error: frame rate must be above 0\n"
-            "error: frame rate must be above 0\n"
+            "error: bad frame rate '0': out of range (1 to 10000)\n"
+            "error: bad frame rate '-5': out of range (1 to 10000)\n"
             "error: missing frame count\n");
 }
 
@@ -154,7 +154,7 @@ TEST_F(ConsoleTest, ServiceQueriesPrintOneLineEach) {
             R"(["info: menu opened","error: no sound device"])"
             "\n[]\ntwo  words\n\n");
   engine::AudioListener::setVolume(1);
-  EXPECT_EQ(run("param Animator Speed\nparam Animator\ntimescale now\n"),
+  EXPECT_EQ(run("param Animator Speed\nparam Animator\ntimescale 1 now\n"),
             "error: the animator has no parameter 'Speed'\n"
             "error: missing parameter name\n"
             "error: unexpected 'now'\n");

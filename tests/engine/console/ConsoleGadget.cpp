@@ -1,5 +1,6 @@
 #include "ConsoleGadget.h"
 
+#include "engine/app/Store.h"
 #include "engine/core/GameObject.h"
 
 namespace testing_support {
@@ -9,6 +10,10 @@ bool ConsoleGadget::flag = false;
 void ConsoleGadget::update() {
   ++updates;
   if (revealAtUpdate != 0 && updates == revealAtUpdate && panel) panel->setActive(true);
+}
+
+void ConsoleGadget::Save() {
+  engine::Store::setInt("gadget", count);
 }
 
 engine::Routine ConsoleGadget::Later() {
@@ -30,6 +35,7 @@ SKYWAY_COMPONENT(ConsoleGadget, engine::Component) {
   t.staticField("flag", &ConsoleGadget::flag, "process-wide flag");
   t.operation("Bump", &ConsoleGadget::Bump);
   t.operation("Add", &ConsoleGadget::Add);
+  t.operation("Save", &ConsoleGadget::Save);
   t.routine("Later", &ConsoleGadget::Later);
 }
 

@@ -40,6 +40,8 @@ class ConsoleGadget : public engine::Component {
   void update() override;
   void Bump() { ++count; }
   void Add(int amount) { count += amount; }
+  /// Writes the counter to the store under "gadget", as progress is saved.
+  void Save();
   /// Raises the counter by 100 one frame after it starts.
   engine::Routine Later();
 };

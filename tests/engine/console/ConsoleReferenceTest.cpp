@@ -107,7 +107,7 @@ TEST_F(ConsoleTest, SetRefusesWhatTheFieldCannotHold) {
                 "set ConsoleGadget.scores 4\n"
                 "set ConsoleGadget.panel Canvas\n"
                 "get ConsoleGadget.count\n"),
-            "error: cannot set this field from '1.5'\n"
+            "error: cannot set this field from '1.5': not a whole number\n"
             "error: cannot set this field from 'maybe'\n"
             "error: a list needs an index\n"
             "error: cannot set this field from 'Canvas'\n"
