@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RenderSettings.h"
+#include "engine/core/SceneIncludes.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -61,6 +62,8 @@ void buildObject(World& world, const json& node, Transform* parent, const std::s
     throw SceneDataError(where + ": an object needs a \"name\" text");
   auto obj = std::make_shared<GameObject>(world, node["name"].get<std::string>());
   std::string here = where + " '" + obj->name() + "'";
+  if (auto from = node.find("$from"); from != node.end() && from->is_string())
+    here += " (from " + from->get<std::string>() + ")";
   GameObject* raw = obj.get();
   out.objects.push_back(obj);
   if (parent) {
@@ -198,6 +201,15 @@ bool buildScene(World& world, const std::filesystem::path& file, SceneData& out,
   } catch (const json::parse_error& e) {
     if (why) *why = file.string() + ": malformed JSON: " + e.what();
     return false;
+  }
+  // Level files and other parts of a big scene live in files of their own beside the
+  // scenes folder, in the packaged data folder.
+  if (hasSceneIncludes(document)) {
+    std::string reason;
+    if (!expandSceneIncludes(document, file.parent_path().parent_path(), &reason)) {
+      if (why) *why = file.string() + ": " + reason;
+      return false;
+    }
   }
   return buildSceneFromJson(world, document, file.string(), out, why);
 }
