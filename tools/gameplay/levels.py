@@ -177,8 +177,10 @@ class Level:
 
     def spikes(self, s, side):
         centre, yaw = self.frame(s, lift=0.0, side=side)
+        # Solid, so they reach the car's own trigger (two triggers never meet).
         self.items.append(obj("Spikes", [
-            box((4, 1.2, 4), trigger=True, center=[0, 0.6, 0]),
+            box((4, 1.2, 4), center=[0, 0.6, 0]),
+            {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
             {"type": "Oscillator", "axis": [0, 1, 0], "amplitude": 0.8, "period": 1.6},
             look("spikes", [0.8, 0.8, 0.85, 1]),
         ], tag="Sspikes", position=centre, rotation=(0, yaw, 0)))
