@@ -1,0 +1,39 @@
+#include "game/outcomes/GCFailScript1.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+
+bool GCFailScript1::isfail = false;
+
+void GCFailScript1::start() {
+  isfail = false;
+}
+
+void GCFailScript1::onTriggerEnter(engine::Collider& other) {
+  if (!other.compareTag("Enemy")) return;
+  engine::Log::info("enemy hit");
+  rcpanel->setActive(false);
+  engine::AudioListener::setVolume(0);
+  startRoutine("levelFail");
+}
+
+engine::Routine GCFailScript1::levelFail() {
+  co_await engine::waitSeconds(5);
+  FailPanel->setActive(true);
+  engine::Time::setTimeScale(0);
+  engine::Log::info("level fails");
+  isfail = true;
+}
+
+SKYWAY_COMPONENT(GCFailScript1, engine::Component) {
+  t.field("FailPanel", &GCFailScript1::FailPanel, "the fail panel");
+  t.field("FailText", &GCFailScript1::FailText, "fail message, not shown here");
+  t.field("rcpanel", &GCFailScript1::rcpanel, "the driving controls panel");
+  t.field("rccam", &GCFailScript1::rccam, "the car-follow camera, not read");
+  t.field("bikecam", &GCFailScript1::bikecam, "a second camera, not read");
+  t.field("addloading", &GCFailScript1::addloading, "loading veil, not read");
+  t.staticField("isfail", &GCFailScript1::isfail, "an enemy fail has completed");
+  t.routine("levelFail", &GCFailScript1::levelFail);
+}
