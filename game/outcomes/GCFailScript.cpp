@@ -23,12 +23,6 @@ engine::Routine GCFailScript::levelFail() {
   FailPanel->setActive(true);
 }
 
-SKYWAY_COMPONENT(GCFailScript, engine::Component) {
-  t.field("FailPanel", &GCFailScript::FailPanel, "the fail panel");
-  t.field("FailText", &GCFailScript::FailText, "fail message, shown at once");
-  t.field("rcpanel", &GCFailScript::rcpanel, "the driving controls panel");
-  t.field("rccam", &GCFailScript::rccam, "the car-follow camera object");
-  t.field("bikecam", &GCFailScript::bikecam, "a second camera, not read");
-  t.field("addloading", &GCFailScript::addloading, "loading veil, not read");
+SKYWAY_COMPONENT(GCFailScript, FailLinks) {
   t.routine("levelFail", &GCFailScript::levelFail);
 }

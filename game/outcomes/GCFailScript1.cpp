@@ -27,13 +27,7 @@ engine::Routine GCFailScript1::levelFail() {
   isfail = true;
 }
 
-SKYWAY_COMPONENT(GCFailScript1, engine::Component) {
-  t.field("FailPanel", &GCFailScript1::FailPanel, "the fail panel");
-  t.field("FailText", &GCFailScript1::FailText, "fail message, not shown here");
-  t.field("rcpanel", &GCFailScript1::rcpanel, "the driving controls panel");
-  t.field("rccam", &GCFailScript1::rccam, "the car-follow camera, not read");
-  t.field("bikecam", &GCFailScript1::bikecam, "a second camera, not read");
-  t.field("addloading", &GCFailScript1::addloading, "loading veil, not read");
+SKYWAY_COMPONENT(GCFailScript1, FailLinks) {
   t.staticField("isfail", &GCFailScript1::isfail, "an enemy fail has completed");
   t.routine("levelFail", &GCFailScript1::levelFail);
 }

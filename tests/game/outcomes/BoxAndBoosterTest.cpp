@@ -33,9 +33,9 @@ TEST_F(BreakableBox, BreakingSlowsTheGameForFourTenthsOfARealSecondThenTheBoxIsG
   breakBox();
   EXPECT_EQ(Time::timeScale(), 0.4f);
   EXPECT_EQ(infoLines(), (std::vector<std::string>{"box hit"}));
-  EXPECT_FALSE(shown("Box/Piece1"));
-  EXPECT_FALSE(shown("Box/Piece2"));
-  EXPECT_TRUE(shown("Box/Label"));
+  EXPECT_FALSE(shown("Piece1"));
+  EXPECT_FALSE(shown("Piece2"));
+  EXPECT_TRUE(shown("Label"));
   EXPECT_TRUE(shown("BoxParticles"));
   EXPECT_TRUE(shown("Box"));
   EXPECT_NEAR(realSecondsUntilFullSpeed(), 0.4, 1.5 * kFrame);
@@ -67,7 +67,7 @@ TEST_F(BreakableBox, OnlyThePlayersCarBreaksIt) {
   place("Crate", kInTheBox);
   runSeconds(1);
   EXPECT_EQ(Time::timeScale(), 1.0f);
-  EXPECT_TRUE(shown("Box/Piece1"));
+  EXPECT_TRUE(shown("Piece1"));
   EXPECT_FALSE(shown("BoxParticles"));
   EXPECT_TRUE(shown("Box"));
   EXPECT_TRUE(infoLines().empty());
@@ -77,9 +77,9 @@ TEST_F(BreakableBox, BoosterMarkerShowsTheFirstChildOfTheFirstActiveBooster) {
   load("box.json");
   auto* marker = at("LevelStart").getComponent<GCnewone>();
   EXPECT_EQ(marker->Bostshashka.get(), &at("BoostPad"));
-  EXPECT_TRUE(shown("BoostPad/Flame"));
-  EXPECT_FALSE(shown("BoostPad/Spare"));
-  EXPECT_FALSE(shown("OldPad/Flame"));
+  EXPECT_TRUE(shown("Flame"));
+  EXPECT_FALSE(shown("Spare"));
+  EXPECT_FALSE(shown("OldFlame"));
 }
 
 TEST_F(BreakableBox, ALevelWithoutAUsableBoosterStartsWithoutTheEffect) {
@@ -106,6 +106,6 @@ TEST_F(BreakableBox, ALevelWithoutAUsableBoosterStartsWithoutTheEffect) {
     EXPECT_NE(std::find(firstFrameLog.begin(), firstFrameLog.end(), c.error), firstFrameLog.end());
     EXPECT_EQ(at("LevelStart").getComponent<GCnewone>()->Bostshashka.get() != nullptr,
               c.boosterFound);
-    EXPECT_FALSE(shown("OldPad/Flame"));
+    EXPECT_FALSE(shown("OldFlame"));
   }
 }

@@ -20,7 +20,7 @@ class DeathMode : public OutcomeFixture {
         if (o["name"] == "Canvas") o["children"][0]["components"][0]["fillAmount"] = startFill;
     });
     obstacle = at("Obstacle").getComponent<DeathModeScript>();
-    bar = at("Canvas/ForDeathMode").getComponent<Image>();
+    bar = at("ForDeathMode").getComponent<Image>();
   }
 
   /// One solid hit of the obstacle by the object at `path`, as physics reports it.
@@ -43,7 +43,7 @@ TEST_F(DeathMode, TheTenthHitOfAFullBarFailsAndEveryLaterHitFailsAgain) {
   loadLevel();
   for (int hit = 1; hit <= 9; ++hit) {
     hitBy("Car");
-    EXPECT_FALSE(shown("Canvas/FailPanel")) << "hit " << hit;
+    EXPECT_FALSE(shown("FailPanel")) << "hit " << hit;
   }
   EXPECT_EQ(failsLogged(), 0);
   // Single-precision tenths leave a sliver of the bar after nine hits.
@@ -51,15 +51,15 @@ TEST_F(DeathMode, TheTenthHitOfAFullBarFailsAndEveryLaterHitFailsAgain) {
   EXPECT_LT(bar->fillAmount(), 0.1f);
   hitBy("Car");
   EXPECT_EQ(bar->fillAmount(), 0.0f);
-  EXPECT_TRUE(shown("Canvas/FailPanel"));
+  EXPECT_TRUE(shown("FailPanel"));
   EXPECT_EQ(failsLogged(), 1);
   // The controller's fail neither pauses nor mutes.
   EXPECT_EQ(Time::timeScale(), 1.0f);
   EXPECT_EQ(AudioListener::volume(), 1.0f);
 
-  at("Canvas/FailPanel").setActive(false);
+  at("FailPanel").setActive(false);
   hitBy("Car");
-  EXPECT_TRUE(shown("Canvas/FailPanel"));
+  EXPECT_TRUE(shown("FailPanel"));
   EXPECT_EQ(failsLogged(), 1);
 }
 
@@ -72,7 +72,7 @@ TEST_F(DeathMode, HitsToFailDependOnTheBarsStartingFill) {
     SCOPED_TRACE(c.startFill);
     loadLevel(c.startFill);
     int hits = 0;
-    while (!shown("Canvas/FailPanel") && hits < 20) {
+    while (!shown("FailPanel") && hits < 20) {
       hitBy("Car");
       ++hits;
     }
@@ -86,7 +86,7 @@ TEST_F(DeathMode, OnlyThePlayersCarWearsTheBarDown) {
   hitBy("Ground");
   obstacle->onCollisionEnter(Collision{});
   EXPECT_EQ(bar->fillAmount(), 0.5f);
-  EXPECT_FALSE(shown("Canvas/FailPanel"));
+  EXPECT_FALSE(shown("FailPanel"));
 }
 
 TEST_F(DeathMode, ACarDroppedOnTheObstacleTakesOneTenthAndTheGroundNone) {
@@ -98,14 +98,14 @@ TEST_F(DeathMode, ACarDroppedOnTheObstacleTakesOneTenthAndTheGroundNone) {
   runSeconds(1.5);
   EXPECT_NEAR(at("Car").transform().position().y, 1.5f, 0.1f) << "resting on the obstacle";
   EXPECT_FLOAT_EQ(bar->fillAmount(), 0.9f);
-  EXPECT_FALSE(shown("Canvas/FailPanel"));
+  EXPECT_FALSE(shown("FailPanel"));
 }
 
 TEST_F(DeathMode, ABarWithoutItsImageCountsNothingAndDoesNotBreakTheLevel) {
   loadLevel();
-  GamePlayHandler::inst->ForDeathMode = at("Canvas/FailPanel").ref();
+  GamePlayHandler::inst->ForDeathMode = at("FailPanel").ref();
   hitBy("Car");
-  EXPECT_FALSE(shown("Canvas/FailPanel"));
+  EXPECT_FALSE(shown("FailPanel"));
   std::vector<std::string> lines = Log::takeRecent();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "error: death mode: FailPanel has no image"),
             lines.end());

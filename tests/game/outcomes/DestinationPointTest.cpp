@@ -36,12 +36,8 @@ class Finish : public OutcomeFixture {
     frame();
   }
 
-  Text& label(const std::string& name) {
-    return *at("Canvas/PointsPanel/" + name).getComponent<Text>();
-  }
-  Slider& bar(const std::string& name) {
-    return *at("Canvas/PointsPanel/" + name).getComponent<Slider>();
-  }
+  Text& label(const std::string& name) { return *at("" + name).getComponent<Text>(); }
+  Slider& bar(const std::string& name) { return *at("" + name).getComponent<Slider>(); }
 
   DestinationPoint* point = nullptr;
   Animator* anim = nullptr;
@@ -80,7 +76,7 @@ TEST_F(Finish, TheCarLosesTheWheelTheViewChangesAndTheLevelCompletesSevenSeconds
   Store::setInt("compare2", 2);
   loadFinish();
   anim->setBool("cal", true);
-  at("Canvas/PointsPanel").setActive(true);
+  at("PointsPanel").setActive(true);
   place("Car", kInsideFinish);
   double enteredAt = -1;
   while (enteredAt < 0 && world.scaledTime() < 2) {
@@ -90,9 +86,8 @@ TEST_F(Finish, TheCarLosesTheWheelTheViewChangesAndTheLevelCompletesSevenSeconds
   ASSERT_GE(enteredAt, 0) << "the finish never noticed the car";
   EXPECT_FALSE(anim->getBool("cal"));
   EXPECT_FALSE(shown("ChaseCamera"));
-  EXPECT_FALSE(shown("Canvas/RcPanel"));
-  for (const char* on :
-       {"FinalCamera", "Finish/shashka", "Finish/winsound", "Finish/Particlesnewwaly"})
+  EXPECT_FALSE(shown("RcPanel"));
+  for (const char* on : {"FinalCamera", "shashka", "winsound", "Particlesnewwaly"})
     EXPECT_TRUE(shown(on)) << on;
   EXPECT_TRUE(shown("BikeCamera"));
 
@@ -102,10 +97,10 @@ TEST_F(Finish, TheCarLosesTheWheelTheViewChangesAndTheLevelCompletesSevenSeconds
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_EQ(AudioListener::volume(), 1.0f);
     frame();
-    if (shown("Canvas/CompletePanel")) completedAt = world.scaledTime();
+    if (shown("CompletePanel")) completedAt = world.scaledTime();
   }
   EXPECT_NEAR(completedAt - enteredAt, 7, 1.5 * kFrame);
-  EXPECT_FALSE(shown("Canvas/PointsPanel"));
+  EXPECT_FALSE(shown("PointsPanel"));
   EXPECT_EQ(Time::timeScale(), 0.0f);
   EXPECT_EQ(AudioListener::volume(), 0.0f);
   EXPECT_EQ(Store::getInt("level_number"), 4);
@@ -141,7 +136,7 @@ TEST_F(Finish, CompletionRaisesTheLevelAndOnlyTheModesKeyAndNeverLowersIt) {
     loadFinish();
     enter();
     runSeconds(7.2);
-    ASSERT_TRUE(shown("Canvas/CompletePanel"));
+    ASSERT_TRUE(shown("CompletePanel"));
     EXPECT_EQ(Store::getInt("level_number"), c.levelAfter);
     for (int m = 0; m < 5; ++m)
       EXPECT_EQ(Store::getInt(kProgressKeys[m]), m == c.mode ? c.keyAfter : c.keyBefore)
@@ -157,16 +152,16 @@ TEST_F(Finish, EveryEntryPaysAgainButProgressIsRecordedOnce) {
   runSeconds(1);
   place("Car", kBeforeFinish);
   runSeconds(1);
-  EXPECT_FALSE(shown("Canvas/ParkingBar"));
+  EXPECT_FALSE(shown("ParkingBar"));
   enter();
   EXPECT_EQ(Store::getInt("cashin"), 1000);
   runSeconds(8);
-  EXPECT_TRUE(shown("Canvas/CompletePanel"));
+  EXPECT_TRUE(shown("CompletePanel"));
   // The second completion is still waiting (the game is paused); let it run out too.
   Time::setTimeScale(1);
-  at("Canvas/CompletePanel").setActive(false);
+  at("CompletePanel").setActive(false);
   runSeconds(3);
-  EXPECT_TRUE(shown("Canvas/CompletePanel"));
+  EXPECT_TRUE(shown("CompletePanel"));
   EXPECT_EQ(Time::timeScale(), 0.0f);
   EXPECT_EQ(Store::getInt("level_number"), 6);
   EXPECT_EQ(Store::getInt("compare"), 6);
@@ -180,7 +175,7 @@ TEST_F(Finish, AfterAnEnemyFailTheCompletionComesInTheFrameOfTheEntry) {
   place("Car", kInsideFinish);
   for (int i = 0; i < 10 && !vehicles::CarController::stopControl; ++i) {
     frame();
-    EXPECT_EQ(shown("Canvas/CompletePanel"), vehicles::CarController::stopControl);
+    EXPECT_EQ(shown("CompletePanel"), vehicles::CarController::stopControl);
   }
   ASSERT_TRUE(vehicles::CarController::stopControl);
   EXPECT_EQ(Time::timeScale(), 0.0f);
@@ -215,18 +210,18 @@ TEST_F(Finish, OnlyACollidersOwnPlayerTagCountsButAnyLeavingResetsTheParkingBar)
     EXPECT_EQ(Store::getInt("cashin"), 50);
     EXPECT_FALSE(vehicles::CarController::stopControl);
     EXPECT_TRUE(anim->getBool("cal"));
-    EXPECT_TRUE(shown("Canvas/RcPanel"));
+    EXPECT_TRUE(shown("RcPanel"));
     EXPECT_TRUE(shown("ChaseCamera"));
-    EXPECT_FALSE(shown("Canvas/CompletePanel"));
-    EXPECT_TRUE(shown("Canvas/ParkingBar"));
+    EXPECT_FALSE(shown("CompletePanel"));
+    EXPECT_TRUE(shown("ParkingBar"));
     EXPECT_FALSE(anim->getBool("Paint"));
 
     place(c.body, kBeforeFinish);
     frame();
     frame();
     EXPECT_TRUE(anim->getBool("Paint"));
-    EXPECT_EQ(at("Canvas/ParkingBar/PBar").getComponent<Slider>()->value(), 0.0f);
-    EXPECT_FALSE(shown("Canvas/ParkingBar"));
+    EXPECT_EQ(at("PBar").getComponent<Slider>()->value(), 0.0f);
+    EXPECT_FALSE(shown("ParkingBar"));
   }
 }
 
@@ -238,9 +233,9 @@ TEST_F(Finish, BonusCountPaysEachStageItsLastLabelAndEndsWithTheCompletion) {
   point->bonuser = 10;
   ASSERT_TRUE(point->startRoutine("Ddelay"));
   runSeconds(7.9);
-  EXPECT_FALSE(shown("Canvas/PointsPanel"));
+  EXPECT_FALSE(shown("PointsPanel"));
   runSeconds(0.2);
-  EXPECT_TRUE(shown("Canvas/PointsPanel"));
+  EXPECT_TRUE(shown("PointsPanel"));
 
   // Each stage pays the value its label showed last when the coins move; the next stage
   // fills from the following frame.
@@ -280,9 +275,9 @@ TEST_F(Finish, BonusCountPaysEachStageItsLastLabelAndEndsWithTheCompletion) {
 
   // The end of the count runs the completion, which records the level.
   runSeconds(6.9);
-  EXPECT_FALSE(shown("Canvas/CompletePanel"));
+  EXPECT_FALSE(shown("CompletePanel"));
   runSeconds(0.2);
-  EXPECT_TRUE(shown("Canvas/CompletePanel"));
+  EXPECT_TRUE(shown("CompletePanel"));
   EXPECT_EQ(Store::getInt("level_number"), 2);
   // Nothing pays twice: the count is over.
   Time::setTimeScale(1);
@@ -296,10 +291,10 @@ TEST_F(Finish, WithTheGameStoppedTheCountAndItsDelayStandStill) {
   Time::setTimeScale(0);
   point->startRoutine("Ddelay");
   runSeconds(10);
-  EXPECT_FALSE(shown("Canvas/PointsPanel"));
+  EXPECT_FALSE(shown("PointsPanel"));
   Time::setTimeScale(1);
   runSeconds(8.5);
-  ASSERT_TRUE(shown("Canvas/PointsPanel"));
+  ASSERT_TRUE(shown("PointsPanel"));
   float filled = bar("TimeSlider").value();
   EXPECT_GT(filled, 0.0f);
   Time::setTimeScale(0);
@@ -325,7 +320,7 @@ TEST_F(Finish, LoadingVeilGoesFiveSecondsAfterItsRoutineStarts) {
   loadFinish();
   point->startRoutine("loadinghide");
   runSeconds(4.9);
-  EXPECT_TRUE(shown("Canvas/addloading"));
+  EXPECT_TRUE(shown("addloading"));
   runSeconds(0.2);
-  EXPECT_FALSE(shown("Canvas/addloading"));
+  EXPECT_FALSE(shown("addloading"));
 }

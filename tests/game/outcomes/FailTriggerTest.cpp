@@ -34,16 +34,16 @@ class FailTriggers : public OutcomeFixture {
   /// Runs frames until the driving controls are gone (the moment a fail notices the car).
   bool runUntilControlsHidden(double limit = 5) {
     for (double t = 0; t < limit; t += kFrame) {
-      if (!shown("Canvas/RcPanel")) return true;
+      if (!shown("RcPanel")) return true;
       frame();
     }
-    return !shown("Canvas/RcPanel");
+    return !shown("RcPanel");
   }
 
   /// Game seconds until the fail panel shows (or `limit`).
   double secondsUntilFailPanel(double limit = 8) {
     double from = world.scaledTime();
-    while (!shown("Canvas/FailPanel") && world.scaledTime() - from < limit) frame();
+    while (!shown("FailPanel") && world.scaledTime() - from < limit) frame();
     return world.scaledTime() - from;
   }
 
@@ -57,10 +57,10 @@ TEST_F(FailTriggers, AFallIntoTheBoundaryFailsWithoutPausingTheGame) {
   loadLevel();
   place("Car", kOverTheGap);
   ASSERT_TRUE(runUntilControlsHidden());
-  EXPECT_TRUE(shown("Canvas/FailText"));
+  EXPECT_TRUE(shown("FailText"));
   EXPECT_FALSE(chaseCameraOn());
   EXPECT_EQ(AudioListener::volume(), 0.0f);
-  EXPECT_FALSE(shown("Canvas/FailPanel"));
+  EXPECT_FALSE(shown("FailPanel"));
   float heightAtTheFail = at("Car").transform().position().y;
 
   EXPECT_NEAR(secondsUntilFailPanel(), 5, 1.5 * kFrame);
@@ -81,9 +81,9 @@ TEST_F(FailTriggers, AnEnemyFailPausesTheGameAndMarksTheRun) {
   EXPECT_EQ(count(infoLines(), "enemy hit"), 1);
   EXPECT_EQ(AudioListener::volume(), 0.0f);
   // No message and the camera follows on.
-  EXPECT_FALSE(shown("Canvas/FailText"));
+  EXPECT_FALSE(shown("FailText"));
   EXPECT_TRUE(chaseCameraOn());
-  EXPECT_FALSE(shown("Car/Blast"));
+  EXPECT_FALSE(shown("Blast"));
 
   EXPECT_NEAR(secondsUntilFailPanel(), 5, 1.5 * kFrame);
   EXPECT_EQ(Time::timeScale(), 0.0f);
@@ -101,16 +101,16 @@ TEST_F(FailTriggers, TwoEnemyEntriesShowThePanelTwiceOnceTheGameRunsAgain) {
   runSeconds(0.5);
   EXPECT_EQ(count(infoLines(), "enemy hit"), 2);
   runSeconds(3.6);
-  EXPECT_TRUE(shown("Canvas/FailPanel"));
+  EXPECT_TRUE(shown("FailPanel"));
   EXPECT_EQ(Time::timeScale(), 0.0f);
   // The second fail waits in game time, which stands still now.
   runSeconds(5);
   EXPECT_EQ(count(infoLines(), "level fails"), 1);
-  at("Canvas/FailPanel").setActive(false);
+  at("FailPanel").setActive(false);
   GCFailScript1::isfail = false;
   Time::setTimeScale(1);
   runSeconds(2);
-  EXPECT_TRUE(shown("Canvas/FailPanel"));
+  EXPECT_TRUE(shown("FailPanel"));
   EXPECT_EQ(count(infoLines(), "level fails"), 1);
   EXPECT_TRUE(GCFailScript1::isfail);
   EXPECT_EQ(Time::timeScale(), 0.0f);
@@ -120,8 +120,8 @@ TEST_F(FailTriggers, SpikesBlowTheCarBackStopAndHideTheSpikesAndAllButStopTheGam
   loadLevel();
   place("Car", kAtTheSpikes);
   ASSERT_TRUE(runUntilControlsHidden());
-  EXPECT_TRUE(shown("Car/Blast"));
-  EXPECT_TRUE(shown("Canvas/FailText"));
+  EXPECT_TRUE(shown("Blast"));
+  EXPECT_TRUE(shown("FailText"));
   EXPECT_EQ(AudioListener::volume(), 0.0f);
   // 1,000,000 N on 1000 kg over the next 0.02 s step: 20 m/s backward.
   frame();
@@ -129,7 +129,7 @@ TEST_F(FailTriggers, SpikesBlowTheCarBackStopAndHideTheSpikesAndAllButStopTheGam
   EXPECT_FALSE(at("SpikesRig").getComponent<Animator>()->enabled());
   // The tag search hides the first active spikes of the scene, not the ones touched.
   EXPECT_FALSE(shown("SpikesDecoy"));
-  EXPECT_TRUE(shown("SpikesRig/Spikes"));
+  EXPECT_TRUE(shown("Spikes"));
 
   EXPECT_NEAR(secondsUntilFailPanel(), 5, 1.5 * kFrame);
   EXPECT_EQ(count(infoLines(), " level fail"), 1);
@@ -160,8 +160,8 @@ TEST_F(FailTriggers, SpikesWithoutAnAnimatorAndWithNoActiveSpikesLeftStillFail) 
   std::vector<std::string> lines = Log::takeRecent();
   EXPECT_EQ(count(lines, "error: spikes: Spikes has no animator to stop"), 2);
   EXPECT_EQ(count(lines, "error: spikes: no active object tagged Sspikes to hide"), 1);
-  EXPECT_FALSE(shown("SpikesRig/Spikes"));
-  EXPECT_TRUE(shown("Canvas/FailText"));
+  EXPECT_FALSE(shown("Spikes"));
+  EXPECT_TRUE(shown("FailText"));
   EXPECT_NEAR(secondsUntilFailPanel(), 5, 1.5 * kFrame);
   EXPECT_EQ(Time::timeScale(), 0.001f);
 }
@@ -184,10 +184,10 @@ TEST_F(FailTriggers, ContactsWithoutTheHazardsTagChangeNothing) {
     });
     place("Car", c.where);
     runSeconds(7);
-    EXPECT_TRUE(shown("Canvas/RcPanel"));
-    EXPECT_FALSE(shown("Canvas/FailText"));
-    EXPECT_FALSE(shown("Canvas/FailPanel"));
-    EXPECT_FALSE(shown("Car/Blast"));
+    EXPECT_TRUE(shown("RcPanel"));
+    EXPECT_FALSE(shown("FailText"));
+    EXPECT_FALSE(shown("FailPanel"));
+    EXPECT_FALSE(shown("Blast"));
     EXPECT_TRUE(chaseCameraOn());
     EXPECT_EQ(AudioListener::volume(), 1.0f);
     EXPECT_EQ(Time::timeScale(), 1.0f);

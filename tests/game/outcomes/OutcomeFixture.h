@@ -59,15 +59,11 @@ class OutcomeFixture : public ::testing::Test {
     for (double t = 0; t < seconds - 1e-9; t += kFrame) frame();
   }
 
-  /// The object at a path of names from a root, active or not.
-  engine::GameObject& at(const std::string& path) {
-    std::string root = path.substr(0, path.find('/'));
-    engine::GameObject* top = world.findObject(root, false);
-    if (!top) throw std::runtime_error("no root object " + root);
-    if (root == path) return *top;
-    engine::Transform* t = top->transform().find(path.substr(root.size() + 1));
-    if (!t) throw std::runtime_error("no object at " + path);
-    return t->gameObject();
+  /// The object of that name, active or not (names in the fixtures are unique).
+  engine::GameObject& at(const std::string& name) {
+    engine::GameObject* object = world.findObject(name, false);
+    if (!object) throw std::runtime_error("no object named " + name);
+    return *object;
   }
   bool shown(const std::string& path) { return at(path).activeSelf(); }
 
