@@ -207,3 +207,19 @@ TEST_F(FailTriggers, ABoundaryCameraWithoutAChaseCameraStillFails) {
   EXPECT_EQ(AudioListener::volume(), 0.0f);
   EXPECT_NEAR(secondsUntilFailPanel(), 5, 1.5 * kFrame);
 }
+
+TEST_F(FailTriggers, AnEnemyFailOutlivesTheSceneUntilTheNextEnemyFailStarts) {
+  loadLevel();
+  place("Car", kAtTheEnemy);
+  runSeconds(5.5);
+  ASSERT_TRUE(GCFailScript1::isfail);
+  // A level without the car's enemy fail keeps the mark: its finish completes at once.
+  load("finish.json");
+  EXPECT_TRUE(GCFailScript1::isfail);
+  place("Car", {0, 0.5f, 0});
+  frame();
+  frame();
+  EXPECT_TRUE(shown("CompletePanel"));
+  loadLevel();
+  EXPECT_FALSE(GCFailScript1::isfail);
+}
