@@ -324,6 +324,9 @@ engine::Routine GamePlayHandler::PreviousCar() {
     if (!CarModle.empty()) showOnly(static_cast<int>(CarModle.size()) - 1);
     co_return;
   }
+  // Hiding the model again is a no-op for a single step; after quick steps it is the one
+  // an earlier step showed while this one was waiting.
+  CarModle[static_cast<size_t>(ModleNum)]->setActive(false);
   --ModleNum;
   CarModle[static_cast<size_t>(ModleNum)]->setActive(true);
   CarCheck();
