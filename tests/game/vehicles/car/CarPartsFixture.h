@@ -61,19 +61,16 @@ class CarPartsFixture : public ::testing::Test {
   void frames(int count, double seconds = engine::World::kFixedStep) {
     for (int i = 0; i < count; ++i) world.runFrame(seconds);
   }
-  engine::GameObject& object(const std::string& path) {
-    std::string root = path.substr(0, path.find('/'));
-    engine::GameObject* top = world.findObject(root, false);
-    if (!top) throw std::runtime_error("no root object " + root);
-    if (root == path) return *top;
-    engine::Transform* t = top->transform().find(path.substr(root.size() + 1));
-    if (!t) throw std::runtime_error("no object at " + path);
-    return t->gameObject();
+  /// The object of that name, active or not (the fixtures' names are unique).
+  engine::GameObject& object(const std::string& name) {
+    engine::GameObject* found = world.findObject(name, false);
+    if (!found) throw std::runtime_error("no object " + name);
+    return *found;
   }
   template <class T>
-  T& component(const std::string& path) {
-    T* c = object(path).getComponent<T>();
-    if (!c) throw std::runtime_error("no component on " + path);
+  T& component(const std::string& name) {
+    T* c = object(name).getComponent<T>();
+    if (!c) throw std::runtime_error("no component on " + name);
     return *c;
   }
   /// Puts the car's body at the place (at rest unless keepVelocity) and runs one frame long

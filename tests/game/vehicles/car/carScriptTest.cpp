@@ -14,9 +14,7 @@ class KeyboardKart : public CarPartsFixture {
     frames(25);  // settle on the wheels
     startZ = object("Kart").transform().position().z;
   }
-  float torque(const std::string& wheel) {
-    return component<WheelCollider>("Kart/" + wheel).motorTorque();
-  }
+  float torque(const std::string& wheel) { return component<WheelCollider>(wheel).motorTorque(); }
   float travelled() { return object("Kart").transform().position().z - startZ; }
   carScript& drive() { return component<carScript>("Kart"); }
   float startZ = 0;

@@ -40,7 +40,7 @@ class PlayerCar : public CarPartsFixture {
   player_Car& car() { return component<player_Car>("Car"); }
   /// Drives into the marker: the car's body is put at the marker's place for one frame.
   void enter(const std::string& marker) {
-    placeAndStep("Car", object("Markers/" + marker).transform().position());
+    placeAndStep("Car", object(marker).transform().position());
   }
   void park() { placeAndStep("Car", {0, 5, -100}); }
   Transform& camera() { return object("CarCamera").transform(); }
@@ -61,8 +61,8 @@ TEST_F(PlayerCar, AMarkerWithAnotherTagOnlyWritesTheTagLine) {
   EXPECT_EQ(car().stuntPoint(), 0);
   EXPECT_EQ(Time::timeScale(), 1.0f);
   for (const char* effect : {"NewShashka", "Particle", "PointsAdded"})
-    EXPECT_FALSE(object(std::string("Effects/") + effect).activeSelf()) << effect;
-  expectNear(carAt(), object("Markers/Sign").transform().position(), 1e-4f);
+    EXPECT_FALSE(object(std::string("") + effect).activeSelf()) << effect;
+  expectNear(carAt(), object("Sign").transform().position(), 1e-4f);
 }
 
 TEST_F(PlayerCar, LiftMarkersRaiseTheCarAndTheLastOneMovesItAlongX) {
@@ -163,13 +163,13 @@ TEST_F(PlayerCar, SwitchingTheComponentOffAndOnMidStuntStopsTheCameraButNotTheSl
 TEST_F(PlayerCar, EffectAndSecondCarMarkers) {
   enter("Sparkle");
   EXPECT_EQ(logged(), Lines{"info: tag   NewParticle"});
-  EXPECT_TRUE(object("Effects/NewShashka").activeSelf());
+  EXPECT_TRUE(object("NewShashka").activeSelf());
 
-  EXPECT_FALSE(object("Traffic/Car1").activeSelf());
+  EXPECT_FALSE(object("Car1").activeSelf());
   enter("SecondCar");
   EXPECT_EQ(logged(), (Lines{"info: tag   caron", "info: caron"}));
-  EXPECT_TRUE(object("Traffic/Car1").activeSelf());
-  EXPECT_TRUE(object("Traffic/Car0").activeSelf());
+  EXPECT_TRUE(object("Car1").activeSelf());
+  EXPECT_TRUE(object("Car0").activeSelf());
 }
 
 TEST_F(PlayerCar, ASecondCarMarkerWithoutASecondCarIsLoggedAndSkipped) {
@@ -179,41 +179,41 @@ TEST_F(PlayerCar, ASecondCarMarkerWithoutASecondCarIsLoggedAndSkipped) {
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[1], "info: caron");
   EXPECT_EQ(lines[2].rfind("error: caron", 0), 0u) << lines[2];
-  EXPECT_FALSE(object("Traffic/Car1").activeSelf());
+  EXPECT_FALSE(object("Car1").activeSelf());
   // The car goes on reacting to markers.
   enter("Sparkle");
-  EXPECT_TRUE(object("Effects/NewShashka").activeSelf());
+  EXPECT_TRUE(object("NewShashka").activeSelf());
 }
 
 TEST_F(PlayerCar, ASecondFlagWithinHalfASecondIsTheOneBothDelayedCallsHide) {
   enter("FlagA");
   EXPECT_EQ(logged(), Lines{"info: tag   Flag"});
-  EXPECT_TRUE(object("Effects/PointsAdded").activeSelf());
-  EXPECT_TRUE(object("Effects/Particle").activeSelf());
-  EXPECT_EQ(car().Flag.get(), &object("Markers/FlagA"));
+  EXPECT_TRUE(object("PointsAdded").activeSelf());
+  EXPECT_TRUE(object("Particle").activeSelf());
+  EXPECT_EQ(car().Flag.get(), &object("FlagA"));
   frames(10);  // 0.2 s
   enter("FlagB");
-  EXPECT_EQ(car().Flag.get(), &object("Markers/FlagB"));
+  EXPECT_EQ(car().Flag.get(), &object("FlagB"));
 
   frames(17);  // 0.58 s after the first flag: its delayed call has run
-  EXPECT_FALSE(object("Markers/FlagB").activeSelf());
-  EXPECT_TRUE(object("Markers/FlagA").activeSelf());
-  EXPECT_FALSE(object("Effects/PointsAdded").activeSelf());
-  EXPECT_TRUE(object("Effects/Particle").activeSelf());
+  EXPECT_FALSE(object("FlagB").activeSelf());
+  EXPECT_TRUE(object("FlagA").activeSelf());
+  EXPECT_FALSE(object("PointsAdded").activeSelf());
+  EXPECT_TRUE(object("Particle").activeSelf());
 
   frames(15);  // past the second flag's delay too
-  EXPECT_TRUE(object("Markers/FlagA").activeSelf());
-  EXPECT_FALSE(object("Markers/FlagB").activeSelf());
-  EXPECT_TRUE(object("Effects/Particle").activeSelf());
+  EXPECT_TRUE(object("FlagA").activeSelf());
+  EXPECT_FALSE(object("FlagB").activeSelf());
+  EXPECT_TRUE(object("Particle").activeSelf());
 }
 
 TEST_F(PlayerCar, TheFlagDelayRunsOnScaledTime) {
   Time::setTimeScale(0.4f);
   enter("FlagA");
   frames(60);  // 1.2 s of real time is 0.48 s of game time
-  EXPECT_TRUE(object("Markers/FlagA").activeSelf());
+  EXPECT_TRUE(object("FlagA").activeSelf());
   frames(5);
-  EXPECT_FALSE(object("Markers/FlagA").activeSelf());
+  EXPECT_FALSE(object("FlagA").activeSelf());
 }
 
 TEST_F(PlayerCar, OnesecStepsThePointsOneLegAtATime) {
