@@ -147,22 +147,30 @@ void GamePlayHandler::applySky(const LevelRow& row) {
     engine::RenderSettings::setSkybox(SkyboxMAt.at(static_cast<size_t>(row.sky)));
 }
 
-void GamePlayHandler::LevelSelection() {
-  const LevelRow* row = startStoredLevel(level_tables::kRampsLevels);
+void GamePlayHandler::setUpTrackFirst(std::span<const LevelRow> table, const LevelList& list) {
+  const LevelRow* row = startStoredLevel(table);
   if (!row) return;
-  switchOnLevel(levels, *row);
+  switchOnLevel(list, *row);
   placeFinish(*row);
   placeBoundary(*row);
   applySky(*row);
 }
 
-void GamePlayHandler::levelselection2() {
-  const LevelRow* row = startStoredLevel(level_tables::kImpossibleLevels);
+void GamePlayHandler::setUpSkyFirst(std::span<const LevelRow> table, const LevelList& list) {
+  const LevelRow* row = startStoredLevel(table);
   if (!row) return;
-  switchOnLevel(levels2, *row);
+  applySky(*row);
+  switchOnLevel(list, *row);
   placeFinish(*row);
   placeBoundary(*row);
-  applySky(*row);
+}
+
+void GamePlayHandler::LevelSelection() {
+  setUpTrackFirst(level_tables::kRampsLevels, levels);
+}
+
+void GamePlayHandler::levelselection2() {
+  setUpTrackFirst(level_tables::kImpossibleLevels, levels2);
 }
 
 void GamePlayHandler::levelselection3() {
@@ -177,23 +185,13 @@ void GamePlayHandler::levelselection3() {
 
 void GamePlayHandler::levelselection4() {
   engine::Log::info("EnterHere");
-  const LevelRow* row = startStoredLevel(level_tables::kGalaxyLevels);
-  if (!row) return;
-  applySky(*row);
-  switchOnLevel(levels4, *row);
-  placeFinish(*row);
-  placeBoundary(*row);
+  setUpSkyFirst(level_tables::kGalaxyLevels, levels4);
 }
 
 void GamePlayHandler::levelselection5() {
   engine::Log::info("EnterHere");
   engine::Log::info("EnterHere Multi");
-  const LevelRow* row = startStoredLevel(level_tables::kMultiLevels);
-  if (!row) return;
-  applySky(*row);
-  switchOnLevel(levels5, *row);
-  placeFinish(*row);
-  placeBoundary(*row);
+  setUpSkyFirst(level_tables::kMultiLevels, levels5);
 }
 
 // ---- panel controls ----

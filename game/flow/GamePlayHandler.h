@@ -1,15 +1,13 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/ui/Text.h"
-
-namespace level_tables {
-struct LevelRow;
-}  // namespace level_tables
+#include "game/flow/LevelRow.h"
 
 /// The controller of "Stunt_GamePlay": sets up the stored level of the stored mode, shows
 /// the showroom with its shop until a car is selected, and carries the panel controls of
@@ -133,6 +131,10 @@ class GamePlayHandler : public engine::Component {
  private:
   using LevelRow = level_tables::LevelRow;
   using LevelList = std::vector<engine::Ref<engine::GameObject>>;
+  /// The Ramps and Impossible order: track, finish, boundary, sky.
+  void setUpTrackFirst(std::span<const LevelRow> table, const LevelList& list);
+  /// The Galaxy and Multi order: sky, track, finish, boundary.
+  void setUpSkyFirst(std::span<const LevelRow> table, const LevelList& list);
   void switchOnLevel(const LevelList& list, const LevelRow& row);
   void placeFinish(const LevelRow& row);
   void placeBoundary(const LevelRow& row);
