@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/vehicles/CarController.h"
 #include "game/flow/GamePlayHandler.h"
 #include "game/flow/MainMenuHandler.h"
@@ -135,6 +136,7 @@ class GamePlayFixture : public ::testing::Test {
 
   testing_support::ScratchFolder scenes{"skyway-gameplay"};
   engine::World world;
+  engine::PhysicsSystem physics{world};
 };
 
 }  // namespace flow_tests

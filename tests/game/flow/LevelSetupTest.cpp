@@ -6,6 +6,7 @@
 #include "GamePlayFixture.h"
 #include "engine/core/RenderSettings.h"
 #include "engine/math/Quaternion.h"
+#include "engine/physics/Collider.h"
 #include "engine/ui/Image.h"
 
 using namespace engine;
@@ -283,4 +284,20 @@ TEST_F(LevelSetup, AStoredModelPastTheListShowsTheFirstAndTheLevelStillSetsUp) {
     for (const std::string& line : logLines())
       EXPECT_NE(line.rfind("error:", 0), 0u) << stored << ": " << line;
   }
+}
+
+TEST_F(LevelSetup, TheFinishAndBoundaryVolumesFollowTheirObjects) {
+  // Both objects are marked static in the scene; the set-up moves them before the first
+  // physics step, so their volumes are built where the level needs them.
+  auto hitBelow = [&](Vector3 at) -> std::string {
+    auto hit = physics.raycast(at + Vector3{0, 50, 0}, Vector3::down(), 200, ~0u, true);
+    return hit && hit->collider ? hit->collider->gameObject().name() : "";
+  };
+  load(1, 6);
+  runSeconds(0.1);
+  EXPECT_EQ(hitBelow({825, 19, 832}), "Endpoint");
+  EXPECT_NE(hitBelow(kSceneFinish), "Endpoint");
+  load(0, 21);
+  runSeconds(0.1);
+  EXPECT_EQ(hitBelow({247, -615, -768}), "boundery");
 }
