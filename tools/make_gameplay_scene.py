@@ -39,7 +39,7 @@ def level_for(mode, entry):
     yaw = row["yaw"] if row["finish"] else scene_refs.DEFAULT_FINISH_YAW
     boundary = row["boundary"] or scene_refs.DEFAULT_BOUNDARY
     floor = boundary[1] + scene_refs.BOUNDARY_SIZE[1] / 2
-    width = 9.0 if mode == 1 else 12.0
+    width = 10.0 if mode == 1 else 12.0
     # A big drop over a short way gets a longer, more winding road, so it stays drivable.
     reach = math.hypot(finish[0] - levels.track.START[0], finish[2] - levels.track.START[2])
     steep = abs(finish[1]) / max(reach, 1.0) > 0.1

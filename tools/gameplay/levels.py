@@ -11,6 +11,7 @@ import math
 import random
 
 import track
+from cars import SHOWROOM_SPOT as cars_spot
 from scene_refs import UI
 
 ROUND = 3  # decimals kept in the files
@@ -104,10 +105,18 @@ class Level:
 
     # Features --------------------------------------------------------------------------
 
+    def straight_at(self, s, reach=70.0, tolerance=6.0):
+        """Whether the road runs straight (within tolerance degrees) for reach m each way."""
+        h0 = self.road.heading_at(s - reach)
+        return all(abs((self.road.heading_at(s + d) - h0 + 180) % 360 - 180) < tolerance
+                   for d in range(int(-reach), int(reach) + 1, 10))
+
     def jump(self, s, gap=10.0, rise=1.6):
         """A kicker ending at s, then a gap over a fail volume, landing a little lower."""
         self.road.add_kicker(s, 16.0, rise)
         self.gaps.append((s, s + gap))
+        # A nitro pickup on the run-up, so whoever arrives slowly still clears the gap.
+        self.nitro(s - 45.0)
         centre, yaw = self.frame(s + gap / 2)
         self.items.append(obj("GapFail", [box((self.width + 30, 4, gap + 4), trigger=True),
                                           fail_volume()],
@@ -165,13 +174,19 @@ class Level:
              "particles": f"{self.path()}/Track/{name}Splinters"},
         ], pieces, position=centre, rotation=(0, yaw, 0)))
 
-    def enemy(self, s, sweep, period):
-        """An "Enemy" block sweeping across the road: touching it fails the level."""
-        centre, yaw = self.frame(s, lift=1.5)
+    def enemy(self, s, side, period):
+        """An "Enemy" block sweeping to and fro beside the racing line, out over the edge:
+        touching it fails the level, so only a car that strays to that side meets it."""
+        inner = 3.4  # closest the block's centre comes to the middle of the road, m
+        outer = self.width / 2 + 1.0
+        mid = (inner + outer) / 2 * (1 if side > 0 else -1)
+        centre, yaw = self.frame(s, lift=1.5, side=mid)
+        rad = math.radians(yaw)
         self.items.append(obj("Enemy", [
-            box((3, 3, 3)),
+            box((2, 3, 3)),
             {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
-            {"type": "Oscillator", "axis": [1, 0, 0], "amplitude": sweep, "period": period},
+            {"type": "Oscillator", "axis": r((math.cos(rad), 0, -math.sin(rad))),
+             "amplitude": round((outer - inner) / 2, 2), "period": period},
             look("enemy_block", [0.9, 0.1, 0.1, 1]),
         ], tag="Enemy", position=centre, rotation=(0, yaw, 0)))
 
@@ -179,7 +194,7 @@ class Level:
         centre, yaw = self.frame(s, lift=0.0, side=side)
         # Solid, so they reach the car's own trigger (two triggers never meet).
         self.items.append(obj("Spikes", [
-            box((4, 1.2, 4), center=[0, 0.6, 0]),
+            box((2.5, 1.2, 4), center=[0, 0.6, 0]),
             {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
             {"type": "Oscillator", "axis": [0, 1, 0], "amplitude": 0.8, "period": 1.6},
             look("spikes", [0.8, 0.8, 0.85, 1]),
@@ -189,7 +204,7 @@ class Level:
         centre, yaw = self.frame(s, lift=1.0, side=side)
         kids = []
         if swinging:
-            kids = [obj("Arm", [box((9, 1, 1)), {"type": "RoatateOuter", "speed": 1.5},
+            kids = [obj("Arm", [box((6, 0.8, 0.8)), {"type": "RoatateOuter", "speed": 1.5},
                                 {"type": "DeathModeScript"}, look("hammer", RED)],
                         position=(0, 1.0, 0))]
         self.items.append(obj("DeathObstacle", [
@@ -212,9 +227,19 @@ class Level:
         return f"Levels/{MODE_NAMES[self.mode]}/{self.name()}"
 
     def road_objects(self):
-        pts = self.road.points()
-        pieces = track.cut_pieces(pts, self.road.s, self.gaps + [
-            (s - 0.2, s + 0.2) for s, _ in self.steps])
+        s = self.road.s
+        lifts = self.road.lifts()
+        if lifts:
+            # Around a lift the lower road runs on a little past the marker and the upper
+            # one starts well before it, so the lifted car always comes down on a deck. Each
+            # deck stops short of where its own line steps, so no piece spans the rise.
+            s0 = lifts[0][0]
+            pieces = track.cut_pieces(self.road.points(step_shift=3.0), s,
+                                      self.gaps + [(s0 + 2.0, 1e9)])
+            pieces += track.cut_pieces(self.road.points(step_shift=-8.0), s,
+                                       self.gaps + [(-1e9, s0 - 7.0)])
+        else:
+            pieces = track.cut_pieces(self.road.points(), s, self.gaps)
         color = ROAD_COLORS[self.mode]
         out = []
         for i, (a, b) in enumerate(pieces):
@@ -224,8 +249,26 @@ class Level:
         return out
 
     def route_objects(self):
-        pts = self.road.points()
-        way = track.route_points(pts, self.road.s)
+        # The route follows the road without its humps and kickers, so the drivers see a
+        # jump as straight road and keep their speed.
+        road = self.road
+        pts = road.points(smooth=True)
+        way = track.route_points(pts, road.s)
+        for s0, _ in road.lifts():
+            # Around a lift the route rises within two metres of the marker, so a driver
+            # never finds itself far below it before the lift has carried it up.
+            def at(v):
+                p = road.plan[road.index_at(v)]
+                return (p[0], road.height(v, smooth=True), p[1])
+
+            lo, hi = at(s0 - 1.0), at(s0 + 1.0)
+            near = [k for k, p in enumerate(way) if math.dist(
+                (p[0], p[2]), (lo[0], lo[2])) < 15.0]
+            at_index = near[0] if near else len(way)
+            way = [p for k, p in enumerate(way) if k not in near]
+            way[at_index:at_index] = [lo, hi]
+        # The drive starts in the showroom, just behind the road's first metre.
+        way.insert(0, (cars_spot[0], 0.0, cars_spot[2]))
         return [obj(f"W{i:03d}", position=(p[0], p[1] + 0.5, p[2])) for i, p in enumerate(way)]
 
     def document(self):
@@ -272,10 +315,11 @@ def lay_out(level):
     a, b = level.free_stretch()
     if m == 0:  # Ramps: jumps, bumps, stunt zones, boxes
         for s in level.spots(1 + i % 3, 120):
-            level.jump(s, gap=8 + min(i, 12) * 0.5)
+            if level.straight_at(s):
+                level.jump(s, gap=7 + min(i, 12) * 0.25)
         for s in level.spots(3, 80):
             if not level.near_feature(s, 30):
-                level.road.add_bump(s, 30, 1.2 + 0.1 * (i % 5))
+                level.road.add_bump(s, 40, 0.6 + 0.05 * (i % 5))
         zone = level.spots(1, 100)
         if zone and not level.near_feature(zone[0] + 40, 20):
             level.stunt_zone(zone[0], zone[0] + 40)
@@ -284,26 +328,34 @@ def lay_out(level):
     elif m == 1:  # Impossible: lifts, movers, spikes
         lifts = [("CarThoraAgy", 20), ("CarThorwOperAgy", 60), ("CarThoraAgyNew", 180)]
         tag, rise = lifts[i % 3]
-        ls = level.spots(1, 100)
+        # A big lift needs a long road to lose the height again without getting steep.
+        while rise > 20 and level.road.finish_s < (2000 if rise > 60 else 900):
+            tag, rise = lifts[[r for _, r in lifts].index(rise) - 1]
         room = level.road.finish[1] - rise - level.floor
-        if ls and i >= 1 and b - a > 300 and room > 40:
-            level.lift(ls[0], tag, rise)
+        if i >= 1 and b - a > 300 and room > 40:
+            # The sideways step of "CarThorwOperAgy" is along world X: only where the road
+            # runs along X does it stay a step along the road.
+            ok = [s for s in level.spots(4, 60) if tag != "CarThorwOperAgy" or
+                  abs(math.sin(math.radians(level.road.heading_at(s)))) > 0.94]
+            if ok:
+                level.lift(ok[0], tag, rise)
         for s in level.spots(1 + i // 5, 90):
-            if not level.near_feature(s, 30):
-                level.enemy(s, sweep=level.width * 0.3, period=3.0 - 0.05 * i)
+            if not level.near_feature(s, 30) and level.straight_at(s, 30, 4):
+                level.enemy(s, side=1 if int(s) % 2 else -1, period=3.0 - 0.05 * i)
         for k, s in enumerate(level.spots(1 + i // 7, 80)):
-            if not level.near_feature(s + 20, 30):
-                level.spikes(s + 20, -3 if k % 2 else 3)
+            if not level.near_feature(s + 20, 30) and level.straight_at(s + 20, 30, 4):
+                level.spikes(s + 20, -3.3 if k % 2 else 3.3)
         if i >= 8:
             for s in level.spots(1, 150):
-                if not level.near_feature(s, 40):
-                    level.jump(s, gap=9)
+                if not level.near_feature(s, 40) and level.straight_at(s):
+                    level.jump(s, gap=8)
     elif m == 2:  # Death: obstacles that wear the bar
         for k, s in enumerate(level.spots(5 + i, 45)):
             level.death_obstacle(s, side=(-3.5 if k % 2 else 3.5), swinging=(k % 3 == 2))
     elif m == 3:  # Galaxy: floating, a jump and a stunt zone
         for s in level.spots(1 + i % 2, 150):
-            level.jump(s, gap=8 + i)
+            if level.straight_at(s):
+                level.jump(s, gap=7 + i)
         zone = level.spots(1, 100)
         if zone and not level.near_feature(zone[0] + 40, 20):
             level.stunt_zone(zone[0], zone[0] + 40)
@@ -311,7 +363,7 @@ def lay_out(level):
         level.marker("CarOn", "caron", a + 10)
         for s in level.spots(2, 100):
             if not level.near_feature(s, 30):
-                level.road.add_bump(s, 40, 1.5)
+                level.road.add_bump(s, 50, 0.8)
     for s in level.spots(2 + i % 2, 70):
         if not level.near_feature(s + 6, 15):
             level.nitro(s + 6)

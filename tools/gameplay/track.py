@@ -19,7 +19,7 @@ TURN_RADIUS = 70.0  # tightest bend of any road, m
 START = (0.0, 0.0, 26.0)  # where every road leaves the showroom platform, heading +z
 LEAD_OUT = 70.0  # flat, straight road after the platform, m
 APPROACH = 90.0  # straight road into the finish, m
-RUN_OUT = 40.0  # road past the finish, m
+RUN_OUT = 160.0  # road past the finish, long enough to stop from top speed, m
 FLAT_ENDS = 60.0  # no height change this close to the start and to the finish, m
 THICKNESS = 1.0  # road slab thickness, m
 MAX_PIECE = 60.0  # longest single road piece, m
@@ -144,9 +144,11 @@ class Road:
         """A ramp rising by height over span, ending abruptly at s (a jump lip)."""
         self.features.append(("kicker", s - span, s, height))
 
-    def height(self, s):
+    def height(self, s, step_shift=0.0, smooth=False):
         """Road top at arc length s: the base climb towards the finish, less what the lifts
-        add (a lift raises the rest of the road by its rise), plus humps and kickers."""
+        add (a lift raises the rest of the road by its rise), plus humps and kickers.
+        step_shift moves where the lifts take effect (the lower and upper roads overlap
+        around a lift); smooth leaves out humps and kickers (the drivers' route)."""
         lifted = sum(dh for kind, _, _, dh in self.features if kind == "step")
         base_from = FLAT_ENDS
         base_to = max(self.finish_s - FLAT_ENDS, base_from + 1)
@@ -155,8 +157,8 @@ class Road:
             (s - base_from) / (base_to - base_from))
         for kind, s0, s1, dh in self.features:
             if kind == "step":
-                h += dh if s >= s0 else 0.0
-            elif s0 <= s <= s1:
+                h += dh if s >= s0 + step_shift else 0.0
+            elif not smooth and s0 <= s <= s1:
                 u = (s - s0) / (s1 - s0)
                 h += dh * (math.sin(math.pi * u) ** 2 if kind == "bump" else u)
         return h
@@ -165,8 +167,12 @@ class Road:
         """From s on, the road runs rise higher (a lift carries the car up to it)."""
         self.features.append(("step", s, s, rise))
 
-    def points(self):
-        return [(p[0], self.height(s), p[1]) for p, s in zip(self.plan, self.s)]
+    def points(self, step_shift=0.0, smooth=False):
+        return [(p[0], self.height(s, step_shift, smooth), p[1])
+                for p, s in zip(self.plan, self.s)]
+
+    def lifts(self):
+        return [(s0, dh) for kind, s0, _, dh in self.features if kind == "step"]
 
     def index_at(self, s):
         i = bisect.bisect_left(self.s, s)
