@@ -12,6 +12,7 @@
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/RenderSettings.h"
+#include "engine/core/SceneIncludes.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -36,6 +37,8 @@ struct Place {
   size_t index;
   /// The object built there.
   const GameObject* object;
+  /// The file an included object came from (its "$from"), or none.
+  const std::string* from = nullptr;
 };
 
 /// Path segments shown around the elided middle of a deep place.
@@ -46,7 +49,8 @@ std::string describePlace(const std::vector<Place>& places, long at) {
   for (long i = at; i >= 0; i = places[static_cast<size_t>(i)].parent) {
     const Place& p = places[static_cast<size_t>(i)];
     segments.push_back(std::string(p.parent < 0 ? "objects[" : "children[") +
-                       std::to_string(p.index) + "] '" + p.object->name() + "'");
+                       std::to_string(p.index) + "] '" + p.object->name() + "'" +
+                       (p.from ? " (from " + *p.from + ")" : std::string()));
   }
   std::string text;
   size_t n = segments.size();
@@ -161,7 +165,10 @@ class FileBuilder {
     GameObject* raw = obj.get();
     out_.objects.push_back(obj);
     long place = static_cast<long>(places_.size());
-    places_.push_back({parentPlace, index, raw});
+    const std::string* from = nullptr;
+    if (auto it = node.find("$from"); it != node.end() && it->is_string())
+      from = it->get_ptr<const std::string*>();
+    places_.push_back({parentPlace, index, raw, from});
     if (parent) {
       raw->transform().setParentDuringLoad(parent);
     } else {
@@ -336,6 +343,15 @@ bool buildScene(World& world, const std::filesystem::path& file, SceneData& out,
     // Also a number too large for any type ("1e999"), which is not a syntax error.
     if (why) *why = file.string() + ": malformed JSON: " + e.what();
     return false;
+  }
+  // Level files and other parts of a big scene live in files of their own beside the
+  // scenes folder, in the packaged data folder.
+  if (hasSceneIncludes(document)) {
+    std::string reason;
+    if (!expandSceneIncludes(document, file.parent_path().parent_path(), &reason)) {
+      if (why) *why = file.string() + ": " + reason;
+      return false;
+    }
   }
   return buildSceneFromJson(world, document, file.string(), out, why);
 }

@@ -1,20 +1,427 @@
 #include "game/flow/GamePlayHandler.h"
 
-#include "engine/vehicles/DrivingButtons.h"
+#include <span>
 
+#include "engine/app/Store.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/RenderSettings.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/math/Mathf.h"
+#include "engine/ui/Image.h"
+#include "engine/vehicles/CarAIDriver.h"
+#include "engine/vehicles/CarController.h"
+#include "engine/vehicles/DrivingButtons.h"
+#include "game/flow/DeathLevels.h"
+#include "game/flow/GalaxyLevels.h"
+#include "game/flow/ImpossibleLevels.h"
+#include "game/flow/MainMenuHandler.h"
+#include "game/flow/ModelPrices.h"
+#include "game/flow/MultiLevels.h"
+#include "game/flow/RampsLevels.h"
+#include "promo/analytics/CustomAnalytics.h"
+
+using engine::GameObject;
+using engine::Ref;
+using engine::Store;
+using level_tables::LevelRow;
+
+engine::Ref<GamePlayHandler> GamePlayHandler::inst;
 bool GamePlayHandler::isnextClick = false;
 bool GamePlayHandler::tfunction = false;
 
 namespace {
+
 // Changing the camera or the control type on the driving buttons closes the settings
 // drawer's flag without touching its animator, so the next toggle opens it again.
 [[maybe_unused]] const bool drawerFlagFollowsDrivingButtons =
     (engine::vehicles::DrivingButtons::addControlChangeListener(
          [] { GamePlayHandler::tfunction = false; }),
      true);
+
+const char* const kGamePlayScene = "Stunt_GamePlay";
+const char* const kMenuScene = "Stunt_MainMenu";
+/// How long the shop's messages stay up, seconds of scaled time.
+constexpr float kMessageSeconds = 3;
+/// The computer-driven cars a selection wakes (entry 0 only in Multi).
+constexpr size_t kRivalCars = 12;
+
+/// The row for the stored "level_number", or none when the table has no such row. A level
+/// that is found is reported before the set-up changes anything.
+const LevelRow* startStoredLevel(std::span<const LevelRow> table) {
+  int level = Store::getInt("level_number");
+  if (level < 0 || level >= static_cast<int>(table.size())) return nullptr;
+  CustomAnalytics::logLevelStarted("Level", engine::mathf::formatInt(level));
+  return &table[static_cast<size_t>(level)];
+}
+
+void enableImage(const Ref<GameObject>& object) {
+  if (auto* image = object->getComponent<engine::Image>()) image->setEnabled(true);
+}
+
+std::string coinLabel() {
+  return " " + engine::mathf::formatInt(Store::getInt("cashin"));
+}
+
+/// "car1" to "car26": the ownership key of a model for sale.
+std::string ownershipKey(int model) {
+  return "car" + engine::mathf::formatInt(model);
+}
+
+bool isOwned(int model) {
+  if (model == 0) return true;
+  return model_prices::priceOf(model) && Store::getInt(ownershipKey(model)) == 1;
+}
+
+engine::vehicles::CarController* controllerOf(const Ref<GameObject>& model) {
+  return model ? model->getComponent<engine::vehicles::CarController>() : nullptr;
+}
+
+void enableDriver(const Ref<GameObject>& car) {
+  if (auto* driver = car->getComponent<engine::vehicles::CarAIDriver>()) driver->setEnabled(true);
+}
+
 }  // namespace
 
+void GamePlayHandler::awake() {
+  inst = Ref<GamePlayHandler>::fromRaw(this);
+}
+
+void GamePlayHandler::start() {
+  engine::Time::setTimeScale(1);
+  engine::AudioListener::setVolume(1);
+  ModleNum = Store::getInt("MNum");
+  // The store is not validated: a model index from another build of the scene, or one
+  // written by hand, shows the free model instead of leaving the showroom empty and the
+  // rest of the set-up undone.
+  if (ModleNum < 0 || ModleNum >= static_cast<int>(CarModle.size())) ModleNum = 0;
+  if (!CarModle.empty()) CarModle[static_cast<size_t>(ModleNum)]->setActive(true);
+  cash->text = coinLabel();
+  switch (Store::getInt("mode")) {
+    case 0:
+      LevelSelection();
+      break;
+    case 1:
+      levelselection2();
+      break;
+    case 2:
+      levelselection3();
+      break;
+    case 3:
+      levelselection4();
+      break;
+    case 4:
+      levelselection5();
+      break;
+    default:
+      break;  // an unknown mode sets up no track
+  }
+}
+
+void GamePlayHandler::update() {
+  // Control is granted back every frame, so a withdrawal (the finish's stop-control flag)
+  // lasts at most until this frame.
+  for (const auto& model : CarModle)
+    if (auto* controller = controllerOf(model)) controller->canControl = true;
+}
+
+// ---- level set-up ----
+
+void GamePlayHandler::switchOnLevel(const LevelList& list, const LevelRow& row) {
+  list.at(static_cast<size_t>(row.entry))->setActive(true);
+}
+
+void GamePlayHandler::placeFinish(const LevelRow& row) {
+  if (!row.finish) return;
+  Endpoint->transform().setPosition(*row.finish);
+  Endpoint->transform().setRotation(engine::Quaternion::euler(0, row.finishYaw, 0));
+}
+
+void GamePlayHandler::placeBoundary(const LevelRow& row) {
+  if (row.boundary) boundery->transform().setPosition(*row.boundary);
+}
+
+void GamePlayHandler::applySky(const LevelRow& row) {
+  if (row.sky != level_tables::kKeepSky)
+    engine::RenderSettings::setSkybox(SkyboxMAt.at(static_cast<size_t>(row.sky)));
+}
+
+void GamePlayHandler::setUpTrackFirst(std::span<const LevelRow> table, const LevelList& list) {
+  const LevelRow* row = startStoredLevel(table);
+  if (!row) return;
+  switchOnLevel(list, *row);
+  placeFinish(*row);
+  placeBoundary(*row);
+  applySky(*row);
+}
+
+void GamePlayHandler::setUpSkyFirst(std::span<const LevelRow> table, const LevelList& list) {
+  const LevelRow* row = startStoredLevel(table);
+  if (!row) return;
+  applySky(*row);
+  switchOnLevel(list, *row);
+  placeFinish(*row);
+  placeBoundary(*row);
+}
+
+void GamePlayHandler::LevelSelection() {
+  setUpTrackFirst(level_tables::kRampsLevels, levels);
+}
+
+void GamePlayHandler::levelselection2() {
+  setUpTrackFirst(level_tables::kImpossibleLevels, levels2);
+}
+
+void GamePlayHandler::levelselection3() {
+  engine::Log::info("EnterHere");
+  const LevelRow* row = startStoredLevel(level_tables::kDeathLevels);
+  if (!row) return;
+  enableImage(ParentImage);
+  enableImage(ForDeathMode);
+  switchOnLevel(levels3, *row);
+  placeFinish(*row);
+}
+
+void GamePlayHandler::levelselection4() {
+  engine::Log::info("EnterHere");
+  setUpSkyFirst(level_tables::kGalaxyLevels, levels4);
+}
+
+void GamePlayHandler::levelselection5() {
+  engine::Log::info("EnterHere");
+  engine::Log::info("EnterHere Multi");
+  setUpSkyFirst(level_tables::kMultiLevels, levels5);
+}
+
+// ---- panel controls ----
+
+void GamePlayHandler::OnPause() {
+  CustomAnalytics::logLevelStarted("GamePlay_Pause", "pause");
+  RcPanel->setActive(false);
+  bikepanel->setActive(false);
+  PausePanel->setActive(true);
+  // The time scale stays: a pause inside a slow-motion section keeps it slow underneath.
+  engine::AudioListener::setVolume(0);
+}
+
+void GamePlayHandler::OnResume() {
+  RcPanel->setActive(true);
+  PausePanel->setActive(false);
+  engine::Time::setTimeScale(1);
+  engine::AudioListener::setVolume(1);
+}
+
+void GamePlayHandler::OnRestart() {
+  CustomAnalytics::logLevelStarted("GamePlay_Pause", "Restrart");
+  engine::SceneManager::loadScene(kGamePlayScene);
+  engine::Time::setTimeScale(1);
+}
+
+void GamePlayHandler::OnCompleteRestart() {
+  // The completion has already stepped "level_number" on; step it back to replay.
+  Store::setInt("level_number", Store::getInt("level_number") - 1);
+  engine::SceneManager::loadScene(kGamePlayScene);
+}
+
+void GamePlayHandler::OnHome() {
+  isnextClick = false;
+  engine::SceneManager::loadScene(kMenuScene);
+  engine::Time::setTimeScale(1);
+}
+
+void GamePlayHandler::OnNext() {
+  CustomAnalytics::logLevelStarted("GamePlay_Pause", "next");
+  isnextClick = true;
+  engine::SceneManager::loadScene(kMenuScene);
+  engine::Time::setTimeScale(1);
+}
+
+void GamePlayHandler::toglee() {
+  if (tfunction) {
+    tfunction = false;
+    uianim->setBool("Open", false);
+  } else {
+    uianim->setBool("Open", true);
+    tfunction = true;
+  }
+}
+
+void GamePlayHandler::rewardvido() {
+  // The label is not refreshed; the new balance shows from the next scene start.
+  Store::setInt("cashin", Store::getInt("cashin") + 2000);
+}
+
+void GamePlayHandler::textoff() {
+  PurchasedText->setActive(false);
+  LowCashText->setActive(false);
+}
+
+void GamePlayHandler::cameraReverse() {
+  if (ModleNum < 0 || ModleNum >= static_cast<int>(CarModle.size())) return;
+  if (auto* controller = controllerOf(CarModle[static_cast<size_t>(ModleNum)]))
+    controller->camreverser = true;
+}
+
+void GamePlayHandler::NewLevelFail() {
+  FailPanel->setActive(true);
+  engine::Log::info("level fails");
+}
+
+engine::Routine GamePlayHandler::loadinghide() {
+  co_await engine::waitSeconds(2);
+  addloading->setActive(false);
+}
+
+// ---- showroom and shop ----
+
+void GamePlayHandler::showOnly(int index) {
+  for (const auto& model : CarModle) model->setActive(false);
+  ModleNum = index;
+  CarModle[static_cast<size_t>(index)]->setActive(true);
+  CarCheck();
+}
+
+void GamePlayHandler::NextModleBtn() {
+  if (ModleNum < static_cast<int>(CarModle.size()) - 1) {
+    startRoutine("NextCar");
+    return;
+  }
+  if (!CarModle.empty()) showOnly(0);
+}
+
+void GamePlayHandler::PreviousModleBtn() {
+  if (ModleNum > 0) {
+    startRoutine("PreviousCar");
+    return;
+  }
+  if (!CarModle.empty()) showOnly(static_cast<int>(CarModle.size()) - 1);
+}
+
+engine::Routine GamePlayHandler::NextCar() {
+  co_await engine::waitSeconds(0.001f);
+  // A second press during the wait has already moved on: past the last model the step
+  // wraps like the button does, so the index never leaves the list.
+  int last = static_cast<int>(CarModle.size()) - 1;
+  if (ModleNum >= last) {
+    if (last >= 0) showOnly(0);
+    co_return;
+  }
+  CarModle[static_cast<size_t>(ModleNum)]->setActive(false);
+  ++ModleNum;
+  CarModle[static_cast<size_t>(ModleNum)]->setActive(true);
+  CarCheck();
+}
+
+engine::Routine GamePlayHandler::PreviousCar() {
+  if (ModleNum >= 0 && ModleNum < static_cast<int>(CarModle.size()))
+    CarModle[static_cast<size_t>(ModleNum)]->setActive(false);
+  co_await engine::waitSeconds(0.001f);
+  if (ModleNum <= 0) {
+    // Model 0 was reached by another step during the wait: wrap to the last model.
+    if (!CarModle.empty()) showOnly(static_cast<int>(CarModle.size()) - 1);
+    co_return;
+  }
+  // Hiding the model again is a no-op for a single step; after quick steps it is the one
+  // an earlier step showed while this one was waiting.
+  CarModle[static_cast<size_t>(ModleNum)]->setActive(false);
+  --ModleNum;
+  CarModle[static_cast<size_t>(ModleNum)]->setActive(true);
+  CarCheck();
+}
+
+void GamePlayHandler::CarCheck() {
+  bool owned = isOwned(ModleNum);
+  buybtn->setActive(!owned);
+  Selectbtn->setActive(owned);
+  LockImage->setActive(!owned);
+  if (owned) return;
+  // Models past the price table keep whatever label was shown.
+  if (auto price = model_prices::priceOf(ModleNum)) CashRequired->text = std::string(price->label);
+}
+
+void GamePlayHandler::buyCars() {
+  auto price = model_prices::priceOf(ModleNum);
+  if (price && Store::getInt("cashin") >= price->price) {
+    Store::setInt("cashin", Store::getInt("cashin") - price->price);
+    Store::setInt(ownershipKey(ModleNum), 1);
+    cash->text = coinLabel();
+    buybtn->setActive(false);
+    PurchasedText->setActive(true);
+  } else {
+    LowCashText->setActive(true);
+  }
+  invoke("textoff", kMessageSeconds);
+  CarCheck();
+}
+
+void GamePlayHandler::ModleSelctionBtn() {
+  Store::setInt("MNum", ModleNum);
+  CarSelectionPanel->setActive(false);
+  RcPanel->setActive(true);
+  rccam->setActive(true);
+  carscam->setActive(false);
+  cars.at(0)->setActive(true);
+  if (MainMenuHandler::ismultiplayer) enableDriver(cars[0]);
+  for (size_t i = 1; i < kRivalCars && i < cars.size(); ++i) enableDriver(cars[i]);
+}
+
 SKYWAY_COMPONENT(GamePlayHandler, engine::Component) {
-  t.staticField("isnextClick", &GamePlayHandler::isnextClick, "left the level with \"next\"");
-  t.staticField("tfunction", &GamePlayHandler::tfunction, "the settings drawer is open");
+  using G = GamePlayHandler;
+  t.field("levels", &G::levels, "Ramps level objects (mode 0)");
+  t.field("levels2", &G::levels2, "Impossible level objects (mode 1)");
+  t.field("levels3", &G::levels3, "Death level objects (mode 2)");
+  t.field("levels4", &G::levels4, "Galaxy level objects (mode 3)");
+  t.field("levels5", &G::levels5, "Multi level objects (mode 4)");
+  t.field("Endpoint", &G::Endpoint, "the finish object");
+  t.field("boundery", &G::boundery, "the boundary object");
+  t.field("SkyboxMAt", &G::SkyboxMAt, "sky material names");
+  t.field("ParentImage", &G::ParentImage, "image shown in Death mode");
+  t.field("ForDeathMode", &G::ForDeathMode, "the death-mode bar");
+  t.field("cash", &G::cash, "the coin label");
+  t.field("RcPanel", &G::RcPanel, "the driving controls");
+  t.field("bikepanel", &G::bikepanel, "a second controls panel");
+  t.field("PausePanel", &G::PausePanel, "the pause panel");
+  t.field("uianim", &G::uianim, "the settings drawer animator");
+  t.field("addloading", &G::addloading, "the loading veil");
+  t.field("FailPanel", &G::FailPanel, "the fail panel of the death-mode bar");
+  t.field("CarModle", &G::CarModle, "the vehicle models");
+  t.field("ModleNum", &G::ModleNum, "index of the model on display");
+  t.field("CarSelectionPanel", &G::CarSelectionPanel, "the showroom controls");
+  t.field("buybtn", &G::buybtn, "the buy button");
+  t.field("Selectbtn", &G::Selectbtn, "the select button");
+  t.field("LockImage", &G::LockImage, "the lock over a model not owned");
+  t.field("CashRequired", &G::CashRequired, "the price label");
+  t.field("PurchasedText", &G::PurchasedText, "message after a purchase");
+  t.field("LowCashText", &G::LowCashText, "message when the coins fall short");
+  t.field("rccam", &G::rccam, "the chase camera");
+  t.field("carscam", &G::carscam, "the showroom camera");
+  t.field("cars", &G::cars, "the computer-driven cars");
+  t.staticField("inst", &G::inst, "the live gameplay controller");
+  t.staticField("isnextClick", &G::isnextClick, "left the level with \"next\"");
+  t.staticField("tfunction", &G::tfunction, "the settings drawer is open");
+  t.operation("LevelSelection", &G::LevelSelection);
+  t.operation("levelselection2", &G::levelselection2);
+  t.operation("levelselection3", &G::levelselection3);
+  t.operation("levelselection4", &G::levelselection4);
+  t.operation("levelselection5", &G::levelselection5);
+  t.operation("OnPause", &G::OnPause);
+  t.operation("OnResume", &G::OnResume);
+  t.operation("OnRestart", &G::OnRestart);
+  t.operation("OnCompleteRestart", &G::OnCompleteRestart);
+  t.operation("OnHome", &G::OnHome);
+  t.operation("OnNext", &G::OnNext);
+  t.operation("toglee", &G::toglee);
+  t.operation("rewardvido", &G::rewardvido);
+  t.operation("textoff", &G::textoff);
+  t.operation("cameraReverse", &G::cameraReverse);
+  t.operation("NewLevelFail", &G::NewLevelFail);
+  t.operation("NextModleBtn", &G::NextModleBtn);
+  t.operation("PreviousModleBtn", &G::PreviousModleBtn);
+  t.operation("buyCars", &G::buyCars);
+  t.operation("ModleSelctionBtn", &G::ModleSelctionBtn);
+  t.operation("CarCheck", &G::CarCheck);
+  t.routine("loadinghide", &G::loadinghide);
+  t.routine("NextCar", &G::NextCar);
+  t.routine("PreviousCar", &G::PreviousCar);
 }

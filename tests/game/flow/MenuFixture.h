@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "SceneLookup.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/app/Application.h"
 #include "engine/app/Store.h"
@@ -43,15 +44,7 @@ class MenuFixture : public ::testing::Test {
     for (double t = 0; t < seconds - 1e-9; t += 1.0 / 60) world.runFrame(1.0 / 60);
   }
 
-  engine::GameObject& at(const std::string& path) {
-    std::string root = path.substr(0, path.find('/'));
-    engine::GameObject* top = world.findObject(root, false);
-    if (!top) throw std::runtime_error("no root object " + root);
-    if (root == path) return *top;
-    engine::Transform* t = top->transform().find(path.substr(root.size() + 1));
-    if (!t) throw std::runtime_error("no object at " + path);
-    return t->gameObject();
-  }
+  engine::GameObject& at(const std::string& path) { return objectAt(world, path); }
 
   bool shown(const std::string& path) { return at(path).activeSelf(); }
 

@@ -1,0 +1,31 @@
+#include "engine/anim/Oscillator.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+void Oscillator::awake() {
+  origin_ = transform().localPosition();
+}
+
+// Moved in the fixed step so a kinematic body on the object follows it step by step and
+// its contacts stay in time with the cars.
+void Oscillator::fixedUpdate() {
+  if (period <= 0) return;
+  clock_ += Time::fixedDeltaTime() * speed;
+  float turn = 2.0f * 3.14159265f * (clock_ / period + phase);
+  Vector3 direction = axis.normalized();
+  transform().setLocalPosition(origin_ + direction * (amplitude * std::sin(turn)));
+}
+
+SKYWAY_COMPONENT(Oscillator, Animator) {
+  t.field("axis", &Oscillator::axis, "direction of travel in parent space");
+  t.field("amplitude", &Oscillator::amplitude, "largest distance from the start, m");
+  t.field("period", &Oscillator::period, "one full swing, s (scaled)");
+  t.field("phase", &Oscillator::phase, "start point in the swing, 0..1 of a period");
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/anim/Animator.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+/// An animator that plays one built-in clip: its object swings to and fro along a local
+/// axis about where it started (spikes rising and sinking, blocks sweeping across a road).
+/// Like any animator, disabling it freezes the object where it is.
+class Oscillator : public Animator {
+  SKYWAY_COMPONENT_DECL(Oscillator)
+
+ public:
+  /// Direction of travel in the object's parent space (normalised when used).
+  Vector3 axis{1, 0, 0};
+  /// Largest distance from the starting place, m.
+  float amplitude = 1;
+  /// Time of one full swing, seconds of scaled time.
+  float period = 2;
+  /// Where in the swing the clip starts, 0..1 of a period.
+  float phase = 0;
+
+  void awake() override;
+  void fixedUpdate() override;
+
+ private:
+  Vector3 origin_;
+  float clock_ = 0;
+};
+
+}  // namespace engine

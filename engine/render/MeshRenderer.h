@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+/// Draws its object with one of the front end's built-in meshes (road slab, car body,
+/// wheel, crate...), scaled to the object's box collider where it has one. Headless runs
+/// keep it as plain state.
+class MeshRenderer : public Component {
+  SKYWAY_COMPONENT_DECL(MeshRenderer)
+
+ public:
+  /// Name of the built-in mesh ("road", "wheel", "car_body_coupe"...).
+  std::string mesh;
+  /// RGBA tint, 0..1 each.
+  std::vector<float> color{1, 1, 1, 1};
+  /// Picture laid over the mesh (none: plain colour).
+  std::string texture;
+};
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+/// Draws a flat picture at its object (pickups, markers). Its enabled flag is whether it is
+/// drawn; switching it off leaves the object and its colliders as they are.
+class SpriteRenderer : public Component {
+  SKYWAY_COMPONENT_DECL(SpriteRenderer)
+
+ public:
+  /// Name of the picture drawn.
+  std::string sprite;
+};
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+/// A death-mode obstacle: each solid hit of the player's car takes a tenth off the
+/// gameplay controller's death-mode bar; the hit that empties it fails the level, and so
+/// does every hit after that.
+class DeathModeScript : public engine::Component {
+  SKYWAY_COMPONENT_DECL(DeathModeScript)
+
+ public:
+  void onCollisionEnter(const engine::Collision& collision) override;
+
+ private:
+  /// Kept for the scene; not read (the obstacle works on the controller's bar).
+  bool once = false;
+};

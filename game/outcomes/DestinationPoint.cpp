@@ -1,0 +1,188 @@
+#include "game/outcomes/DestinationPoint.h"
+
+#include <array>
+#include <climits>
+#include <cstdint>
+
+#include "engine/app/Store.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Collider.h"
+#include "engine/vehicles/CarController.h"
+#include "game/outcomes/GCFailScript1.h"
+
+using engine::Store;
+using DP = DestinationPoint;
+
+namespace {
+
+/// Adds without wrapping: a balance or level number near the top of the range stays at the
+/// top instead of turning negative (the store is not validated, so anything can be there).
+int addWithoutWrap(int value, int amount) {
+  std::int64_t sum = static_cast<std::int64_t>(value) + amount;
+  if (sum > INT_MAX) return INT_MAX;
+  if (sum < INT_MIN) return INT_MIN;
+  return static_cast<int>(sum);
+}
+
+void addCoins(int amount) {
+  Store::setInt("cashin", addWithoutWrap(Store::getInt("cashin"), amount));
+}
+
+/// Highest unlocked level index of each mode, indexed by the stored "mode".
+const std::array<const char*, 5> kProgressKeys{"compare", "compare2", "compare3", "compare4",
+                                               "compare5"};
+
+}  // namespace
+
+/// One stage of the bonus count: its flag, bar, target, fill rate, label and the stage after
+/// it (none for the last).
+struct DestinationPoint::CountStage {
+  bool DP::*flag;
+  engine::Ref<engine::Slider> DP::*bar;
+  int DP::*target;
+  /// Bar units per second of scaled time.
+  float rate;
+  engine::Ref<engine::Text> DP::*label;
+  bool DP::*next;
+};
+
+void DestinationPoint::start() {
+  Timer = engine::Random::range(20, 101);
+  stunter = engine::Random::range(30, 150);
+  bonuser = engine::Random::range(10, 50);
+}
+
+void DestinationPoint::update() {
+  static const std::array<CountStage, 3> kStages{{
+      {&DP::tslider, &DP::TimeSlider, &DP::Timer, 40, &DP::TTimeText, &DP::sslider},
+      {&DP::sslider, &DP::StuntsSlider, &DP::stunter, 50, &DP::SStuntsText, &DP::bslider},
+      {&DP::bslider, &DP::BonusSlider, &DP::bonuser, 40, &DP::BBonusText, nullptr},
+  }};
+  for (const CountStage& stage : kStages) {
+    if (this->*stage.flag) {
+      advance(stage);
+      return;
+    }
+  }
+}
+
+void DestinationPoint::advance(const CountStage& stage) {
+  engine::Slider& bar = *(this->*stage.bar);
+  if (bar.value() < static_cast<float>(this->*stage.target)) {
+    bar.setValue(bar.value() + engine::Time::deltaTime() * stage.rate);
+    // Read back from the slider: its range decides what the label shows and what is paid.
+    dumpingvalue = static_cast<int>(bar.value());
+    (this->*stage.label)->text = "+" + engine::mathf::formatInt(dumpingvalue);
+    return;
+  }
+  this->*stage.flag = false;
+  if (stage.next) {
+    this->*stage.next = true;
+    addCoins(dumpingvalue);
+    cashnmber = addWithoutWrap(cashnmber, dumpingvalue);
+    return;
+  }
+  cashnmber = addWithoutWrap(cashnmber, dumpingvalue);
+  cashEarned->text = " " + engine::mathf::formatInt(cashnmber);
+  addCoins(dumpingvalue);
+  startRoutine("completed");
+}
+
+void DestinationPoint::onTriggerEnter(engine::Collider& other) {
+  if (!other.compareTag("Player")) return;
+  engine::vehicles::CarController::stopControl = true;
+  anim->setBool("cal", false);
+  rccam->setActive(false);
+  finalCam->setActive(true);
+  shashka->setActive(true);
+  winsound->setActive(true);
+  rcpanel->setActive(false);
+  Particlesnewwaly->setActive(true);
+  addCoins(300);
+  // No guard against a second entry: each "Player" collider that enters pays again and
+  // starts another completion; the progress record still happens only once.
+  int level = Store::getInt("level_number");
+  if (level >= 5 && level <= 8)
+    addCoins(200);
+  else if (level >= 9)
+    addCoins(700);
+  startRoutine("completed");
+}
+
+void DestinationPoint::onTriggerExit(engine::Collider&) {
+  anim->setBool("Paint", true);
+  PBar->setValue(0);
+  ParkingBar->setActive(false);
+}
+
+engine::Routine DestinationPoint::completed() {
+  // After an enemy fail the run is over already; the panel comes at once.
+  if (!GCFailScript1::isfail) co_await engine::waitSeconds(7);
+  PointsPanel->setActive(false);
+  CompletePanel->setActive(true);
+  engine::Time::setTimeScale(0);
+  if (unlockL) recordProgress();
+  unlockL = false;
+  engine::AudioListener::setVolume(0);
+  CompletePanel->setActive(true);
+}
+
+void DestinationPoint::recordProgress() {
+  int next = addWithoutWrap(Store::getInt("level_number"), 1);
+  Store::setInt("level_number", next);
+  int mode = Store::getInt("mode");
+  if (mode < 0 || mode >= static_cast<int>(kProgressKeys.size())) return;
+  const char* key = kProgressKeys[static_cast<size_t>(mode)];
+  int reached = Store::getInt("level_number");
+  // Replaying an earlier level never takes progress back.
+  if (Store::getInt(key) < reached) Store::setInt(key, reached);
+}
+
+engine::Routine DestinationPoint::Ddelay() {
+  co_await engine::waitSeconds(8);
+  PointsPanel->setActive(true);
+  tslider = true;
+}
+
+engine::Routine DestinationPoint::loadinghide() {
+  co_await engine::waitSeconds(5);
+  addloading->setActive(false);
+}
+
+SKYWAY_COMPONENT(DestinationPoint, engine::Component) {
+  t.field("ParkingBar", &DP::ParkingBar, "parking bar display");
+  t.field("CompletePanel", &DP::CompletePanel, "the level-complete panel");
+  t.field("rcpanel", &DP::rcpanel, "the driving controls panel");
+  t.field("PointsPanel", &DP::PointsPanel, "the bonus-count panel");
+  t.field("addloading", &DP::addloading, "loading veil");
+  t.field("PBar", &DP::PBar, "parking bar value, bar units");
+  t.field("TimeSlider", &DP::TimeSlider, "time bar, bar units");
+  t.field("BonusSlider", &DP::BonusSlider, "bonus bar, bar units");
+  t.field("StuntsSlider", &DP::StuntsSlider, "stunts bar, bar units");
+  t.field("unlockL", &DP::unlockL, "progress may still be recorded");
+  t.field("bslider", &DP::bslider, "the bonus stage runs");
+  t.field("tslider", &DP::tslider, "the time stage runs");
+  t.field("sslider", &DP::sslider, "the stunts stage runs");
+  t.field("anim", &DP::anim, "finish animator (\"cal\", \"Paint\")");
+  t.field("rccam", &DP::rccam, "the car-follow camera");
+  t.field("bikecam", &DP::bikecam, "a second camera, not read");
+  t.field("finalCam", &DP::finalCam, "the finish camera");
+  t.field("shashka", &DP::shashka, "finish effect");
+  t.field("Particlesnewwaly", &DP::Particlesnewwaly, "finish effect");
+  t.field("BBonusText", &DP::BBonusText, "bonus bar label");
+  t.field("SStuntsText", &DP::SStuntsText, "stunts bar label");
+  t.field("TTimeText", &DP::TTimeText, "time bar label");
+  t.field("cashEarned", &DP::cashEarned, "count total label, coins");
+  t.field("Timer", &DP::Timer, "time bar target, bar units");
+  t.field("bonuser", &DP::bonuser, "bonus bar target, bar units");
+  t.field("stunter", &DP::stunter, "stunts bar target, bar units");
+  t.field("dumpingvalue", &DP::dumpingvalue, "current bar value, truncated");
+  t.field("cashnmber", &DP::cashnmber, "count total, coins");
+  t.field("winsound", &DP::winsound, "win sound source object");
+  t.routine("completed", &DP::completed);
+  t.routine("Ddelay", &DP::Ddelay);
+  t.routine("loadinghide", &DP::loadinghide);
+}

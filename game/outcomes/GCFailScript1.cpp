@@ -1,0 +1,33 @@
+#include "game/outcomes/GCFailScript1.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+
+bool GCFailScript1::isfail = false;
+
+void GCFailScript1::start() {
+  isfail = false;
+}
+
+void GCFailScript1::onTriggerEnter(engine::Collider& other) {
+  if (!other.compareTag("Enemy")) return;
+  engine::Log::info("enemy hit");
+  rcpanel->setActive(false);
+  engine::AudioListener::setVolume(0);
+  startRoutine("levelFail");
+}
+
+engine::Routine GCFailScript1::levelFail() {
+  co_await engine::waitSeconds(5);
+  FailPanel->setActive(true);
+  engine::Time::setTimeScale(0);
+  engine::Log::info("level fails");
+  isfail = true;
+}
+
+SKYWAY_COMPONENT(GCFailScript1, FailLinks) {
+  t.staticField("isfail", &GCFailScript1::isfail, "an enemy fail has completed");
+  t.routine("levelFail", &GCFailScript1::levelFail);
+}

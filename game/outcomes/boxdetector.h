@@ -1,0 +1,23 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+
+/// A breakable box: a "Player" collider entering breaks it (pieces hidden, breaking effect
+/// on) and slows the game to 0.4 for 0.4 seconds of real time; then the time scale is back
+/// at 1 and the box is gone. It never fails the level.
+class boxdetector : public engine::Component {
+  SKYWAY_COMPONENT_DECL(boxdetector)
+
+ public:
+  /// The intact box's pieces, hidden at the hit in this order.
+  std::vector<engine::Ref<engine::GameObject>> boxpieces;
+  /// Breaking effect, switched on at the hit.
+  engine::Ref<engine::GameObject> particles;
+
+  void onTriggerEnter(engine::Collider& other) override;
+
+  /// Ends the slow motion after 0.4 seconds of real time and hides the box.
+  engine::Routine close();
+};

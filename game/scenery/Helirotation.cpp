@@ -1,0 +1,7 @@
+#include "game/scenery/Helirotation.h"
+
+void Helirotation::update() {
+  transform().rotate(0, 2, 0);
+}
+
+SKYWAY_COMPONENT(Helirotation, engine::Component) {}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/physics/WheelCollider.h"
+
+/// A minimal keyboard drive for a simple car: the space key starts it, and from then on the
+/// two rear wheels are kept under a fixed motor torque for good.
+class carScript : public engine::Component {
+  SKYWAY_COMPONENT_DECL(carScript)
+
+ public:
+  /// Rear right wheel.
+  engine::Ref<engine::WheelCollider> wheelRR;
+  /// Rear left wheel.
+  engine::Ref<engine::WheelCollider> wheelRL;
+  /// Motor torque on each rear wheel once started, N m.
+  int enginePower = 0;
+
+  /// Driving has been started (space was pressed).
+  bool started() const { return go; }
+
+  void update() override;
+
+ private:
+  /// Driving has been started.
+  bool go = false;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class Collider;
+}
+
+/// The nitro pickup on the tracks: a sprite with a trigger volume. The player's car that
+/// drives through it is kicked forward along the pickup's facing, and the main camera's view
+/// widens toward the pickup's `Max` until it gets there, then snaps back to 60 degrees.
+class nos : public engine::Component {
+  SKYWAY_COMPONENT_DECL(nos)
+
+ public:
+  /// Field of view at which the widening ends, degrees.
+  int Max = 0;
+  /// Narrowest field of view, degrees (kept for tuning; not used).
+  int Min = 0;
+  /// A boost's camera widening is in progress; shared by every pickup of the scene.
+  static bool NOS;
+  /// Kept for tuning; not used.
+  static bool NOSBACK;
+
+  /// Strength of the kick: the car gains kKick x step x step m/s along the pickup's facing
+  /// (12 m/s with the 0.02 s fixed step).
+  static constexpr float kKick = 30000;
+  /// Field of view the main camera goes back to after a boost, degrees.
+  static constexpr float kRestingView = 60;
+
+  /// This pickup's widening factor, 0.01 at first; grows while a boost lasts, never reset.
+  float widening() const { return t; }
+
+  /// Stops drawing the pickup; its trigger stays, so driving through it again kicks again.
+  void NOSDESTROY();
+
+  void update() override;
+  void onTriggerEnter(engine::Collider& other) override;
+
+ private:
+  /// Interpolation factor of this pickup's widening.
+  float t = 0.01f;
+};

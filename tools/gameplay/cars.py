@@ -1,0 +1,177 @@
+"""The 27 showroom models and the 12 computer-driven rivals of "Stunt_GamePlay".
+
+Models get dearer, stronger, faster and grippier down the list; shapes and colours set
+each apart. Every model must finish every level, so even the free one has enough pull for
+the steepest climb and the dearest one is still steerable at its top speed.
+"""
+
+from scene_refs import UI
+
+# name, body shape, RGBA colour
+MODELS = [
+    ("Rookie", "hatch", [0.95, 0.8, 0.1, 1]),
+    ("Pebble", "hatch", [0.3, 0.75, 0.95, 1]),
+    ("Sprout", "hatch", [0.45, 0.85, 0.3, 1]),
+    ("Comet", "coupe", [0.95, 0.45, 0.1, 1]),
+    ("Drifter", "coupe", [0.8, 0.1, 0.15, 1]),
+    ("Bolt", "coupe", [0.95, 0.95, 0.95, 1]),
+    ("Mirage", "coupe", [0.55, 0.3, 0.85, 1]),
+    ("Ranger", "pickup", [0.35, 0.45, 0.25, 1]),
+    ("Boulder", "pickup", [0.55, 0.35, 0.2, 1]),
+    ("Tundra", "pickup", [0.85, 0.9, 0.95, 1]),
+    ("Falcon", "sedan", [0.15, 0.2, 0.5, 1]),
+    ("Shadow", "sedan", [0.1, 0.1, 0.12, 1]),
+    ("Aurora", "sedan", [0.2, 0.8, 0.7, 1]),
+    ("Vortex", "sport", [0.9, 0.15, 0.5, 1]),
+    ("Tempest", "sport", [0.2, 0.5, 0.95, 1]),
+    ("Inferno", "sport", [0.95, 0.25, 0.05, 1]),
+    ("Glacier", "sport", [0.7, 0.9, 1.0, 1]),
+    ("Raptor", "muscle", [0.25, 0.25, 0.3, 1]),
+    ("Thunder", "muscle", [0.95, 0.75, 0.0, 1]),
+    ("Titan", "muscle", [0.5, 0.05, 0.1, 1]),
+    ("Phantom", "super", [0.85, 0.85, 0.9, 1]),
+    ("Nebula", "super", [0.35, 0.1, 0.6, 1]),
+    ("Eclipse", "super", [0.05, 0.05, 0.05, 1]),
+    ("Zenith", "super", [0.1, 0.9, 0.4, 1]),
+    ("Quasar", "hyper", [0.95, 0.4, 0.7, 1]),
+    ("Pulsar", "hyper", [0.2, 0.95, 0.95, 1]),
+    ("Stellar", "hyper", [1.0, 0.85, 0.4, 1]),
+]
+
+# body shape: body size (w, h, l), cabin size, cabin offset z, wheel radius, track, base
+SHAPES = {
+    "hatch": ((1.7, 0.6, 3.8), (1.5, 0.55, 1.9), -0.3, 0.33, 0.78, 1.25),
+    "coupe": ((1.8, 0.55, 4.2), (1.5, 0.45, 1.8), -0.4, 0.34, 0.8, 1.35),
+    "pickup": ((1.95, 0.75, 4.9), (1.75, 0.6, 1.6), 0.7, 0.4, 0.86, 1.6),
+    "sedan": ((1.85, 0.6, 4.6), (1.6, 0.5, 2.2), -0.2, 0.35, 0.82, 1.45),
+    "sport": ((1.9, 0.5, 4.4), (1.45, 0.4, 1.6), -0.5, 0.34, 0.84, 1.4),
+    "muscle": ((1.95, 0.6, 4.8), (1.55, 0.45, 1.8), -0.6, 0.36, 0.86, 1.5),
+    "super": ((2.0, 0.45, 4.5), (1.4, 0.38, 1.5), -0.3, 0.35, 0.88, 1.42),
+    "hyper": ((2.05, 0.42, 4.7), (1.35, 0.35, 1.5), -0.2, 0.35, 0.9, 1.48),
+}
+
+SHOWROOM_SPOT = (0.0, 0.7, 0.0)
+RIVAL_COLOR = [0.6, 0.6, 0.65, 1]
+
+
+def handling(k, count):
+    """Mass, top speed, torque scale, grip and braking of model k: rising with the price."""
+    u = k / (count - 1)
+    return {
+        "mass": 1250 + 300 * u,
+        "topSpeed": 150 + 110 * u,
+        "torque": 1.0 + 1.1 * u,
+        "grip": 1.0 + 0.45 * u,
+        "brake": 2600 + 1400 * u,
+        "downforce": 1.2 + 1.4 * u,
+    }
+
+
+def torque_curve(scale):
+    return [[1000, 260 * scale], [2500, 330 * scale], [4500, 380 * scale],
+            [6000, 350 * scale], [7000, 290 * scale]]
+
+
+def wheel(name, pos, radius, grip):
+    return {"name": name, "position": pos, "components": [{
+        "type": "WheelCollider", "radius": radius, "mass": 20, "suspensionDistance": 0.25,
+        "suspensionSpring": {"spring": 60000, "damper": 4500, "targetPosition": 0.8},
+        "forwardFriction": {"extremumSlip": 0.4, "extremumValue": 1.0, "asymptoteSlip": 0.8,
+                            "asymptoteValue": 0.5, "stiffness": grip},
+        "sidewaysFriction": {"extremumSlip": 0.2, "extremumValue": 1.0, "asymptoteSlip": 0.5,
+                             "asymptoteValue": 0.75, "stiffness": grip},
+    }]}
+
+
+def renderer(mesh, color):
+    return {"type": "MeshRenderer", "mesh": mesh, "color": color}
+
+
+def car_object(name, shape, color, spec, tag, extra_components, extra_children=()):
+    body, cabin, cabin_z, radius, track, base = SHAPES[shape]
+    path = name
+    wheels = [("WheelFL", -track, base), ("WheelFR", track, base), ("WheelRL", -track, -base),
+              ("WheelRR", track, -base)]
+    children = [
+        {"name": "Body", "tag": tag, "components": [
+            {"type": "BoxCollider", "size": list(body), "center": [0, 0.55, 0]},
+            renderer("car_body_" + shape, color)]},
+        {"name": "Cabin", "position": [0, 0.55 + body[1] / 2 + cabin[1] / 2, cabin_z],
+         "components": [renderer("car_cabin_" + shape, [0.15, 0.2, 0.25, 1])]},
+    ]
+    children += [wheel(w, [x, 0.25, z], radius, spec["grip"]) for w, x, z in wheels]
+    children += [{"name": "Model" + w[5:], "components": [renderer("wheel", [0.1, 0.1, 0.1, 1])]}
+                 for w, _, _ in wheels]
+    children += list(extra_children)
+    controller = {
+        "type": "CarController",
+        "frontLeftWheel": f"{path}/WheelFL", "frontRightWheel": f"{path}/WheelFR",
+        "rearLeftWheel": f"{path}/WheelRL", "rearRightWheel": f"{path}/WheelRR",
+        "frontLeftModel": f"{path}/ModelFL", "frontRightModel": f"{path}/ModelFR",
+        "rearLeftModel": f"{path}/ModelRL", "rearRightModel": f"{path}/ModelRR",
+        "torqueCurve": torque_curve(spec["torque"]), "topSpeed": round(spec["topSpeed"], 1),
+        "brakeTorque": round(spec["brake"]), "downforce": round(spec["downforce"], 2),
+    }
+    return {"name": name, "tag": tag, "position": list(SHOWROOM_SPOT), "components": [
+        {"type": "Rigidbody", "mass": round(spec["mass"]), "drag": 0.02, "angularDrag": 0.5,
+         "centerOfMass": [0, 0.15, 0]},
+        controller, *extra_components], "children": children}
+
+
+def player_model(k):
+    name, shape, color = MODELS[k]
+    spec = handling(k, len(MODELS))
+    path = f"Showroom/Cars/{name}"
+    boost = {"name": "Boost", "position": [0, 0.5, -SHAPES[shape][0][2] / 2],
+             "components": [], "children": [
+                 {"name": "Flame", "active": False,
+                  "components": [{"type": "ParticleSystem", "effect": "nitro_flame"}]}]}
+    # The car's trigger, for the hazards that come to it ("Enemy", "Sspikes"). Untagged, so
+    # only the body counts where the car itself enters a volume (one award per finish).
+    sensor = {"name": "Sensor", "components": [
+        {"type": "BoxCollider", "size": [2.2, 1.6, 5.0], "center": [0, 0.8, 0],
+         "isTrigger": True}]}
+    points = [
+        {"name": "StuntPointOne", "position": [7, 3, 6], "rotation": [15, -130, 0]},
+        {"name": "StuntPointTwo", "position": [-6, 2, -9], "rotation": [10, 35, 0]},
+    ]
+    components = [
+        {"type": "player_Car", "Player_Car_Camera": "CarCamera",
+         "stunt_point_One": f"{path}/StuntPointOne", "stunt_point_two": f"{path}/StuntPointTwo",
+         "NewShashka": f"{path}/Boost/Flame", "Particle": "Effects/FlagSparkle",
+         "PointsAdded": "Canvas/PointsAdded"},
+        {"type": "Pplayer", "FailPanel": UI["FailPanel"], "FailText": UI["FailText"],
+         "rcpanel": UI["rcpanel"], "blastobj": "Effects/Blast"},
+        {"type": "GCFailScript1", "FailPanel": UI["FailPanel"], "FailText": UI["FailText"],
+         "rcpanel": UI["rcpanel"], "rccam": UI["rccam"], "bikecam": UI["rccam"],
+         "addloading": UI["addloading"]},
+        {"type": "HandleTyreGrip", "tireGrip": 1000, "downforce": 55000},
+    ]
+    car = car_object(name, shape, color, spec, "Player", components,
+                     [boost, sensor, *points])
+    car["active"] = False
+    car["components"][1]["Bostshashka"] = f"{path}/Boost"
+    # The controller's references are written relative to the car's own path.
+    return retarget(car, name, path)
+
+
+def retarget(node, name, path):
+    text_from, text_to = f"{name}/", f"{path}/"
+    for c in node.get("components", []):
+        for key, value in list(c.items()):
+            if isinstance(value, str) and value.startswith(text_from):
+                c[key] = text_to + value[len(text_from):]
+    return node
+
+
+def rival(k):
+    shape = ["coupe", "sedan", "sport", "muscle"][k % 4]
+    spec = handling(8 + k, len(MODELS) + 8)
+    name = f"Rival{k + 1:02d}"
+    path = f"Rivals/{name}"
+    column, row = k % 2, k // 2
+    car = car_object(name, shape, RIVAL_COLOR if k % 3 else [0.9, 0.3, 0.2, 1], spec, "Untagged",
+                     [{"type": "CarAIDriver", "maxSpeed": round(spec["topSpeed"] * 0.8)}])
+    car["position"] = [-4.5 if column == 0 else 4.5, 0.7, -6.0 - 8.0 * row]
+    car["active"] = False
+    return retarget(car, name, path)

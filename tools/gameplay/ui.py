@@ -1,0 +1,209 @@
+"""The gameplay scene's canvas: showroom controls, driving controls with the settings
+drawer, pause, fail and complete panels, the points panel, the countdown and the
+death-mode bar. Laid out on a 1280x720 canvas, positions from its centre, pixels."""
+
+W, H = 1280, 720
+HANDLER = "GamePlay"  # the object that carries GamePlayHandler
+WHITE = [1, 1, 1, 1]
+GOLD = [1, 0.84, 0.2, 1]
+RED = [1, 0.3, 0.25, 1]
+GREEN = [0.4, 1, 0.5, 1]
+
+
+def rect(width, height, x=0, y=0):
+    return {"type": "RectTransform", "width": width, "height": height,
+            "anchoredPosition": [x, y]}
+
+
+def image(sprite, color=None, **more):
+    c = {"type": "Image", "sprite": sprite}
+    if color:
+        c["color"] = color
+    c.update(more)
+    return c
+
+
+def text(value, size, color=WHITE):
+    return {"type": "Text", "text": value, "fontSize": size, "color": color}
+
+
+def call(operation, target=HANDLER, component="GamePlayHandler"):
+    return {"target": target, "component": component, "operation": operation}
+
+
+def button(*calls):
+    return {"type": "Button", "interactable": True, "onClick": list(calls)}
+
+
+def obj(name, components, children=(), active=True):
+    o = {"name": name, "active": active, "components": list(components)}
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def label(name, value, size, width, height, x=0, y=0, color=WHITE, active=True):
+    return obj(name, [rect(width, height, x, y), text(value, size, color)], active=active)
+
+
+def action(name, sprite, width, height, x, y, operation, caption=None, size=34, active=True):
+    kids = [label("Label", caption, size, width, height)] if caption else []
+    return obj(name, [rect(width, height, x, y), image(sprite), button(call(operation))], kids,
+               active=active)
+
+
+def slider(name, width, y, maximum):
+    return obj(name, [rect(width, 34, 40, y),
+                      {"type": "Slider", "minValue": 0, "maxValue": maximum, "value": 0,
+                       "interactable": False}], [
+        obj("Background", [rect(width, 34), image("ui/bar_back")]),
+        obj("Fill", [rect(width - 8, 26), image("ui/bar_fill")]),
+    ])
+
+
+def showroom():
+    return obj("CarSelectionPanel", [rect(W, H)], [
+        action("PreviousButton", "ui/btn_arrow_left", 110, 110, -520, 0, "PreviousModleBtn"),
+        action("NextButton", "ui/btn_arrow_right", 110, 110, 520, 0, "NextModleBtn"),
+        obj("LockImage", [rect(120, 120, 0, 60), image("ui/lock")], active=False),
+        obj("buybtn", [rect(300, 100, 0, -260), image("ui/btn_buy"),
+                                      button(call("buyCars"))], [
+            obj("CoinIcon", [rect(48, 48, -90, 0), image("ui/coin_icon")]),
+            label("CashRequired", " 1500", 38, 200, 60, 30, 0, GOLD),
+        ], active=False),
+        action("Selectbtn", "ui/btn_select", 300, 100, 0, -260, "ModleSelctionBtn", "SELECT", 42),
+        label("PurchasedText", "PURCHASED!", 44, 600, 70, 0, 200, GREEN, active=False),
+        label("LowCashText", "NOT ENOUGH COINS", 44, 700, 70, 0, 200, RED, active=False),
+    ])
+
+
+def coin_bar():
+    return obj("CoinBar", [rect(280, 70, W / 2 - 170, H / 2 - 55), image("ui/coin_bar")], [
+        obj("CoinIcon", [rect(54, 54, -105, 0), image("ui/coin_icon")]),
+        label("Cash", " 500", 34, 180, 60, 30, 0, GOLD),
+    ])
+
+
+def driving_controls():
+    areas = [("Gas", 540, -250, "ui/btn_gas"), ("Brake", 400, -250, "ui/btn_brake"),
+             ("Left", -540, -250, "ui/btn_left"), ("Right", -400, -250, "ui/btn_right"),
+             ("Handbrake", 470, -110, "ui/btn_handbrake")]
+    pads = obj("Buttons", [rect(W, H)], [
+        obj(name, [rect(130, 130, x, y), image(sprite)]) for name, x, y, sprite in areas])
+    drawer = obj("SettingsDrawer", [rect(120, 360, W / 2 - 70, 100),
+                                    {"type": "Animator", "controller": "settings_drawer"}], [
+        action("CameraButton", "ui/btn_camera", 96, 96, 0, 110, "ChangeCamera"),
+        action("ReverseCamera", "ui/btn_camera_reverse", 96, 96, 0, 0, "cameraReverse"),
+        action("ControlsButton", "ui/btn_controls", 96, 96, 0, -110, "ChangeControlType"),
+    ])
+    for child in drawer["children"]:
+        if child["name"] in ("CameraButton", "ControlsButton"):
+            child["components"][2]["onClick"] = [
+                call(child["components"][2]["onClick"][0]["operation"], "Canvas/rcpanel",
+                     "DrivingButtons")]
+    rc = obj("rcpanel", [rect(W, H), {
+        "type": "DrivingButtons",
+        "gasArea": "Canvas/rcpanel/Buttons/Gas", "brakeArea": "Canvas/rcpanel/Buttons/Brake",
+        "leftArea": "Canvas/rcpanel/Buttons/Left", "rightArea": "Canvas/rcpanel/Buttons/Right",
+        "handbrakeArea": "Canvas/rcpanel/Buttons/Handbrake",
+        "controlPanels": ["Canvas/rcpanel/Buttons"]}], [
+        pads,
+        action("PauseButton", "ui/btn_pause", 90, 90, -W / 2 + 60, H / 2 - 60, "OnPause"),
+        action("SettingsButton", "ui/btn_settings", 90, 90, W / 2 - 60, H / 2 - 150, "toglee"),
+        drawer,
+    ], active=False)
+    return rc
+
+
+def pause_panel():
+    return obj("PausePanel", [rect(W, H), image("", [0, 0, 0, 0.6])], [
+        obj("Dialog", [rect(640, 420), image("ui/panel")], [
+            label("Title", "PAUSED", 56, 500, 80, 0, 140),
+            action("ResumeButton", "ui/btn_play", 260, 90, 0, 30, "OnResume", "RESUME"),
+            action("RestartButton", "ui/btn_restart", 260, 90, -140, -100, "OnRestart",
+                   "RESTART", 30),
+            action("HomeButton", "ui/btn_home", 260, 90, 140, -100, "OnHome", "HOME", 30),
+        ]),
+    ], active=False)
+
+
+def fail_panel():
+    return obj("FailPanel", [rect(W, H), image("", [0.2, 0, 0, 0.6])], [
+        obj("Dialog", [rect(660, 440), image("ui/panel")], [
+            label("Title", "LEVEL FAILED", 56, 600, 80, 0, 150),
+            action("RestartButton", "ui/btn_restart", 260, 90, -140, -20, "OnRestart",
+                   "RETRY", 32),
+            action("HomeButton", "ui/btn_home", 260, 90, 140, -20, "OnHome", "HOME", 32),
+            action("VideoButton", "ui/btn_video", 420, 90, 0, -140, "rewardvido",
+                   "WATCH VIDEO +2000", 28),
+        ]),
+    ], active=False)
+
+
+def complete_panel():
+    return obj("CompletePanel", [rect(W, H), image("", [0, 0.1, 0, 0.6])], [
+        obj("Dialog", [rect(700, 440), image("ui/panel")], [
+            label("Title", "LEVEL COMPLETE", 56, 640, 80, 0, 150),
+            action("NextButton", "ui/btn_next", 260, 90, 0, 20, "OnNext", "NEXT", 36),
+            action("ReplayButton", "ui/btn_restart", 260, 90, -140, -110, "OnCompleteRestart",
+                   "REPLAY", 30),
+            action("HomeButton", "ui/btn_home", 260, 90, 140, -110, "OnHome", "HOME", 30),
+        ]),
+    ], active=False)
+
+
+def points_panel():
+    return obj("PointsPanel", [rect(W, H), image("", [0, 0, 0, 0.5])], [
+        obj("Dialog", [rect(760, 480), image("ui/panel")], [
+            label("Title", "BONUS", 52, 500, 80, 0, 180),
+            label("TimeLabel", "TIME", 30, 160, 40, -300, 80),
+            slider("TimeSlider", 420, 80, 100), label("TTimeText", "+0", 30, 120, 40, 320, 80),
+            label("StuntsLabel", "STUNTS", 30, 160, 40, -300, 0),
+            slider("StuntsSlider", 420, 0, 149),
+            label("SStuntsText", "+0", 30, 120, 40, 320, 0),
+            label("BonusLabel", "BONUS", 30, 160, 40, -300, -80),
+            slider("BonusSlider", 420, -80, 49),
+            label("BBonusText", "+0", 30, 120, 40, 320, -80),
+            label("cashEarned", "", 44, 400, 60, 0, -180, GOLD),
+        ]),
+    ], active=False)
+
+
+def parking_bar():
+    return obj("ParkingBar", [rect(500, 40, 0, 250)], [slider("PBar", 500, 0, 100)],
+               active=False)
+
+
+def start_panel():
+    return obj("StartingPanel", [rect(W, H)], [
+        label("Count", "3", 160, 400, 220, 0, 60, GOLD),
+        obj("CountSound", [{"type": "AudioSource", "clip": "countdown", "enabled": False}]),
+    ], active=False)
+
+
+def death_bar():
+    return obj("ParentImage", [rect(420, 44, 0, H / 2 - 50),
+                               image("ui/bar_back", enabled=False)], [
+        obj("ForDeathMode", [rect(410, 34), image("ui/health_fill", [0.9, 0.15, 0.1, 1],
+                                                  fillAmount=1, enabled=False)]),
+    ])
+
+
+def canvas():
+    return obj("Canvas", [rect(W, H)], [
+        coin_bar(),
+        showroom(),
+        driving_controls(),
+        obj("bikepanel", [rect(W, H)], active=False),
+        death_bar(),
+        parking_bar(),
+        label("FailText", "CRASHED!", 90, 800, 140, 0, 120, RED, active=False),
+        label("PointsAdded", "+100", 72, 400, 100, 0, 160, GOLD, active=False),
+        start_panel(),
+        pause_panel(),
+        fail_panel(),
+        complete_panel(),
+        points_panel(),
+        obj("addloading", [rect(W, H), image("ui/loading_veil")], [
+            label("Label", "Loading...", 40, 400, 70, 0, -280)]),
+    ])

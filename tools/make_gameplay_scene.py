@@ -1,0 +1,234 @@
+#!/usr/bin/env python3
+"""Writes the gameplay scene "Stunt_GamePlay" and its 67 level objects.
+
+    python3 tools/make_gameplay_scene.py          # write assets/scenes and assets/levels
+    python3 tools/make_gameplay_scene.py --check  # exit 1 when the files are stale
+
+The level rows (finish, boundary, sky) are read from the gameplay controller's tables in
+game/flow; each level object's road runs from the showroom to its row's finish (or to the
+scene's own finish where the row keeps it) and stays clear above the fail volume that is
+active for it. Every level object is its own file under assets/levels/, which the scene
+includes by reference.
+"""
+
+import json
+import math
+import pathlib
+import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent / "gameplay"))
+
+import cars  # noqa: E402
+import levels  # noqa: E402
+import scene_refs  # noqa: E402
+import tables  # noqa: E402
+import ui  # noqa: E402
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+ASSETS = ROOT / "assets"
+COUNTS = [25, 20, 6, 4, 12]
+
+
+def level_for(mode, entry):
+    """The level object of a list entry, laid out for the row that switches it on."""
+    rows = tables.rows(mode)
+    row = next((r for i, r in enumerate(rows) if r["entry"] == entry and i == entry), None)
+    if row is None:  # an entry no row switches on still gets a track of its own
+        row = {"finish": None, "yaw": 0.0, "boundary": None}
+    finish = row["finish"] or scene_refs.DEFAULT_FINISH
+    yaw = row["yaw"] if row["finish"] else scene_refs.DEFAULT_FINISH_YAW
+    boundary = row["boundary"] or scene_refs.DEFAULT_BOUNDARY
+    floor = boundary[1] + scene_refs.BOUNDARY_SIZE[1] / 2
+    width = 10.0 if mode == 1 else 12.0
+    # A big drop over a short way gets a longer, more winding road, so it stays drivable.
+    reach = math.hypot(finish[0] - levels.track.START[0], finish[2] - levels.track.START[2])
+    steep = abs(finish[1]) / max(reach, 1.0) > 0.1
+    level = levels.Level(mode, entry, finish, yaw, floor, seed=1000 * mode + entry,
+                         width=width, bends=(4 if steep else 2) + entry % 2,
+                         wiggle=0.3 if steep else 0.18)
+    levels.lay_out(level)
+    return level
+
+
+def all_levels():
+    return [level_for(m, e) for m in range(5) for e in range(COUNTS[m])]
+
+
+SKIES = ["sky_day", "sky_space", "sky_dusk"]  # entry 1 for Galaxy, entry 2 for dusk rows
+LIST_FIELDS = ["levels", "levels2", "levels3", "levels4", "levels5"]
+GENERATED = "by tools/make_gameplay_scene.py; edit the script, not this file"
+
+
+def obj(name, components=(), children=(), **keys):
+    o = {"name": name, **keys}
+    if components:
+        o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def renderer(mesh, color):
+    return {"type": "MeshRenderer", "mesh": mesh, "color": color}
+
+
+def handler(level_paths):
+    refs = {
+        "Endpoint": "Endpoint", "boundery": "boundery", "SkyboxMAt": SKIES,
+        "ParentImage": "Canvas/ParentImage", "ForDeathMode": "Canvas/ParentImage/ForDeathMode",
+        "cash": "Canvas/CoinBar/Cash",
+        "RcPanel": "Canvas/rcpanel", "bikepanel": "Canvas/bikepanel",
+        "PausePanel": "Canvas/PausePanel", "uianim": "Canvas/rcpanel/SettingsDrawer",
+        "addloading": "Canvas/addloading", "FailPanel": "Canvas/FailPanel",
+        "CarModle": [f"Showroom/Cars/{m[0]}" for m in cars.MODELS],
+        "CarSelectionPanel": "Canvas/CarSelectionPanel",
+        "buybtn": "Canvas/CarSelectionPanel/buybtn",
+        "Selectbtn": "Canvas/CarSelectionPanel/Selectbtn",
+        "LockImage": "Canvas/CarSelectionPanel/LockImage",
+        "CashRequired": "Canvas/CarSelectionPanel/buybtn/CashRequired",
+        "PurchasedText": "Canvas/CarSelectionPanel/PurchasedText",
+        "LowCashText": "Canvas/CarSelectionPanel/LowCashText",
+        "rccam": "CarCamera", "carscam": "ShowroomCamera",
+        "cars": [f"Rivals/Rival{k + 1:02d}" for k in range(12)],
+    }
+    for field, paths in zip(LIST_FIELDS, level_paths):
+        refs[field] = paths
+    return obj(ui.HANDLER, [{"type": "GamePlayHandler", **refs}])
+
+
+def showroom():
+    platform = obj("Platform", [{"type": "BoxCollider", "size": [34, 1, 90]},
+                                renderer("platform", [0.55, 0.57, 0.6, 1])],
+                   position=[0, -0.5, -19], static=True)
+    spot = obj("CameraSpot", position=[5.5, 2.0, 6.5], rotation=[10, -140, 0])
+    models = [cars.player_model(k) for k in range(len(cars.MODELS))]
+    return obj("Showroom", children=[platform, spot, obj("Cars", children=models)])
+
+
+def rivals():
+    out = [cars.rival(k) for k in range(12)]
+    # Entry 0 joins at the selection and entry 1 at the "caron" marker; the rest stand on
+    # the grid from the start and drive once the selection wakes their drivers.
+    for k, car in enumerate(out):
+        car["active"] = k >= 2
+        for c in car["components"]:
+            if c["type"] == "CarAIDriver":
+                c["enabled"] = False
+    return obj("Rivals", children=out)
+
+
+def endpoint():
+    x, y, z = scene_refs.DEFAULT_FINISH
+    fx = [
+        obj("FinishCamera", [{"type": "Camera", "fieldOfView": 55}], position=[9, 5, -14],
+            rotation=[12, -30, 0], tag="MainCamera", active=False),
+        obj("Confetti", [{"type": "ParticleSystem", "effect": "confetti"}], position=[0, 6, 0],
+            active=False),
+        obj("Fireworks", [{"type": "ParticleSystem", "effect": "fireworks", "loop": True}],
+            position=[0, 12, 4], active=False),
+        obj("WinSound", [{"type": "AudioSource", "clip": "win", "playOnAwake": True}],
+            active=False),
+        obj("Arch", [renderer("finish_arch", [1, 1, 1, 1])]),
+    ]
+    dp = {"type": "DestinationPoint", "ParkingBar": "Canvas/ParkingBar",
+          "CompletePanel": "Canvas/CompletePanel", "rcpanel": "Canvas/rcpanel",
+          "PointsPanel": "Canvas/PointsPanel", "addloading": "Canvas/addloading",
+          "PBar": "Canvas/ParkingBar/PBar",
+          "TimeSlider": "Canvas/PointsPanel/Dialog/TimeSlider",
+          "BonusSlider": "Canvas/PointsPanel/Dialog/BonusSlider",
+          "StuntsSlider": "Canvas/PointsPanel/Dialog/StuntsSlider",
+          "anim": "Endpoint", "rccam": "CarCamera", "bikecam": "CarCamera",
+          "finalCam": "Endpoint/FinishCamera", "shashka": "Endpoint/Confetti",
+          "Particlesnewwaly": "Endpoint/Fireworks",
+          "BBonusText": "Canvas/PointsPanel/Dialog/BBonusText",
+          "SStuntsText": "Canvas/PointsPanel/Dialog/SStuntsText",
+          "TTimeText": "Canvas/PointsPanel/Dialog/TTimeText",
+          "cashEarned": "Canvas/PointsPanel/Dialog/cashEarned",
+          "winsound": "Endpoint/WinSound"}
+    # The volume reaches below the Endpoint's own position, so a car at the row's finish
+    # position is inside it whatever the road's height there.
+    return obj("Endpoint", [{"type": "BoxCollider", "size": [18, 9, 4], "center": [0, 3, 0],
+                             "isTrigger": True},
+                            {"type": "Animator", "controller": "finish"}, dp], fx,
+               position=[x, y, z], rotation=[0, scene_refs.DEFAULT_FINISH_YAW, 0])
+
+
+def boundary():
+    return obj("boundery", [{"type": "BoxCollider", "size": list(scene_refs.BOUNDARY_SIZE),
+                             "isTrigger": True}, levels.fail_volume()],
+               position=list(scene_refs.DEFAULT_BOUNDARY))
+
+
+def cameras():
+    return [
+        obj("CarCamera", [{"type": "Camera", "fieldOfView": 60, "farClipPlane": 3000},
+                          {"type": "ChaseCamera", "distance": 25, "height": 6},
+                          {"type": "SmoothFollow1", "enabled": False}],
+            tag="MainCamera", active=False, position=[0, 6, -25]),
+        obj("ShowroomCamera", [{"type": "Camera", "fieldOfView": 50},
+                               {"type": "StoreCamera", "target": "Showroom/CameraSpot"}],
+            tag="MainCamera", position=[9, 3.5, 11], rotation=[10, -140, 0]),
+    ]
+
+
+def effects():
+    return obj("Effects", children=[
+        obj("Blast", [{"type": "ParticleSystem", "effect": "blast"}], active=False),
+        obj("FlagSparkle", [{"type": "ParticleSystem", "effect": "sparkle"}], active=False),
+    ])
+
+
+def gameplay_scene(all_levels):
+    by_mode = [[lv for lv in all_levels if lv.mode == m] for m in range(5)]
+    level_paths = [[lv.path() for lv in group] for group in by_mode]
+    groups = [obj(levels.MODE_NAMES[m], children=[
+        {"include": f"levels/{lv.name()}.json"} for lv in group]) for m, group in enumerate(by_mode)]
+    canvas = ui.canvas()
+    countdown = obj("Countdown", [{"type": "CountDown", "timeLeft": 4,
+                                   "audio": "Canvas/StartingPanel/CountSound",
+                                   "StartingPanel": "Canvas/StartingPanel",
+                                   "text": "Canvas/StartingPanel/Count"}])
+    next(c for c in canvas["children"] if c["name"] == "rcpanel")["children"].append(countdown)
+    music = obj("Music", [{"type": "AudioSource", "clip": "gameplay_theme", "loop": True,
+                           "volume": 0.6, "playOnAwake": True}])
+    return {"$generated": GENERATED, "settings": {"skybox": SKIES[0]},
+            "objects": [handler(level_paths), showroom(), rivals(), obj("Levels", children=groups),
+                        endpoint(), boundary(), *cameras(), effects(), music, canvas]}
+
+
+def dump(document):
+    return json.dumps(document, separators=(",", ":")) + "\n"
+
+
+def outputs():
+    files = {}
+    problems = []
+    every = all_levels()
+    files["scenes/Stunt_GamePlay.json"] = json.dumps(gameplay_scene(every), indent=1) + "\n"
+    for level in every:
+        files[f"levels/{level.name()}.json"] = dump(level.document())
+        problems += [f"{level.name()}: {p}" for p in level.problems()]
+    return files, problems
+
+
+def main():
+    check = "--check" in sys.argv[1:]
+    files, problems = outputs()
+    for p in problems:
+        print("problem:", p)
+    stale = []
+    for rel, text in files.items():
+        path = ASSETS / rel
+        if check:
+            if not path.exists() or path.read_text() != text:
+                stale.append(rel)
+        else:
+            path.parent.mkdir(parents=True, exist_ok=True)
+            path.write_text(text)
+    if stale:
+        print("stale (run tools/make_gameplay_scene.py):", " ".join(stale))
+    return 1 if problems or stale else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
