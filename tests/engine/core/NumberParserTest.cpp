@@ -210,9 +210,9 @@ TEST(SceneNumbers, OutOfRangeValuesAreErrorsNamingFileObjectFieldAndValue) {
       {R"(, "updates": -1e300)", "", "field \"updates\": integer -1e+300 is out of range"},
       {R"(, "speed": 1e300)", "", "field \"speed\": number 1e+300 is out of range"},
       {R"(, "speed": 1e13)", "", "field \"speed\": number 10000000000000.0 is out of range"},
-      {"", R"(, "position": [0, 1e30, 0])", "number 1e+30 is out of range"},
-      {"", R"(, "scale": [1, 1, -1e20])", "number -1e+20 is out of range"},
-      {"", R"(, "rotation": [0, 1e39, 0])", "number 1e+39 is out of range"},
+      {"", R"(, "position": [0, 1e30, 0])", "\"position\" must be three numbers within"},
+      {"", R"(, "scale": [1, 1, -1e20])", "\"scale\" must be three numbers within"},
+      {"", R"(, "rotation": [0, 1e39, 0])", "\"rotation\" must be three numbers within"},
   };
   for (const auto& c : cases) {
     std::string why = sceneFailure(c.fields, c.keys);
