@@ -18,6 +18,8 @@ PhysicsWorld::Impl::Impl(const WorldSettings& s) {
   // Only moving objects refresh their bounds; the ~300 static track pieces never do.
   world.setForceUpdateAllAabbs(false);
   gContactAddedCallback = &Impl::combineMaterials;
+  // Polyhedral shapes (body boxes) against triangles by face clipping, see buildShape.
+  world.getDispatchInfo().m_enableSatConvex = true;
   registerExactContacts();
 }
 

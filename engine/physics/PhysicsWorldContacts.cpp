@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 
+#include "engine/physics/internal/CapsuleContact.h"
 #include "engine/physics/internal/WorldImpl.h"
 
 namespace engine::physics {
@@ -10,8 +11,7 @@ namespace {
 // Per-collider friction and bounciness: Bullet keeps them per object, but a car's compound
 // has several colliders, so we pick them from the child shapes as contacts are made.
 const PhysicsWorld::Impl::Collider* materialOf(const btCollisionObjectWrapper* w) {
-  return static_cast<const PhysicsWorld::Impl::Collider*>(
-      w->getCollisionShape()->getUserPointer());
+  return static_cast<const PhysicsWorld::Impl::Collider*>(w->getCollisionShape()->getUserPointer());
 }
 }  // namespace
 
@@ -29,10 +29,11 @@ bool PhysicsWorld::Impl::combineMaterials(btManifoldPoint& cp, const btCollision
 }
 
 // ---- contacts ----
-// Bullet's default pairs spheres with boxes through its general convex test (GJK), whose
-// precision goes with the size of the shapes: a ball far from the middle of a long road slab
-// gets contacts centimetres off, sinks and drops through. The sphere-box test is exact at any
-// size, so it is put in for both orders.
+// Bullet's default pairs spheres and capsules with boxes and triangles through its general
+// convex test (GJK), whose precision goes with the size of the shapes: a ball far from the
+// middle of a long road slab gets contacts centimetres off, sinks and drops through, and a
+// lying capsule is rolled by points that wander round it. Bullet's own sphere-box test and our
+// capsule contact (CapsuleContact.h) are exact at any size, so they are put in for both orders.
 void PhysicsWorld::Impl::registerExactContacts() {
   sphereBox = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
   boxSphere = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
@@ -41,6 +42,11 @@ void PhysicsWorld::Impl::registerExactContacts() {
                                          sphereBox.get());
   dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
                                          boxSphere.get());
+  capsule = std::make_unique<CapsuleContactCreateFunc>();
+  for (int other : {BOX_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE}) {
+    dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, other, capsule.get());
+    dispatcher.registerCollisionCreateFunc(other, CAPSULE_SHAPE_PROXYTYPE, capsule.get());
+  }
 }
 
 std::uint32_t PhysicsWorld::Impl::colliderOf(const btCollisionObject* o, int childIndex) const {

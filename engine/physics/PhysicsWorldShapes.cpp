@@ -85,8 +85,13 @@ void PhysicsWorld::Impl::buildShape(Collider& c) {
   const Shape& s = c.desc.shape;
   if (auto* box = std::get_if<BoxShape>(&s)) {
     Vector3 h = box->size * 0.5f;
-    c.shape =
+    auto shape =
         std::make_unique<btBoxShape>(btVector3(std::fabs(h.x), std::fabs(h.y), std::fabs(h.z)));
+    // With its faces known a box meets a triangle face to face (several points at once, by
+    // clipping) instead of one point of the general convex test per step, which lets a box
+    // sliding over a mesh dip into it.
+    if (c.desc.body != BodyId::None) shape->initializePolyhedralFeatures();
+    c.shape = std::move(shape);
   } else if (auto* sp = std::get_if<SphereShape>(&s)) {
     c.shape = std::make_unique<btSphereShape>(sp->radius);
   } else if (auto* cap = std::get_if<CapsuleShape>(&s)) {

@@ -171,7 +171,7 @@ struct PhysicsWorld::Impl {
 
   // Bullet's world and its parts; the world is torn down first in ~Impl. The exact sphere-box
   // contact makers outlive the dispatcher that holds them.
-  std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox, boxSphere;
+  std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox, boxSphere, capsule;
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
