@@ -9,6 +9,16 @@
 
 namespace engine::physics {
 
+namespace {
+// Velocities, forces and the like from code: what is not a number, or beyond any sane size, is
+// ignored rather than let into Bullet, where one NaN spreads to everything the body touches.
+constexpr float kMaxMagnitude = 1.0e9f;
+bool sane(Vector3 v) {
+  return std::fabs(v.x) <= kMaxMagnitude && std::fabs(v.y) <= kMaxMagnitude &&
+         std::fabs(v.z) <= kMaxMagnitude;  // false for NaN too
+}
+}  // namespace
+
 PhysicsWorld::Impl::Impl(const WorldSettings& s) {
   layerMatrix.fill(kAllLayers);
   filter.matrix = &layerMatrix;
@@ -51,6 +61,7 @@ Vector3 PhysicsWorld::gravity() const {
 }
 
 void PhysicsWorld::setGravity(Vector3 g) {
+  if (!sane(g)) return;
   impl_->world.setGravity(bt(g));
   for (auto& b : impl_->bodies)
     if (b && b->desc.type == BodyType::Dynamic) impl_->applyGravitySetting(*b);
@@ -117,9 +128,10 @@ void PhysicsWorld::setRotation(BodyId id, Quaternion rotation, bool resetVelocit
   setPose(id, p, resetVelocity);
 }
 
-void PhysicsWorld::moveKinematic(BodyId id, const Pose& target) {
+void PhysicsWorld::moveKinematic(BodyId id, const Pose& unchecked) {
   Impl::Body* b = impl_->body(id);
   if (!b) return;
+  Pose target = sanePose(unchecked);
   if (b->desc.type != BodyType::Kinematic) {
     setPose(id, target);
     return;
@@ -157,7 +169,7 @@ Vector3 PhysicsWorld::velocity(BodyId id) const {
 
 void PhysicsWorld::setVelocity(BodyId id, Vector3 v) {
   Impl::Body* b = impl_->body(id);
-  if (b && b->desc.type == BodyType::Dynamic) b->rb->setLinearVelocity(bt(v));
+  if (b && b->desc.type == BodyType::Dynamic && sane(v)) b->rb->setLinearVelocity(bt(v));
 }
 
 Vector3 PhysicsWorld::angularVelocity(BodyId id) const {
@@ -167,7 +179,7 @@ Vector3 PhysicsWorld::angularVelocity(BodyId id) const {
 
 void PhysicsWorld::setAngularVelocity(BodyId id, Vector3 w) {
   Impl::Body* b = impl_->body(id);
-  if (b && b->desc.type == BodyType::Dynamic) b->rb->setAngularVelocity(bt(w));
+  if (b && b->desc.type == BodyType::Dynamic && sane(w)) b->rb->setAngularVelocity(bt(w));
 }
 
 Vector3 PhysicsWorld::pointVelocity(BodyId id, Vector3 worldPoint) const {
@@ -225,7 +237,7 @@ Vector3 PhysicsWorld::centerOfMass(BodyId id) const {
 
 void PhysicsWorld::setCenterOfMass(BodyId id, Vector3 localOffset) {
   Impl::Body* b = impl_->body(id);
-  if (!b) return;
+  if (!b || !sane(localOffset)) return;
   b->comSet = true;
   impl_->moveCenterOfMass(
       *b, bt(limits::clampOr(localOffset, -limits::kMaxLength, limits::kMaxLength, {})));
@@ -259,7 +271,7 @@ Vector3 PhysicsWorld::inertiaTensor(BodyId id) const {
 
 void PhysicsWorld::setInertiaTensor(BodyId id, Vector3 moments) {
   Impl::Body* b = impl_->body(id);
-  if (!b) return;
+  if (!b || !sane(moments)) return;
   b->inertiaSet = true;
   b->inertia = bt(limits::clampOr(moments, limits::kMinInertia, limits::kMaxInertia, {1, 1, 1}));
   impl_->applyMassProperties(*b);
@@ -274,11 +286,13 @@ void PhysicsWorld::resetInertiaTensor(BodyId id) {
 }
 
 void PhysicsWorld::setLinearFactor(BodyId id, Vector3 factor) {
-  if (Impl::Body* b = impl_->body(id)) b->rb->setLinearFactor(bt(factor));
+  if (Impl::Body* b = impl_->body(id))
+    b->rb->setLinearFactor(bt(limits::clampOr(factor, 0, 1, {1, 1, 1})));
 }
 
 void PhysicsWorld::setAngularFactor(BodyId id, Vector3 factor) {
-  if (Impl::Body* b = impl_->body(id)) b->rb->setAngularFactor(bt(factor));
+  if (Impl::Body* b = impl_->body(id))
+    b->rb->setAngularFactor(bt(limits::clampOr(factor, 0, 1, {1, 1, 1})));
 }
 
 Vector3 PhysicsWorld::angularFactor(BodyId id) const {
@@ -288,7 +302,7 @@ Vector3 PhysicsWorld::angularFactor(BodyId id) const {
 
 void PhysicsWorld::addForce(BodyId id, Vector3 f, ForceMode mode) {
   Impl::Body* b = impl_->body(id);
-  if (!b || b->desc.type != BodyType::Dynamic) return;
+  if (!b || b->desc.type != BodyType::Dynamic || !sane(f)) return;
   btRigidBody& rb = *b->rb;
   switch (mode) {
     case ForceMode::Force:
@@ -308,7 +322,7 @@ void PhysicsWorld::addForce(BodyId id, Vector3 f, ForceMode mode) {
 
 void PhysicsWorld::addTorque(BodyId id, Vector3 t, ForceMode mode) {
   Impl::Body* b = impl_->body(id);
-  if (!b || b->desc.type != BodyType::Dynamic) return;
+  if (!b || b->desc.type != BodyType::Dynamic || !sane(t)) return;
   btRigidBody& rb = *b->rb;
   switch (mode) {
     case ForceMode::Force:
@@ -328,7 +342,7 @@ void PhysicsWorld::addTorque(BodyId id, Vector3 t, ForceMode mode) {
 
 void PhysicsWorld::addForceAtPosition(BodyId id, Vector3 f, Vector3 worldPoint, ForceMode mode) {
   Impl::Body* b = impl_->body(id);
-  if (!b || b->desc.type != BodyType::Dynamic) return;
+  if (!b || b->desc.type != BodyType::Dynamic || !sane(f) || !sane(worldPoint)) return;
   btRigidBody& rb = *b->rb;
   btVector3 rel = bt(worldPoint) - rb.getCenterOfMassPosition();
   btVector3 force = bt(f);

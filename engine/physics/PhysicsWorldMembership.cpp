@@ -218,7 +218,7 @@ bool PhysicsWorld::isColliderEnabled(ColliderId id) const {
 void PhysicsWorld::setColliderPose(ColliderId id, const Pose& p) {
   Impl::Collider* c = impl_->collider(id);
   if (!c) return;
-  c->desc.pose = p;
+  c->desc.pose = sanePose(p);
   if (c->object) {
     c->object->setWorldTransform(impl_->colliderWorld(*c));
     if (c->inWorld) impl_->world.updateSingleAabb(c->object.get());

@@ -15,6 +15,15 @@ WheelFrictionCurve saneCurve(const WheelFrictionCurve& c, const WheelFrictionCur
           clampOr(c.asymptoteValue, 0, kMaxCurve, fallback.asymptoteValue),
           clampOr(c.stiffness, 0, kMaxCurve, fallback.stiffness)};
 }
+// The spring and damper as strong as one explicit step can follow: a spring stiffer than the
+// body's share of mass over dt² (or a damper over dt) overshoots further every step and flings
+// the body off (a car given a mass near nothing). Real cars are far below both.
+SuspensionSpring steadySpring(SuspensionSpring s, float massShare, float dt) {
+  s.spring = std::min(s.spring, massShare / (dt * dt));
+  s.damper = std::min(s.damper, massShare / dt);
+  return s;
+}
+
 }  // namespace
 
 WheelDesc saneWheel(const WheelDesc& d) {
@@ -100,7 +109,7 @@ void PhysicsWorld::Impl::stepWheels(Body& b, float dt) {
     if (m.object != b.rb.get() && overlaps(m, reachMin, reachMax)) nearScratch.push_back(&m);
 
   // Pass 1: where each wheel meets the ground and how hard the spring pushes.
-  float wheelShare = b.desc.mass / static_cast<float>(b.wheels.size());
+  float wheelShare = b.desc.mass / static_cast<float>(b.wheels.size());  // kg per wheel
   groundedScratch.clear();
   for (std::uint32_t id : b.wheels) {
     Wheel& w = *wheels.find(id);
@@ -129,13 +138,8 @@ void PhysicsWorld::Impl::stepWheels(Body& b, float dt) {
     w.hit.normal = hit->normal;
     w.hit.collider = hit->collider;
     w.hit.userId = hit->userId;
-    w.hit.force = tyre::suspensionForce(d.suspensionSpring, d.suspensionDistance, w.extension,
-                                        compressionSpeed);
-    // Within one step a spring may at most stop the compression and push the wheel back out:
-    // past that (a body far too light for its springs) the explicit step would fling the body
-    // off instead.
-    float undo = std::max(compressionSpeed, 0.0f) + (d.suspensionDistance - w.extension) / dt;
-    w.hit.force = std::min(w.hit.force, wheelShare * undo / dt);
+    w.hit.force = tyre::suspensionForce(steadySpring(d.suspensionSpring, wheelShare, dt),
+                                        d.suspensionDistance, w.extension, compressionSpeed);
     groundedScratch.push_back(id);
   }
   if (groundedScratch.empty()) {
