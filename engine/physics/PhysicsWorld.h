@@ -134,13 +134,13 @@ class PhysicsWorld {
   bool isTrigger(ColliderId collider) const;
 
   // ---- Queries -----------------------------------------------------------------------------
-  std::optional<RaycastHit> raycast(Vector3 origin, Vector3 direction, float maxDistance,
-                                    std::uint32_t layerMask = kAllLayers,
-                                    bool hitTriggers = false) const;
+  std::optional<CastHit> raycast(Vector3 origin, Vector3 direction, float maxDistance,
+                                 std::uint32_t layerMask = kAllLayers,
+                                 bool hitTriggers = false) const;
   // First collider met by a sphere of the radius moved from origin along direction.
-  std::optional<RaycastHit> sphereCast(Vector3 origin, float radius, Vector3 direction,
-                                       float maxDistance, std::uint32_t layerMask = kAllLayers,
-                                       bool hitTriggers = false) const;
+  std::optional<CastHit> sphereCast(Vector3 origin, float radius, Vector3 direction,
+                                    float maxDistance, std::uint32_t layerMask = kAllLayers,
+                                    bool hitTriggers = false) const;
 
   // ---- Wheels ------------------------------------------------------------------------------
   WheelId createWheel(const WheelDesc& desc);

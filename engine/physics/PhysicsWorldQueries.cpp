@@ -27,9 +27,9 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
 
 }  // namespace
 
-RaycastHit PhysicsWorld::Impl::makeHit(std::uint32_t colliderId, const btVector3& point,
-                                       const btVector3& normal, float distance) const {
-  RaycastHit h;
+CastHit PhysicsWorld::Impl::makeHit(std::uint32_t colliderId, const btVector3& point,
+                                    const btVector3& normal, float distance) const {
+  CastHit h;
   h.point = ours(point);
   h.normal = ours(normal.normalized());
   h.distance = distance;
@@ -41,8 +41,8 @@ RaycastHit PhysicsWorld::Impl::makeHit(std::uint32_t colliderId, const btVector3
   return h;
 }
 
-std::optional<RaycastHit> PhysicsWorld::Impl::castRay(const btVector3& from, const btVector3& dir,
-                                                      float length, const CastFilter& f) const {
+std::optional<CastHit> PhysicsWorld::Impl::castRay(const btVector3& from, const btVector3& dir,
+                                                   float length, const CastFilter& f) const {
   RayQuery q(this, f, from, dir, length);
   // The broadphase hands us every collider whose bounds the ray crosses.
   const_cast<btDbvtBroadphase&>(broadphase).rayTest(from, from + dir * length, q);
@@ -50,9 +50,9 @@ std::optional<RaycastHit> PhysicsWorld::Impl::castRay(const btVector3& from, con
   return makeHit(q.hitCollider, from + dir * q.best, q.normal, static_cast<float>(q.best));
 }
 
-std::optional<RaycastHit> PhysicsWorld::Impl::castSphere(const btVector3& from, float radius,
-                                                         const btVector3& dir, float length,
-                                                         const CastFilter& f) const {
+std::optional<CastHit> PhysicsWorld::Impl::castSphere(const btVector3& from, float radius,
+                                                      const btVector3& dir, float length,
+                                                      const CastFilter& f) const {
   btSphereShape sphere(radius);
   btVector3 to = from + dir * length;
   SweepCallback cb(this, f, from, to);
@@ -62,17 +62,16 @@ std::optional<RaycastHit> PhysicsWorld::Impl::castSphere(const btVector3& from, 
                  static_cast<float>(cb.m_closestHitFraction) * length);
 }
 
-std::optional<RaycastHit> PhysicsWorld::raycast(Vector3 origin, Vector3 direction,
-                                                float maxDistance, std::uint32_t layerMask,
-                                                bool hitTriggers) const {
+std::optional<CastHit> PhysicsWorld::raycast(Vector3 origin, Vector3 direction, float maxDistance,
+                                             std::uint32_t layerMask, bool hitTriggers) const {
   Vector3 dir = direction.normalized();
   if (dir == Vector3::zero() || maxDistance <= 0) return std::nullopt;
   return impl_->castRay(bt(origin), bt(dir), maxDistance, {layerMask, hitTriggers, 0});
 }
 
-std::optional<RaycastHit> PhysicsWorld::sphereCast(Vector3 origin, float radius, Vector3 direction,
-                                                   float maxDistance, std::uint32_t layerMask,
-                                                   bool hitTriggers) const {
+std::optional<CastHit> PhysicsWorld::sphereCast(Vector3 origin, float radius, Vector3 direction,
+                                                float maxDistance, std::uint32_t layerMask,
+                                                bool hitTriggers) const {
   Vector3 dir = direction.normalized();
   if (dir == Vector3::zero() || maxDistance <= 0 || radius <= 0) return std::nullopt;
   return impl_->castSphere(bt(origin), radius, bt(dir), maxDistance, {layerMask, hitTriggers, 0});

@@ -117,7 +117,7 @@ void PhysicsWorld::Impl::stepWheels(Body& b, float dt) {
     const btVector3& top = w.top;
     btVector3 down = -w.up;
     f.layerMask = d.layerMask;
-    std::optional<RaycastHit> hit =
+    std::optional<CastHit> hit =
         d.sphereCast ? castSphere(top, d.radius, down, d.suspensionDistance, f)
                      : castWheelRay(statics, top, down, d.suspensionDistance + d.radius, f);
     w.grounded = hit.has_value();

@@ -49,10 +49,9 @@ void PhysicsWorld::Impl::gatherMovers() {
 
 // A wheel's ray: the same exact tests castRay makes, on the body's gathered statics and the
 // nearby bodies (nearScratch) instead of a walk through the whole broadphase.
-std::optional<RaycastHit> PhysicsWorld::Impl::castWheelRay(const StaticsNearby& statics,
-                                                           const btVector3& from,
-                                                           const btVector3& dir, float length,
-                                                           const CastFilter& f) {
+std::optional<CastHit> PhysicsWorld::Impl::castWheelRay(const StaticsNearby& statics,
+                                                        const btVector3& from, const btVector3& dir,
+                                                        float length, const CastFilter& f) {
   btVector3 to = from + dir * length;
   btVector3 lo = from, hi = from;
   lo.setMin(to);

@@ -277,12 +277,12 @@ struct PhysicsWorld::Impl {
     return c && ((1u << c->desc.layer) & f.layerMask) != 0;
   }
   struct RayQuery;
-  RaycastHit makeHit(std::uint32_t colliderId, const btVector3& point, const btVector3& normal,
-                     float distance) const;
-  std::optional<RaycastHit> castRay(const btVector3& from, const btVector3& dir, float length,
-                                    const CastFilter& f) const;
-  std::optional<RaycastHit> castSphere(const btVector3& from, float radius, const btVector3& dir,
-                                       float length, const CastFilter& f) const;
+  CastHit makeHit(std::uint32_t colliderId, const btVector3& point, const btVector3& normal,
+                  float distance) const;
+  std::optional<CastHit> castRay(const btVector3& from, const btVector3& dir, float length,
+                                 const CastFilter& f) const;
+  std::optional<CastHit> castSphere(const btVector3& from, float radius, const btVector3& dir,
+                                    float length, const CastFilter& f) const;
 
   // ---- wheel casts (PhysicsWorldWheelCasts.cpp) ----
   // How far (m) the gathered box reaches past a body's wheel casts, across and up or down: a car
@@ -300,8 +300,8 @@ struct PhysicsWorld::Impl {
   }
   void gatherStatics(StaticsNearby& near, const btVector3& lo, const btVector3& hi);
   void gatherMovers();
-  std::optional<RaycastHit> castWheelRay(const StaticsNearby& statics, const btVector3& from,
-                                         const btVector3& dir, float length, const CastFilter& f);
+  std::optional<CastHit> castWheelRay(const StaticsNearby& statics, const btVector3& from,
+                                      const btVector3& dir, float length, const CastFilter& f);
 
   // ---- the step (PhysicsWorldStep.cpp) ----
   void preStep(float dt);
