@@ -7,22 +7,12 @@
 
 #include "engine/physics/PhysicsWorld.h"
 #include "tests/engine/physics/PhysicsRigs.h"
+#include "tests/engine/physics/WorldSizes.h"
 
 namespace engine::physics {
 namespace {
 
 using rigs::kStep;
-
-void expectSameSizes(const WorldStats& fresh, const WorldStats& now) {
-  EXPECT_EQ(now.bodySlots, fresh.bodySlots);
-  EXPECT_EQ(now.colliderSlots, fresh.colliderSlots);
-  EXPECT_EQ(now.wheelSlots, fresh.wheelSlots);
-  EXPECT_EQ(now.bulletObjects, fresh.bulletObjects);
-  EXPECT_EQ(now.broadphaseProxies, fresh.broadphaseProxies);
-  EXPECT_EQ(now.overlappingPairs, fresh.overlappingPairs);
-  EXPECT_EQ(now.manifolds, fresh.manifolds);
-  EXPECT_EQ(now.contacts, fresh.contacts);
-}
 
 // What a small car scene puts in the world: track pieces, a car on them, a trigger, a crate.
 struct Scene {

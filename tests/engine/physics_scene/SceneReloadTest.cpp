@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "tests/engine/physics/WorldSizes.h"
 #include "tests/engine/vehicles/CarScene.h"
 
 using namespace engine;
@@ -25,13 +26,7 @@ TEST(SceneReload, ManyReloadsOfACarSceneLeaveNoPhysicsBehind) {
   physics::WorldStats fresh = physics.physicsWorld().stats();
   for (int i = 0; i < 100; ++i) loadAndDrive();
   physics::WorldStats now = physics.physicsWorld().stats();
-  EXPECT_EQ(now.bodySlots, fresh.bodySlots);
-  EXPECT_EQ(now.colliderSlots, fresh.colliderSlots);
-  EXPECT_EQ(now.wheelSlots, fresh.wheelSlots);
-  EXPECT_EQ(now.bulletObjects, fresh.bulletObjects);
-  EXPECT_EQ(now.broadphaseProxies, fresh.broadphaseProxies);
-  EXPECT_EQ(now.overlappingPairs, fresh.overlappingPairs);
-  EXPECT_EQ(now.manifolds, fresh.manifolds);
+  physics::expectSameSizes(fresh, now);
 }
 
 }  // namespace
