@@ -164,6 +164,23 @@ std::vector<Case> allCases() {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, OnAPiece, ::testing::ValuesIn(allCases()), caseName);
 
+// Free fall, the answer the contact checks stand beside: with the step's semi-implicit Euler a
+// body dropped from rest is g dt² n (n + 1) / 2 lower after n steps, whatever its shape.
+TEST(OnAPiece, EveryShapeFallsFreelyByTheStepFormula) {
+  for (Body kind : {Body::Box, Body::Sphere, Body::Capsule}) {
+    PhysicsWorld world;
+    BodyDesc d;
+    d.angularDrag = 0;
+    d.pose.position = {0, 100, 0};
+    BodyId body = world.createBody(d);
+    addShape(world, body, kind);
+    const int steps = 150;
+    for (int i = 0; i < steps; ++i) world.step(kStep);
+    float drop = kGravity * kStep * kStep * steps * (steps + 1) / 2;
+    EXPECT_NEAR(world.pose(body).position.y, 100 - drop, 1e-3f) << name(kind);
+  }
+}
+
 // Bullet cannot simulate triangle meshes, so a body does not take one as a collider.
 TEST(OnAPiece, AMeshIsRefusedAsABodyCollider) {
   PhysicsWorld world;
