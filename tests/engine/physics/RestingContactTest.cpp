@@ -164,6 +164,26 @@ std::vector<Case> allCases() {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, OnAPiece, ::testing::ValuesIn(allCases()), caseName);
 
+// The same contacts between two bodies: each shape resting on a crate that rests on the ground.
+TEST(OnAPiece, EveryShapeRestsOnABodyResting) {
+  for (Body kind : {Body::Box, Body::Sphere, Body::Capsule}) {
+    PhysicsWorld world;
+    addPiece(world, Piece::ShortBox, {});
+    rigs::BodyWithCollider crate = rigs::addBody(world, {0, 0.5f, 0}, 50, BoxShape{{}, {2, 1, 2}});
+    BodyDesc d;
+    d.mass = 10;
+    d.angularDrag = 0;
+    d.pose.position = {0, 1.52f, 0};
+    BodyId top = world.createBody(d);
+    float rest = 1 + addShape(world, top, kind);
+    for (int i = 0; i < 500; ++i) world.step(kStep);
+    EXPECT_NEAR(world.pose(crate.body).position.y, 0.5f, 0.01f) << name(kind);
+    EXPECT_NEAR(world.pose(top).position.y, rest, 0.01f) << name(kind);
+    Vector3 p = world.pose(top).position;
+    EXPECT_LT(std::hypot(p.x, p.z), 0.05f) << name(kind);
+  }
+}
+
 // Free fall, the answer the contact checks stand beside: with the step's semi-implicit Euler a
 // body dropped from rest is g dt² n (n + 1) / 2 lower after n steps, whatever its shape.
 TEST(OnAPiece, EveryShapeFallsFreelyByTheStepFormula) {
