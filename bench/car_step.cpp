@@ -1,5 +1,6 @@
 // One fixed step of a race: 13 cars, each with its controller and computer driver, on an
-// elevated stunt road laid out of static pieces the way a level is built.
+// elevated stunt road laid out of static pieces the way a level is built. Also one step of a
+// small scene fresh and after 20,000 reloads of it.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -195,6 +196,44 @@ void FixedStepOfThirteenCars(benchmark::State& state) {
 void FixedStepOfThirteenCarsOnStaticTrack(benchmark::State& state) {
   runRace(state, true);
 }
+// One fixed step of a small car scene (flat ground, one car driving) in a world that has
+// already loaded the scene `reloads` times before: a reload must leave no cost behind, so both
+// arguments cost the same.
+void DriveAfterReloads(benchmark::State& state) {
+  engine::Log::setEchoToStandardError(false);
+  auto reloads = static_cast<int>(state.range(0));
+  engine::World world;
+  engine::PhysicsSystem physics{world};
+  carscene::CarSpec car;
+  car.extra.push_back({{"type", "CarAIDriver"}});
+  nlohmann::json scene = carscene::track("flat.json", {car});
+  std::string why;
+  for (int i = 0; i <= reloads; ++i) {
+    if (!carscene::load(world, scene, &why)) {
+      state.SkipWithError(why.c_str());
+      return;
+    }
+    world.runFrame(0.02);
+  }
+  int steps = 0;
+  for (auto _ : state) {
+    if (steps == kTimedSteps) {
+      state.PauseTiming();
+      carscene::load(world, scene, &why);
+      steps = 0;
+      state.ResumeTiming();
+    }
+    world.runFrame(0.02);
+    ++steps;
+  }
+  engine::physics::WorldStats stats = physics.physicsWorld().stats();
+  state.counters["reloads"] = reloads;
+  state.counters["body_slots"] = stats.bodySlots;
+  state.counters["collider_slots"] = stats.colliderSlots;
+  state.counters["proxies"] = stats.broadphaseProxies;
+}
+
+BENCHMARK(DriveAfterReloads)->Arg(0)->Arg(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FixedStepOfThirteenCars)->Arg(300)->Arg(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FixedStepOfThirteenCarsOnStaticTrack)->Arg(300)->Arg(2000)->Unit(benchmark::kMicrosecond);
 

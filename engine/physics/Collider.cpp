@@ -3,12 +3,16 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsLimits.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
 
 namespace {
+using physics::limits::kMaxLength;
+using physics::limits::require;
+
 Vector3 absolute(Vector3 v) {
   return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
 }
@@ -26,7 +30,18 @@ void Collider::setIsTrigger(bool on) {
   changed();
 }
 void Collider::setCenter(Vector3 c) {
+  require(c, -kMaxLength, kMaxLength, "center");
   center_ = c;
+  changed();
+}
+void Collider::setFriction(float f) {
+  require(f, 0, physics::limits::kMaxFriction, "friction");
+  friction_ = f;
+  changed();
+}
+void Collider::setBounciness(float b) {
+  require(b, 0, 1, "bounciness");
+  bounciness_ = b;
   changed();
 }
 
@@ -86,8 +101,8 @@ void Collider::rebuild() {
   d.userId = userId_;
   d.layer = static_cast<std::uint8_t>(gameObject().layer() & 31);
   d.isTrigger = trigger_;
-  d.friction = friction;
-  d.bounciness = bounciness;
+  d.friction = friction_;
+  d.bounciness = bounciness_;
   try {
     id_ = s->physicsWorld().createCollider(d);
   } catch (const std::exception& e) {
@@ -114,12 +129,14 @@ SKYWAY_ABSTRACT_COMPONENT(Collider, Component) {
   t.property("isTrigger", &Collider::isTrigger, &Collider::setIsTrigger, "reports, does not push");
   t.property("center", &Collider::center, &Collider::setCenter,
              "shape centre in the object's frame, m");
-  t.field("friction", &Collider::friction, "surface friction coefficient");
-  t.field("bounciness", &Collider::bounciness, "bounciness, 0..1");
+  t.property("friction", &Collider::friction, &Collider::setFriction,
+             "surface friction coefficient, 0..100");
+  t.property("bounciness", &Collider::bounciness, &Collider::setBounciness, "bounciness, 0..1");
 }
 
 void BoxCollider::setSize(Vector3 s) {
-  size_ = absolute(s);
+  require(s, 0, kMaxLength, "size");
+  size_ = s;
   changed();
 }
 physics::Shape BoxCollider::shape(Vector3 scale) const {
@@ -130,7 +147,8 @@ SKYWAY_COMPONENT(BoxCollider, Collider) {
 }
 
 void SphereCollider::setRadius(float r) {
-  radius_ = std::fabs(r);
+  require(r, 0, kMaxLength, "radius");
+  radius_ = r;
   changed();
 }
 physics::Shape SphereCollider::shape(Vector3 scale) const {
@@ -141,15 +159,18 @@ SKYWAY_COMPONENT(SphereCollider, Collider) {
 }
 
 void CapsuleCollider::setRadius(float r) {
-  radius_ = std::fabs(r);
+  require(r, 0, kMaxLength, "radius");
+  radius_ = r;
   changed();
 }
 void CapsuleCollider::setHeight(float h) {
-  height_ = std::fabs(h);
+  require(h, 0, kMaxLength, "height");
+  height_ = h;
   changed();
 }
 void CapsuleCollider::setDirection(int d) {
-  direction_ = d < 0 || d > 2 ? 1 : d;
+  if (d < 0 || d > 2) throw SceneDataError("direction must be 0, 1 or 2, not " + std::to_string(d));
+  direction_ = d;
   changed();
 }
 physics::Shape CapsuleCollider::shape(Vector3 scale) const {
@@ -171,10 +192,18 @@ SKYWAY_COMPONENT(CapsuleCollider, Collider) {
 }
 
 void MeshCollider::setVertices(std::vector<Vector3> v) {
+  for (size_t i = 0; i < v.size(); ++i)
+    require(v[i], -kMaxLength, kMaxLength, "vertices[" + std::to_string(i) + "]");
   vertices_ = std::move(v);
   changed();
 }
 void MeshCollider::setTriangles(std::vector<int> t) {
+  // Indices are checked against the vertices when the shape is built: the two lists are set
+  // one after the other.
+  if (t.size() % 3 != 0)
+    throw SceneDataError("triangles need three indices each, not " + std::to_string(t.size()));
+  for (int index : t)
+    if (index < 0) throw SceneDataError("triangle index " + std::to_string(index) + " is negative");
   triangles_ = std::move(t);
   changed();
 }
@@ -188,6 +217,7 @@ physics::Shape MeshCollider::shape(Vector3 scale) const {
       throw std::runtime_error("triangle index " + std::to_string(index) + " is out of range");
     m.indices.push_back(static_cast<std::uint32_t>(index));
   }
+  if (m.indices.empty()) throw std::runtime_error("a mesh collider needs at least one triangle");
   return m;
 }
 SKYWAY_COMPONENT(MeshCollider, Collider) {

@@ -10,7 +10,8 @@ namespace engine {
 class Rigidbody;
 
 /// Base of the solid and trigger volumes. A collider belongs to the nearest rigid body on
-/// its object or an ancestor; without one it is static.
+/// its object or an ancestor; without one it is static. The setters refuse values outside
+/// the ranges of PhysicsLimits.h with a SceneDataError (a scene naming one fails to load).
 class Collider : public Component {
   SKYWAY_COMPONENT_DECL(Collider)
 
@@ -21,10 +22,12 @@ class Collider : public Component {
   /// Centre of the shape in the object's frame, m.
   Vector3 center() const { return center_; }
   void setCenter(Vector3 c);
-  /// Surface friction coefficient.
-  float friction = 0.6f;
+  /// Surface friction coefficient, 0..100.
+  float friction() const { return friction_; }
+  void setFriction(float f);
   /// Bounciness, 0..1.
-  float bounciness = 0;
+  float bounciness() const { return bounciness_; }
+  void setBounciness(float b);
 
   /// The rigid body this collider belongs to, or nullptr.
   Rigidbody* attachedRigidbody() const;
@@ -48,6 +51,7 @@ class Collider : public Component {
   void release();
   bool trigger_ = false;
   Vector3 center_;
+  float friction_ = 0.6f, bounciness_ = 0;
   physics::ColliderId id_ = physics::ColliderId::None;
   std::uint64_t userId_ = 0;
   bool staticPose_ = false;

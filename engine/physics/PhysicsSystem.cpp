@@ -19,7 +19,7 @@ void eraseValue(std::vector<T*>& v, T* x) {
 }
 }  // namespace
 
-Rigidbody* RaycastHitInfo::rigidbody() const {
+Rigidbody* SceneRaycastHit::rigidbody() const {
   return collider ? collider->attachedRigidbody() : nullptr;
 }
 
@@ -42,14 +42,15 @@ std::uint64_t PhysicsSystem::registerCollider(Collider* collider) {
   colliders_[id] = collider->weak_from_this();
   // Colliders of objects marked static never move, so they are not checked every step.
   if (!collider->attachedRigidbody() && !collider->gameObject().isStatic())
-    staticColliders_.push_back(collider);
+    movableBodilessColliders_.push_back(collider);
   return id;
 }
 
 void PhysicsSystem::retireCollider(std::uint64_t userId) {
   auto it = colliders_.find(userId);
   if (it == colliders_.end()) return;
-  if (auto c = it->second.lock()) eraseValue(staticColliders_, static_cast<Collider*>(c.get()));
+  if (auto c = it->second.lock())
+    eraseValue(movableBodilessColliders_, static_cast<Collider*>(c.get()));
   // The world reports the contacts it ends (trigger exits) with the next step's notices, so
   // the id must still name the collider then.
   retired_.push_back(userId);
@@ -85,7 +86,7 @@ void PhysicsSystem::flush() {
 void PhysicsSystem::pushMovedObjects() {
   for (Rigidbody* b : bodies_)
     if (b->isActiveAndEnabled()) b->pushMovedPose();
-  for (Collider* c : staticColliders_) c->pushMovedPose();
+  for (Collider* c : movableBodilessColliders_) c->pushMovedPose();
 }
 
 void PhysicsSystem::pullBodies() {
@@ -169,17 +170,17 @@ void PhysicsSystem::deliverEvents() {
   }
 }
 
-std::optional<RaycastHitInfo> PhysicsSystem::raycast(Vector3 origin, Vector3 direction,
-                                                     float maxDistance, std::uint32_t layerMask,
-                                                     bool hitTriggers) {
+std::optional<SceneRaycastHit> PhysicsSystem::raycast(Vector3 origin, Vector3 direction,
+                                                      float maxDistance, std::uint32_t layerMask,
+                                                      bool hitTriggers) {
   flush();
   auto hit = physics_.raycast(origin, direction, maxDistance, layerMask, hitTriggers);
   if (!hit) return std::nullopt;
-  return RaycastHitInfo{hit->point, hit->normal, hit->distance, colliderOf(hit->userId)};
+  return SceneRaycastHit{hit->point, hit->normal, hit->distance, colliderOf(hit->userId)};
 }
 
-std::optional<RaycastHitInfo> Physics::raycast(Vector3 origin, Vector3 direction, float maxDistance,
-                                               std::uint32_t layerMask) {
+std::optional<SceneRaycastHit> Physics::raycast(Vector3 origin, Vector3 direction,
+                                                float maxDistance, std::uint32_t layerMask) {
   PhysicsSystem* s = PhysicsSystem::current();
   if (!s) return std::nullopt;
   return s->raycast(origin, direction, maxDistance, layerMask);

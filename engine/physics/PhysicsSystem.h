@@ -16,8 +16,8 @@ class Collider;
 class Rigidbody;
 class WheelCollider;
 
-/// What a raycast hit in the scene.
-struct RaycastHitInfo {
+/// What a raycast met in the scene, as components (the physics service's CastHit has ids).
+struct SceneRaycastHit {
   Vector3 point;
   Vector3 normal;
   /// Metres from the ray's origin.
@@ -41,9 +41,9 @@ class PhysicsSystem : public WorldSystem {
 
   void fixedStep(float dt) override;
 
-  std::optional<RaycastHitInfo> raycast(Vector3 origin, Vector3 direction, float maxDistance,
-                                        std::uint32_t layerMask = physics::kAllLayers,
-                                        bool hitTriggers = false);
+  std::optional<SceneRaycastHit> raycast(Vector3 origin, Vector3 direction, float maxDistance,
+                                         std::uint32_t layerMask = physics::kAllLayers,
+                                         bool hitTriggers = false);
   Collider* colliderOf(std::uint64_t userId) const;
 
   // Bookkeeping used by the physics components.
@@ -68,7 +68,9 @@ class PhysicsSystem : public WorldSystem {
   std::unordered_map<std::uint64_t, std::weak_ptr<Component>> colliders_;
   std::vector<std::weak_ptr<Component>> dirty_;
   std::vector<Rigidbody*> bodies_;
-  std::vector<Collider*> staticColliders_;
+  /// Colliders without a body on objects not marked static: they may be moved by the game, so
+  /// their poses are checked before each step.
+  std::vector<Collider*> movableBodilessColliders_;
   std::vector<std::uint64_t> retired_;
   PhysicsSystem* previous_ = nullptr;
   friend class Collider;
@@ -77,9 +79,9 @@ class PhysicsSystem : public WorldSystem {
 /// Scene-level physics queries.
 class Physics {
  public:
-  static std::optional<RaycastHitInfo> raycast(Vector3 origin, Vector3 direction,
-                                               float maxDistance = 1e6f,
-                                               std::uint32_t layerMask = physics::kAllLayers);
+  static std::optional<SceneRaycastHit> raycast(Vector3 origin, Vector3 direction,
+                                                float maxDistance = 1e6f,
+                                                std::uint32_t layerMask = physics::kAllLayers);
   static Vector3 gravity();
 };
 

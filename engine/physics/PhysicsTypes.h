@@ -13,7 +13,8 @@
 namespace engine::physics {
 
 // Handles are plain ids so the scene layer can keep them in components and maps. Zero is never
-// handed out, so a value-initialised handle means "none". Ids are not reused within a world.
+// handed out, so a value-initialised handle means "none". The slot of a destroyed entry is
+// reused, but under a new id: an old id stays invalid (for thousands of reuses of its slot).
 enum class BodyId : std::uint32_t { None = 0 };
 enum class ColliderId : std::uint32_t { None = 0 };
 enum class WheelId : std::uint32_t { None = 0 };
@@ -94,7 +95,9 @@ struct ColliderDesc {
   bool enabled = true;
 };
 
-struct RaycastHit {
+// What a ray or sphere cast of the physics service met, by id (the scene's own raycast turns it
+// into a SceneRaycastHit with the component).
+struct CastHit {
   Vector3 point;
   Vector3 normal;
   float distance = 0;

@@ -26,6 +26,16 @@ struct WorldSettings {
   int solverIterations = 10;
 };
 
+// The world's internal sizes, for tests that check nothing is left behind.
+struct WorldStats {
+  int bodySlots = 0, colliderSlots = 0, wheelSlots = 0;  // table sizes, live or free
+  int bulletObjects = 0;                                 // collision objects in Bullet's world
+  int broadphaseProxies = 0;  // bounds in the broadphase (bodies, triggers, static pieces)
+  int overlappingPairs = 0;
+  int manifolds = 0;
+  int contacts = 0;  // collider pairs touching after the last step
+};
+
 class PhysicsWorld {
  public:
   explicit PhysicsWorld(const WorldSettings& settings = {});
@@ -124,13 +134,13 @@ class PhysicsWorld {
   bool isTrigger(ColliderId collider) const;
 
   // ---- Queries -----------------------------------------------------------------------------
-  std::optional<RaycastHit> raycast(Vector3 origin, Vector3 direction, float maxDistance,
-                                    std::uint32_t layerMask = kAllLayers,
-                                    bool hitTriggers = false) const;
+  std::optional<CastHit> raycast(Vector3 origin, Vector3 direction, float maxDistance,
+                                 std::uint32_t layerMask = kAllLayers,
+                                 bool hitTriggers = false) const;
   // First collider met by a sphere of the radius moved from origin along direction.
-  std::optional<RaycastHit> sphereCast(Vector3 origin, float radius, Vector3 direction,
-                                       float maxDistance, std::uint32_t layerMask = kAllLayers,
-                                       bool hitTriggers = false) const;
+  std::optional<CastHit> sphereCast(Vector3 origin, float radius, Vector3 direction,
+                                    float maxDistance, std::uint32_t layerMask = kAllLayers,
+                                    bool hitTriggers = false) const;
 
   // ---- Wheels ------------------------------------------------------------------------------
   WheelId createWheel(const WheelDesc& desc);
@@ -154,9 +164,13 @@ class PhysicsWorld {
   // Counts, for tools and tests.
   int bodyCount() const;
   int colliderCount() const;
+  WorldStats stats() const;
+
+  // The world's insides (engine/physics/internal), named here so the files that implement the
+  // world can share helpers; incomplete everywhere else.
+  struct Impl;
 
  private:
-  struct Impl;
   std::unique_ptr<Impl> impl_;
 };
 

@@ -1,10 +1,13 @@
 #include "engine/physics/Rigidbody.h"
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsLimits.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/WheelCollider.h"
 
 namespace engine {
+
+namespace limits = physics::limits;
 
 Rigidbody* Rigidbody::owning(const Transform& at) {
   for (const Transform* t = &at; t; t = t->parent())
@@ -101,15 +104,19 @@ void Rigidbody::teleport(Vector3 position, Quaternion rotation, bool resetVeloci
 }
 
 void Rigidbody::setMass(float kg) {
-  mass_ = kg > 1e-7f ? kg : 1e-7f;
+  // A body lighter than its wheels' springs can carry is flung off them: refused.
+  limits::require(kg, limits::kMinMass, limits::kMaxMass, "mass");
+  mass_ = kg;
   if (auto* w = world()) w->setMass(body_, mass_);
 }
 void Rigidbody::setDrag(float d) {
-  drag_ = d < 0 ? 0 : d;
+  limits::require(d, 0, limits::kMaxDrag, "drag");
+  drag_ = d;
   if (auto* w = world()) w->setDrag(body_, drag_);
 }
 void Rigidbody::setAngularDrag(float d) {
-  angularDrag_ = d < 0 ? 0 : d;
+  limits::require(d, 0, limits::kMaxDrag, "angularDrag");
+  angularDrag_ = d;
   if (auto* w = world()) w->setAngularDrag(body_, angularDrag_);
 }
 void Rigidbody::setUseGravity(bool on) {
@@ -128,12 +135,18 @@ void Rigidbody::setIsKinematic(bool on) {
   if (running) onEnable();
 }
 void Rigidbody::setInterpolation(int mode) {
+  if (mode != 0 && mode != 1)
+    throw SceneDataError("interpolation must be 0 or 1, not " + std::to_string(mode));
   interpolation_ = mode;
   if (auto* w = world())
     w->setInterpolation(body_,
                         mode ? physics::Interpolation::Interpolate : physics::Interpolation::None);
 }
 void Rigidbody::setConstraints(int bits) {
+  constexpr int kAll = kFreezePositionX | kFreezePositionY | kFreezePositionZ | kFreezeRotationX |
+                       kFreezeRotationY | kFreezeRotationZ;
+  if ((bits & ~kAll) != 0)
+    throw SceneDataError("constraints must be freeze bits (2..64), not " + std::to_string(bits));
   constraints_ = bits;
   applyConstraints();
 }
@@ -150,6 +163,7 @@ Vector3 Rigidbody::centerOfMass() const {
   return center_;
 }
 void Rigidbody::setCenterOfMass(Vector3 local) {
+  limits::require(local, -limits::kMaxLength, limits::kMaxLength, "centerOfMass");
   center_ = local;
   customCenter_ = true;
   if (auto* w = world()) w->setCenterOfMass(body_, local);
@@ -167,6 +181,7 @@ Vector3 Rigidbody::inertiaTensor() const {
   return inertia_;
 }
 void Rigidbody::setInertiaTensor(Vector3 moments) {
+  limits::require(moments, limits::kMinInertia, limits::kMaxInertia, "inertiaTensor");
   inertia_ = moments;
   customInertia_ = true;
   if (auto* w = world()) w->setInertiaTensor(body_, moments);

@@ -2,12 +2,24 @@
 
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsLimits.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
 
 namespace {
+namespace limits = physics::limits;
+using limits::require;
+
+void requireCurve(const physics::WheelFrictionCurve& c, const std::string& what) {
+  require(c.extremumSlip, 1e-4f, limits::kMaxCurve, what + ".extremumSlip");
+  require(c.extremumValue, 0, limits::kMaxCurve, what + ".extremumValue");
+  require(c.asymptoteSlip, 1e-4f, limits::kMaxCurve, what + ".asymptoteSlip");
+  require(c.asymptoteValue, 0, limits::kMaxCurve, what + ".asymptoteValue");
+  require(c.stiffness, 0, limits::kMaxCurve, what + ".stiffness");
+}
+
 float number(const nlohmann::json& j, const char* key, float fallback) {
   auto it = j.find(key);
   if (it == j.end()) return fallback;
@@ -111,50 +123,63 @@ void WheelCollider::pushDesc() {
 }
 
 void WheelCollider::setCenter(Vector3 c) {
+  require(c, -limits::kMaxLength, limits::kMaxLength, "center");
   desc_.center = c;
   pushDesc();
 }
 void WheelCollider::setRadius(float r) {
-  desc_.radius = r > 0.01f ? r : 0.01f;
+  require(r, limits::kMinWheelRadius, limits::kMaxWheelRadius, "radius");
+  desc_.radius = r;
   pushDesc();
 }
 void WheelCollider::setMass(float m) {
-  desc_.mass = m > 0.01f ? m : 0.01f;
+  require(m, limits::kMinWheelMass, limits::kMaxWheelMass, "mass");
+  desc_.mass = m;
   pushDesc();
 }
 void WheelCollider::setSuspensionDistance(float d) {
-  desc_.suspensionDistance = d < 0 ? 0 : d;
+  require(d, 0, limits::kMaxWheelRadius, "suspensionDistance");
+  desc_.suspensionDistance = d;
   pushDesc();
 }
 void WheelCollider::setForceAppPointDistance(float d) {
+  require(d, -limits::kMaxWheelRadius, limits::kMaxWheelRadius, "forceAppPointDistance");
   desc_.forceAppPointDistance = d;
   pushDesc();
 }
 void WheelCollider::setSuspensionSpring(physics::SuspensionSpring s) {
+  require(s.spring, 0, limits::kMaxSpring, "suspensionSpring.spring");
+  require(s.damper, 0, limits::kMaxDamper, "suspensionSpring.damper");
+  require(s.targetPosition, 0, 1, "suspensionSpring.targetPosition");
   desc_.suspensionSpring = s;
   pushDesc();
 }
 void WheelCollider::setForwardFriction(physics::WheelFrictionCurve f) {
+  requireCurve(f, "forwardFriction");
   desc_.forwardFriction = f;
   pushDesc();
 }
 void WheelCollider::setSidewaysFriction(physics::WheelFrictionCurve f) {
+  requireCurve(f, "sidewaysFriction");
   desc_.sidewaysFriction = f;
   pushDesc();
 }
 
+// The drive comes from code every frame: clamped into range (not a number: none), never refused.
 void WheelCollider::setMotorTorque(float nm) {
-  motor_ = nm;
+  motor_ = limits::clampOr(nm, -1e7f, 1e7f, 0);
+  nm = motor_;
   if (PhysicsSystem* s = PhysicsSystem::current(); s && id_ != physics::WheelId::None)
     s->physicsWorld().setMotorTorque(id_, nm);
 }
 void WheelCollider::setBrakeTorque(float nm) {
-  brake_ = nm < 0 ? 0 : nm;
+  brake_ = limits::clampOr(nm, 0, 1e7f, 0);
   if (PhysicsSystem* s = PhysicsSystem::current(); s && id_ != physics::WheelId::None)
     s->physicsWorld().setBrakeTorque(id_, brake_);
 }
 void WheelCollider::setSteerAngle(float degrees) {
-  steer_ = degrees;
+  steer_ = limits::clampOr(degrees, -360, 360, 0);
+  degrees = steer_;
   if (PhysicsSystem* s = PhysicsSystem::current(); s && id_ != physics::WheelId::None)
     s->physicsWorld().setSteerAngle(id_, degrees);
 }
