@@ -204,7 +204,7 @@ def outputs():
     files = {}
     problems = []
     every = all_levels()
-    files["scenes/Stunt_GamePlay.json"] = json.dumps(gameplay_scene(every), indent=1) + "\n"
+    files["scenes/Stunt_GamePlay.json"] = dump(gameplay_scene(every))
     for level in every:
         files[f"levels/{level.name()}.json"] = dump(level.document())
         problems += [f"{level.name()}: {p}" for p in level.problems()]

@@ -8,9 +8,10 @@
 
 namespace engine {
 
-/// Draws its object with one of the front end's built-in meshes (road slab, car body,
-/// wheel, crate...), scaled to the object's box collider where it has one. Headless runs
-/// keep it as plain state.
+/// Draws its object with one of the front end's built-in meshes (car body, wheel, crate...),
+/// scaled to the object's box collider where it has one. The mesh "road_pieces" draws every
+/// box collider below the object as a road slab, in one batch (a level's road). Headless
+/// runs keep it as plain state.
 class MeshRenderer : public Component {
   SKYWAY_COMPONENT_DECL(MeshRenderer)
 

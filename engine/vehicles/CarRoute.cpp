@@ -18,6 +18,8 @@ void CarRoute::rebuild() {
   if (!waypoints.empty()) {
     for (const auto& w : waypoints)
       if (GameObject* o = w.get()) points.push_back(o->transform().position());
+  } else if (!this->points.empty()) {
+    for (Vector3 p : this->points) points.push_back(transform().transformPoint(p));
   } else {
     for (Transform* child : transform().children()) points.push_back(child->position());
   }
@@ -34,6 +36,7 @@ float CarRoute::speedLimit(int segment) const {
 
 SKYWAY_COMPONENT(CarRoute, engine::Component) {
   t.field("waypoints", &CarRoute::waypoints, "waypoint objects in order; empty: the children");
+  t.field("points", &CarRoute::points, "waypoint positions in the route's space, m");
   t.field("closed", &CarRoute::closed, "the last waypoint leads back to the first");
   t.field("speedLimits", &CarRoute::speedLimits, "speed limit per segment, km/h; 0 none");
 }

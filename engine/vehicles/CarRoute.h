@@ -8,13 +8,17 @@
 namespace engine::vehicles {
 
 /// A route for computer drivers: waypoints in order (the `waypoints` list, or else the
-/// object's children), closed into a lap or open, with an optional speed limit per segment.
+/// `points` list, or else the object's children), closed into a lap or open, with an
+/// optional speed limit per segment.
 class CarRoute : public engine::Component {
   SKYWAY_COMPONENT_DECL(CarRoute)
 
  public:
   /// Waypoint objects in driving order (empty: the children of this object, in order).
   std::vector<Ref<GameObject>> waypoints;
+  /// Waypoint positions in the route object's own space, m, for routes that need no objects
+  /// to stand on (a level's road line); used when `waypoints` is empty.
+  std::vector<Vector3> points;
   /// The last waypoint leads back to the first.
   bool closed = true;
   /// Speed limit of segment i (waypoint i to i + 1), km/h; 0 or missing means none.

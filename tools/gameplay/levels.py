@@ -14,7 +14,7 @@ import track
 from cars import SHOWROOM_SPOT as cars_spot
 from scene_refs import UI
 
-ROUND = 3  # decimals kept in the files
+ROUND = 2  # decimals kept in the files (cm)
 
 
 def r(v):
@@ -240,13 +240,26 @@ class Level:
                                        self.gaps + [(-1e9, s0 - 7.0)])
         else:
             pieces = track.cut_pieces(self.road.points(), s, self.gaps)
-        color = ROAD_COLORS[self.mode]
         out = []
         for i, (a, b) in enumerate(pieces):
-            centre, euler, size = track.piece_transform(a, b, self.width)
-            out.append(obj(f"R{i:03d}", [box(size), look("road", color)], static=True,
-                           position=centre, rotation=euler))
+            # In a bend neighbouring slabs meet at an angle; each reaches on by what the
+            # turn opens at the road's edge, so the outer edge has no notch to drop into.
+            turn = max(self.turn_between(pieces, i - 1, i), self.turn_between(pieces, i, i + 1))
+            centre, euler, size = track.piece_transform(a, b, self.width,
+                                                        0.25 + self.width * turn)
+            out.append(obj(f"R{i:03d}", [box(size)], static=True, position=centre,
+                           rotation=euler))
         return out
+
+    @staticmethod
+    def turn_between(pieces, i, j):
+        """Plan turn in radians from piece i to piece j (0 past either end)."""
+        if i < 0 or j >= len(pieces):
+            return 0.0
+        (a0, b0), (a1, b1) = pieces[i], pieces[j]
+        h0 = math.atan2(b0[0] - a0[0], b0[2] - a0[2])
+        h1 = math.atan2(b1[0] - a1[0], b1[2] - a1[2])
+        return abs((h1 - h0 + math.pi) % (2 * math.pi) - math.pi)
 
     def route_objects(self):
         # The route follows the road without its humps and kickers, so the drivers see a
@@ -269,12 +282,15 @@ class Level:
             way[at_index:at_index] = [lo, hi]
         # The drive starts in the showroom, just behind the road's first metre.
         way.insert(0, (cars_spot[0], 0.0, cars_spot[2]))
-        return [obj(f"W{i:03d}", position=(p[0], p[1] + 0.5, p[2])) for i, p in enumerate(way)]
+        return [r((p[0], p[1] + 0.5, p[2])) for p in way]
 
     def document(self):
         root = obj(self.name(), [], [
-            obj("Road", children=self.road_objects()),
-            obj("Route", [{"type": "CarRoute", "closed": False}], self.route_objects()),
+            # One look for the whole road: the front end draws its slabs in one batch.
+            obj("Road", [look("road_pieces", ROAD_COLORS[self.mode])],
+                children=self.road_objects()),
+            obj("Route", [{"type": "CarRoute", "closed": False,
+                           "points": self.route_objects()}]),
             obj("Track", children=self.items),
         ], active=False)
         return {"$generated": "by tools/make_gameplay_scene.py; edit the script, not this file",

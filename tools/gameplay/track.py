@@ -22,8 +22,8 @@ APPROACH = 90.0  # straight road into the finish, m
 RUN_OUT = 160.0  # road past the finish, long enough to stop from top speed, m
 FLAT_ENDS = 60.0  # no height change this close to the start and to the finish, m
 THICKNESS = 1.0  # road slab thickness, m
-MAX_PIECE = 60.0  # longest single road piece, m
-CHORD_TOLERANCE = 0.08  # how far the centre line may leave a piece's chord, m
+MAX_PIECE = 80.0  # longest single road piece, m
+CHORD_TOLERANCE = 0.2  # how far the centre line may leave a piece's chord, m
 
 
 def forward(yaw):
@@ -236,7 +236,8 @@ def cut_pieces(points, s, gaps=()):
 
 
 def piece_transform(a, b, width, overlap=0.25):
-    """Centre, Euler angles and size of a road slab whose top centre line runs a to b."""
+    """Centre, Euler angles and size of a road slab whose top centre line runs a to b,
+    lengthened by overlap (split over both ends)."""
     d = sub(b, a)
     plan = math.hypot(d[0], d[2])
     yaw = math.degrees(math.atan2(d[0], d[2]))
