@@ -63,8 +63,8 @@ def slider(name, width, y, maximum):
 
 def showroom():
     return obj("CarSelectionPanel", [rect(W, H)], [
-        action("PreviousButton", "ui/btn_arrow_left", 110, 110, -520, 0, "PreviousModleBtn"),
-        action("NextButton", "ui/btn_arrow_right", 110, 110, 520, 0, "NextModleBtn"),
+        action("PreviousModelButton", "ui/btn_arrow_left", 110, 110, -520, 0, "PreviousModleBtn"),
+        action("NextModelButton", "ui/btn_arrow_right", 110, 110, 520, 0, "NextModleBtn"),
         obj("LockImage", [rect(120, 120, 0, 60), image("ui/lock")], active=False),
         obj("buybtn", [rect(300, 100, 0, -260), image("ui/btn_buy"),
                                       button(call("buyCars"))], [
@@ -119,10 +119,10 @@ def pause_panel():
     return obj("PausePanel", [rect(W, H), image("", [0, 0, 0, 0.6])], [
         obj("Dialog", [rect(640, 420), image("ui/panel")], [
             label("Title", "PAUSED", 56, 500, 80, 0, 140),
-            action("ResumeButton", "ui/btn_play", 260, 90, 0, 30, "OnResume", "RESUME"),
-            action("RestartButton", "ui/btn_restart", 260, 90, -140, -100, "OnRestart",
+            action("PauseResumeButton", "ui/btn_play", 260, 90, 0, 30, "OnResume", "RESUME"),
+            action("PauseRestartButton", "ui/btn_restart", 260, 90, -140, -100, "OnRestart",
                    "RESTART", 30),
-            action("HomeButton", "ui/btn_home", 260, 90, 140, -100, "OnHome", "HOME", 30),
+            action("PauseHomeButton", "ui/btn_home", 260, 90, 140, -100, "OnHome", "HOME", 30),
         ]),
     ], active=False)
 
@@ -131,10 +131,10 @@ def fail_panel():
     return obj("FailPanel", [rect(W, H), image("", [0.2, 0, 0, 0.6])], [
         obj("Dialog", [rect(660, 440), image("ui/panel")], [
             label("Title", "LEVEL FAILED", 56, 600, 80, 0, 150),
-            action("RestartButton", "ui/btn_restart", 260, 90, -140, -20, "OnRestart",
+            action("FailRestartButton", "ui/btn_restart", 260, 90, -140, -20, "OnRestart",
                    "RETRY", 32),
-            action("HomeButton", "ui/btn_home", 260, 90, 140, -20, "OnHome", "HOME", 32),
-            action("VideoButton", "ui/btn_video", 420, 90, 0, -140, "rewardvido",
+            action("FailHomeButton", "ui/btn_home", 260, 90, 140, -20, "OnHome", "HOME", 32),
+            action("FailVideoButton", "ui/btn_video", 420, 90, 0, -140, "rewardvido",
                    "WATCH VIDEO +2000", 28),
         ]),
     ], active=False)
@@ -144,10 +144,10 @@ def complete_panel():
     return obj("CompletePanel", [rect(W, H), image("", [0, 0.1, 0, 0.6])], [
         obj("Dialog", [rect(700, 440), image("ui/panel")], [
             label("Title", "LEVEL COMPLETE", 56, 640, 80, 0, 150),
-            action("NextButton", "ui/btn_next", 260, 90, 0, 20, "OnNext", "NEXT", 36),
-            action("ReplayButton", "ui/btn_restart", 260, 90, -140, -110, "OnCompleteRestart",
+            action("CompleteNextButton", "ui/btn_next", 260, 90, 0, 20, "OnNext", "NEXT", 36),
+            action("CompleteReplayButton", "ui/btn_restart", 260, 90, -140, -110, "OnCompleteRestart",
                    "REPLAY", 30),
-            action("HomeButton", "ui/btn_home", 260, 90, 140, -110, "OnHome", "HOME", 30),
+            action("CompleteHomeButton", "ui/btn_home", 260, 90, 140, -110, "OnHome", "HOME", 30),
         ]),
     ], active=False)
 
