@@ -66,5 +66,3 @@ void BM_ReadMissingKey(benchmark::State& state) {
 BENCHMARK(BM_ReadMissingKey);
 
 }  // namespace
-
-BENCHMARK_MAIN();
