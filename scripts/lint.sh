@@ -29,7 +29,8 @@ else
 fi
 tidy=()
 for file in "${changed[@]}"; do
-  candidate=${file%.h}.cpp
+  candidate=${file%.h}
+  candidate=${candidate%.cpp}.cpp
   [ -f "$candidate" ] || continue
   grep -qF "\"file\": \"$PWD/$candidate\"" "$build_dir/compile_commands.json" && tidy+=("$candidate")
 done
@@ -40,6 +41,7 @@ if [ "${#tidy[@]}" -eq 0 ]; then
 fi
 echo "lint: clang-tidy on ${#tidy[@]} changed files"
 # GCC-only warning flags of the build are unknown to clang.
-printf '%s\0' "${tidy[@]}" | xargs -0 -n 2 -P "$(nproc)" clang-tidy -p "$build_dir" --quiet \
-  --extra-arg=-Wno-unknown-warning-option
+# Its "N warnings generated" counts (of checks that are off) only hide the findings.
+printf '%s\0' "${tidy[@]}" | xargs -0 -n 1 -P "$(nproc)" clang-tidy -p "$build_dir" --quiet \
+  --extra-arg=-Wno-unknown-warning-option 2> >(grep -v '^[0-9]* warnings\? generated\.$' >&2)
 echo "lint: passed"
