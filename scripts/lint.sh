@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Lint: every C++ file must match .clang-format, and the C++ files of the last commit must
 # pass .clang-tidy (with the compile commands of build/, configured when missing).
-# LINT_BUILD_DIR picks another build folder; LINT_ALL=1 runs clang-tidy on every file.
+# LINT_BUILD_DIR picks another build folder, LINT_JOBS the parallel clang-tidy runs;
+# LINT_ALL=1 runs clang-tidy on every file.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -42,6 +43,6 @@ fi
 echo "lint: clang-tidy on ${#tidy[@]} changed files"
 # GCC-only warning flags of the build are unknown to clang.
 # Its "N warnings generated" counts (of checks that are off) only hide the findings.
-printf '%s\0' "${tidy[@]}" | xargs -0 -n 1 -P "$(nproc)" clang-tidy -p "$build_dir" --quiet \
+printf '%s\0' "${tidy[@]}" | xargs -0 -n 1 -P "${LINT_JOBS:-$(nproc)}" clang-tidy -p "$build_dir" --quiet \
   --extra-arg=-Wno-unknown-warning-option 2> >(grep -v '^[0-9]* warnings\? generated\.$' >&2)
 echo "lint: passed"
