@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Lint: every C++ file must match .clang-format, and the C++ files of the last commit must
 # pass .clang-tidy (with the compile commands of build/, configured when missing).
-# LINT_BUILD_DIR picks another build folder, LINT_JOBS the parallel clang-tidy runs;
-# LINT_ALL=1 runs clang-tidy on every file.
+# LINT_BUILD_DIR picks another build folder, LINT_JOBS the parallel clang-tidy runs,
+# LINT_TIDY_MAX the most files clang-tidy checks; LINT_ALL=1 checks every file.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -39,6 +39,13 @@ mapfile -t tidy < <(printf '%s\n' "${tidy[@]}" | sort -u | sed '/^$/d')
 if [ "${#tidy[@]}" -eq 0 ]; then
   echo "lint: no changed C++ sources for clang-tidy"
   exit 0
+fi
+# About 3 s of one core a file: a commit changing many files gets the first LINT_TIDY_MAX
+# of them (LINT_ALL=1 checks everything) so that the step stays quick.
+max=${LINT_TIDY_MAX:-40}
+if [ "${LINT_ALL:-0}" != 1 ] && [ "${#tidy[@]}" -gt "$max" ]; then
+  echo "lint: ${#tidy[@]} changed files; clang-tidy checks the first $max"
+  tidy=("${tidy[@]:0:$max}")
 fi
 echo "lint: clang-tidy on ${#tidy[@]} changed files"
 # GCC-only warning flags of the build are unknown to clang.
