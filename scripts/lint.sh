@@ -40,7 +40,7 @@ if [ "${#tidy[@]}" -eq 0 ]; then
   echo "lint: no changed C++ sources for clang-tidy"
   exit 0
 fi
-# About 3 s of one core a file: a commit changing many files gets the first LINT_TIDY_MAX
+# About 10 s of one core a file: a commit changing many files gets the first LINT_TIDY_MAX
 # of them (LINT_ALL=1 checks everything) so that the step stays quick.
 max=${LINT_TIDY_MAX:-40}
 if [ "${LINT_ALL:-0}" != 1 ] && [ "${#tidy[@]}" -gt "$max" ]; then
