@@ -238,5 +238,3 @@ BENCHMARK(FixedStepOfThirteenCars)->Arg(300)->Arg(2000)->Unit(benchmark::kMicros
 BENCHMARK(FixedStepOfThirteenCarsOnStaticTrack)->Arg(300)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

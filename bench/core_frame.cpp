@@ -39,5 +39,3 @@ void FrameOfTenThousandComponents(benchmark::State& state) {
 BENCHMARK(FrameOfTenThousandComponents)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

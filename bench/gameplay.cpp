@@ -77,4 +77,3 @@ static void BM_PlayLevel(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PlayLevel)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();

@@ -22,5 +22,3 @@ static void BM_LoadMainMenu(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadMainMenu)->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();

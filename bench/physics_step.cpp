@@ -284,5 +284,3 @@ BENCHMARK(BM_BareBulletStep_300Pieces)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OurStep_2000Boxes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareBulletStep_2000Boxes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_1000Raycasts_300Pieces)->Unit(benchmark::kMicrosecond);
-
-BENCHMARK_MAIN();

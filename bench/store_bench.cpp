@@ -94,5 +94,3 @@ void BM_FrameSavesWhileLocked(benchmark::State& state) {
 BENCHMARK(BM_FrameSavesWhileLocked)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

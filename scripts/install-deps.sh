@@ -9,6 +9,9 @@ packages=(
   libbullet-dev libsqlite3-dev libcurl4-openssl-dev libpugixml-dev libssl-dev libstb-dev
   nlohmann-json3-dev libcli11-dev libsdl2-dev libopenal-dev libimgui-dev
   libgtest-dev libgmock-dev libbenchmark-dev libgl-dev
+  # Checks: the sanitizer runtimes and libFuzzer come with Debian's clang; the lint step
+  # uses clang-format and clang-tidy.
+  clang libclang-rt-14-dev libfuzzer-14-dev clang-format clang-tidy
 )
 
 missing=()

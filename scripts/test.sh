@@ -3,4 +3,4 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/build.sh
-ctest --preset default -j"$(nproc)"
+ctest --preset default -j"${CTEST_PARALLEL_LEVEL:-$(nproc)}"

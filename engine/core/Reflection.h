@@ -328,13 +328,13 @@ constexpr unsigned hookFlagsOf();
   }
 
 /// Defines the reflection table of a component: follow it with the body of describe().
-#define SKYWAY_COMPONENT(Class, Base)                                                       \
-  SKYWAY_DEFINE_TYPE(Class, Base, [] {                                                      \
-    return std::static_pointer_cast<::engine::Component>(std::make_shared<Class>());        \
-  })                                                                                        \
-  namespace {                                                                               \
-  [[maybe_unused]] const ::engine::TypeInfo& skywayRegistered##Class = Class::staticType(); \
-  }                                                                                         \
+/// The type joins the registry on its first staticType() call; scene files find it by name
+/// only after that, so each module's registration call (for example
+/// engine::registerCoreTypes()) names every component type of the module.
+#define SKYWAY_COMPONENT(Class, Base)                                                \
+  SKYWAY_DEFINE_TYPE(Class, Base, [] {                                               \
+    return std::static_pointer_cast<::engine::Component>(std::make_shared<Class>()); \
+  })                                                                                 \
   void Class::describe([[maybe_unused]] ::engine::TypeBuilder<Class>& t)
 
 /// Like SKYWAY_COMPONENT for a base type that cannot be attached by itself.

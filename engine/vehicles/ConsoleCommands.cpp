@@ -80,9 +80,4 @@ void installConsoleCommands() {
   slots.place = placeObject;
 }
 
-namespace {
-// The console's car commands work in every program the car package is linked into.
-[[maybe_unused]] const bool kInstalled = (installConsoleCommands(), true);
-}  // namespace
-
 }  // namespace engine::vehicles

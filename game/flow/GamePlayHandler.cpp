@@ -33,13 +33,6 @@ bool GamePlayHandler::tfunction = false;
 
 namespace {
 
-// Changing the camera or the control type on the driving buttons closes the settings
-// drawer's flag without touching its animator, so the next toggle opens it again.
-[[maybe_unused]] const bool drawerFlagFollowsDrivingButtons =
-    (engine::vehicles::DrivingButtons::addControlChangeListener(
-         [] { GamePlayHandler::tfunction = false; }),
-     true);
-
 const char* const kGamePlayScene = "Stunt_GamePlay";
 const char* const kMenuScene = "Stunt_MainMenu";
 /// How long the shop's messages stay up, seconds of scaled time.

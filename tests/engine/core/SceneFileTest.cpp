@@ -15,6 +15,12 @@ using namespace engine;
 
 namespace {
 
+/// A component type with a reflection table that no registration call names.
+class Unlisted : public Component {
+  SKYWAY_COMPONENT_DECL(Unlisted)
+};
+SKYWAY_COMPONENT(Unlisted, Component) {}
+
 std::string failureOf(World& world, const std::string& text) {
   SceneData data;
   std::string why;
@@ -33,6 +39,9 @@ TEST(SceneFile, BadContentIsAClearErrorNamingThePlace) {
   } cases[] = {
       {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
        "objects[0] 'A' > components[0]: unknown component type \"Nope\""},
+      // Scene files only see the types their modules registered.
+      {R"({"objects": [{"name": "A", "components": [{"type": "Unlisted"}]}]})",
+       "objects[0] 'A' > components[0]: unknown component type \"Unlisted\""},
       {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "spede": 1}]}]})",
        "Probe: unknown field \"spede\""},
       {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "other": "A/B"}]}]})",

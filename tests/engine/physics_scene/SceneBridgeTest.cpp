@@ -27,7 +27,10 @@ SKYWAY_COMPONENT(ContactLog, Component) {}
 
 class SceneBridgeTest : public ::testing::Test {
  protected:
-  void SetUp() override { Log::setEchoToStandardError(false); }
+  void SetUp() override {
+    Log::setEchoToStandardError(false);
+    ContactLog::staticType();  // the scenes below name it
+  }
   void load(const char* text) {
     std::string why;
     ASSERT_TRUE(world.loadSceneFromJson(nlohmann::json::parse(text), "test", &why)) << why;

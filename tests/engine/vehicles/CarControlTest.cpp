@@ -5,10 +5,8 @@
 #include "engine/physics/WheelCollider.h"
 #include "engine/ui/RectTransform.h"
 
-using engine::GameObject;
 using engine::Input;
 using engine::Vector3;
-using engine::vehicles::CarAIDriver;
 using engine::vehicles::CarController;
 using engine::vehicles::CarInput;
 using engine::vehicles::ChaseCamera;

@@ -1,0 +1,66 @@
+#include "game/GameRegistration.h"
+
+#include "engine/vehicles/DrivingButtons.h"
+#include "game/flow/CountDown.h"
+#include "game/flow/GamePlayHandler.h"
+#include "game/flow/LoadSceneOnStart.h"
+#include "game/flow/MainMenuHandler.h"
+#include "game/flow/StoreCamera.h"
+#include "game/outcomes/DeathModeScript.h"
+#include "game/outcomes/DestinationPoint.h"
+#include "game/outcomes/FailLinks.h"
+#include "game/outcomes/GCFailScript.h"
+#include "game/outcomes/GCFailScript1.h"
+#include "game/outcomes/GCnewone.h"
+#include "game/outcomes/Pplayer.h"
+#include "game/outcomes/boxdetector.h"
+#include "game/scenery/FanRotaion.h"
+#include "game/scenery/Helirotation.h"
+#include "game/scenery/RoatateOuter.h"
+#include "game/scenery/RotataionFlag.h"
+#include "game/scenery/rotataion.h"
+#include "game/vehicles/car/HandleTyreGrip.h"
+#include "game/vehicles/car/SmoothFollow1.h"
+#include "game/vehicles/car/carScript.h"
+#include "game/vehicles/car/nos.h"
+#include "game/vehicles/car/player_Car.h"
+
+namespace game {
+
+void registerTypes() {
+  // One line per component type the game's scene files may name.
+  boxdetector::staticType();
+  carScript::staticType();
+  CountDown::staticType();
+  DeathModeScript::staticType();
+  DestinationPoint::staticType();
+  FailLinks::staticType();
+  FanRotaion::staticType();
+  GamePlayHandler::staticType();
+  GCFailScript::staticType();
+  GCFailScript1::staticType();
+  GCnewone::staticType();
+  HandleTyreGrip::staticType();
+  Helirotation::staticType();
+  LoadSceneOnStart::staticType();
+  MainMenuHandler::staticType();
+  nos::staticType();
+  player_Car::staticType();
+  Pplayer::staticType();
+  RoatateOuter::staticType();
+  rotataion::staticType();
+  RotataionFlag::staticType();
+  SmoothFollow1::staticType();
+  StoreCamera::staticType();
+
+  static const bool hooked = [] {
+    // Changing the camera or the control type on the driving buttons closes the settings
+    // drawer's flag without touching its animator, so the next toggle opens it again.
+    engine::vehicles::DrivingButtons::addControlChangeListener(
+        [] { GamePlayHandler::tfunction = false; });
+    return true;
+  }();
+  (void)hooked;
+}
+
+}  // namespace game

@@ -1,0 +1,21 @@
+#include "engine/core/CoreRegistration.h"
+#include "engine/physics/PhysicsRegistration.h"
+#include "engine/ui/SceneComponentRegistration.h"
+#include "engine/vehicles/VehicleRegistration.h"
+#include "support/Probe.h"
+#include "support/TestRegistration.h"
+#include "tests/engine/console/ConsoleGadget.h"
+
+namespace test {
+
+void registerTypes() {
+  engine::registerCoreTypes();
+  engine::registerSceneComponentTypes();
+  engine::physics::registerTypes();
+  engine::vehicles::registerTypes();
+  testing_support::Probe::staticType();
+  testing_support::Quiet::staticType();
+  testing_support::ConsoleGadget::staticType();
+}
+
+}  // namespace test
