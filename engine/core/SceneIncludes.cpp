@@ -1,5 +1,7 @@
 #include "engine/core/SceneIncludes.h"
 
+#include "engine/core/SceneLoader.h"
+
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -17,11 +19,14 @@ bool isInclude(const json& node) {
   return node.is_object() && node.contains("include");
 }
 
-bool listHasIncludes(const json& list) {
-  if (!list.is_array()) return false;
+// Walks no deeper than the loader builds: a deeper file is refused there anyway, and a
+// hostile one must not run the stack out here first.
+bool listHasIncludes(const json& list, int depth = 0) {
+  if (!list.is_array() || depth > kMaxSceneDepth) return false;
   for (const json& node : list) {
     if (isInclude(node)) return true;
-    if (node.is_object() && node.contains("children") && listHasIncludes(node["children"]))
+    if (node.is_object() && node.contains("children") &&
+        listHasIncludes(node["children"], depth + 1))
       return true;
   }
   return false;
@@ -58,8 +63,9 @@ json readObjects(const std::filesystem::path& file, const std::string& name) {
   return std::move(objects);
 }
 
-void expandList(json& list, const std::filesystem::path& folder, const std::string& where) {
-  if (!list.is_array()) return;
+void expandList(json& list, const std::filesystem::path& folder, const std::string& where,
+                int depth = 0) {
+  if (!list.is_array() || depth > kMaxSceneDepth) return;
   json out = json::array();
   for (size_t i = 0; i < list.size(); ++i) {
     json& node = list[i];
@@ -76,7 +82,7 @@ void expandList(json& list, const std::filesystem::path& folder, const std::stri
       continue;
     }
     if (node.is_object() && node.contains("children"))
-      expandList(node["children"], folder, here + " > children");
+      expandList(node["children"], folder, here + " > children", depth + 1);
     out.push_back(std::move(node));
   }
   list = std::move(out);
