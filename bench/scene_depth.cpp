@@ -60,4 +60,3 @@ void BM_LoadFlat(benchmark::State& state) {
 
 BENCHMARK(BM_LoadChain)->DenseRange(8, engine::kMaxSceneDepth + 1, 8)->Complexity();
 BENCHMARK(BM_LoadFlat)->DenseRange(8, engine::kMaxSceneDepth + 1, 8)->Complexity();
-

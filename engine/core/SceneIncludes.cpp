@@ -1,10 +1,10 @@
 #include "engine/core/SceneIncludes.h"
 
-#include "engine/core/SceneLoader.h"
-
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+
+#include "engine/core/SceneLoader.h"
 
 namespace engine {
 
