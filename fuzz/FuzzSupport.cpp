@@ -1,0 +1,92 @@
+#include "FuzzSupport.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <system_error>
+
+#include "engine/app/Store.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+
+namespace fuzzing {
+
+bool FuzzProbe::flag = false;
+
+void prepare() {
+  // The engine's and the game's types register themselves while the libraries are linked
+  // whole; once each module has a registration call (engine::registerCoreTypes() and the
+  // like), those calls go here, guarded to run once per process.
+  FuzzProbe::staticType();
+  FuzzFrameBudget::staticType();
+  engine::Log::setEchoToStandardError(false);
+  engine::Log::takeRecent();
+  engine::Store::resetMemory();
+  engine::Input::reset();
+  FuzzProbe::flag = false;
+}
+
+std::string asText(const std::uint8_t* data, std::size_t size) {
+  return std::string(reinterpret_cast<const char*>(data), size);
+}
+
+std::filesystem::path sceneFolder() {
+  return SKYWAY_FUZZ_DATA "/scenes";
+}
+
+const std::filesystem::path& scratchFolder() {
+  static const std::filesystem::path folder = [] {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/skyway-fuzz-XXXXXX";
+    if (!mkdtemp(pattern.data())) std::abort();
+    return std::filesystem::path(pattern);
+  }();
+  return folder;
+}
+
+namespace {
+void endRun() {
+  if (engine::World* world = engine::World::currentOrNull()) world->requestQuit();
+}
+}  // namespace
+
+void FuzzFrameBudget::update() {
+  if (++framesRun_ >= kFrameBudget) endRun();
+}
+
+void FuzzFrameBudget::onDisable() {
+  endRun();
+}
+
+void addFrameBudget(engine::World& world) {
+  engine::GameObject* keeper = world.createObject("FuzzFrameBudget");
+  keeper->addComponent<FuzzFrameBudget>();
+  world.dontDestroyOnLoad(keeper);
+}
+
+SKYWAY_COMPONENT(FuzzFrameBudget, engine::Component) {}
+
+engine::Routine FuzzProbe::Later() {
+  co_await engine::nextFrame();
+  count += 100;
+}
+
+SKYWAY_COMPONENT(FuzzProbe, engine::Component) {
+  t.field("count", &FuzzProbe::count, "counter");
+  t.field("speed", &FuzzProbe::speed, "speed, m/s");
+  t.field("armed", &FuzzProbe::armed, "switch");
+  t.field("label", &FuzzProbe::label, "text");
+  t.field("offset", &FuzzProbe::offset, "offset, m");
+  t.field("panel", &FuzzProbe::panel, "panel object");
+  t.field("levels", &FuzzProbe::levels, "level buttons");
+  t.field("caption", &FuzzProbe::caption, "text label");
+  t.field("scores", &FuzzProbe::scores, "numbers");
+  t.staticField("flag", &FuzzProbe::flag, "process-wide flag");
+  t.operation("Bump", &FuzzProbe::Bump);
+  t.operation("Add", &FuzzProbe::Add);
+  t.routine("Later", &FuzzProbe::Later);
+}
+
+}  // namespace fuzzing

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer)
+# in build-fuzz/ and runs each for a bounded time on a copy of its seed corpus.
+#
+#   scripts/fuzz.sh [TARGET...]      all targets when none is named (e.g. scene, console)
+#
+# SKYWAY_FUZZ_SECONDS   seconds per target (default 30)
+# SKYWAY_FUZZ_RSS_MB    memory limit per target in MB (default 2048)
+#
+# Inputs that crash, leak, hang or trip a sanitizer are kept in build-fuzz/fuzz-artifacts/
+# and named in the output; the script exits non-zero when any target found one. The tree is
+# never written to: the corpora grow in build-fuzz/fuzz-corpus/.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+seconds=${SKYWAY_FUZZ_SECONDS:-30}
+rss_mb=${SKYWAY_FUZZ_RSS_MB:-2048}
+build=build-fuzz
+
+# Longest input per target, in bytes: room for the seeds and a good deal more, but short
+# enough that each run goes fast.
+declare -A max_len=(
+  [scene]=16384 [settings]=4096 [base64]=4096 [cipher]=4096 [script_line]=1024
+  [reference]=256 [console]=4096 [store_file]=16384 [store_values]=2048
+)
+targets=("$@")
+if [ "${#targets[@]}" -eq 0 ]; then
+  targets=(scene settings base64 cipher script_line reference console store_file store_values)
+fi
+for target in "${targets[@]}"; do
+  if [ -z "${max_len[$target]:-}" ]; then
+    echo "unknown fuzz target '$target'" >&2
+    exit 2
+  fi
+done
+
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz --target fuzz_all -j"${SKYWAY_BUILD_JOBS:-4}"
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:detect_stack_use_after_return=1:abort_on_error=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+if [ -z "${ASAN_SYMBOLIZER_PATH:-}" ] && command -v llvm-symbolizer >/dev/null 2>&1; then
+  export ASAN_SYMBOLIZER_PATH=$(command -v llvm-symbolizer)
+fi
+
+failed=()
+for target in "${targets[@]}"; do
+  corpus=$build/fuzz-corpus/$target
+  artifacts=$build/fuzz-artifacts/$target
+  log=$build/fuzz-logs/$target.log
+  mkdir -p "$corpus" "$artifacts" "$(dirname "$log")"
+  cp -r fuzz/corpus/"$target"/. "$corpus"/
+  echo "== fuzz_$target: ${seconds}s, inputs up to ${max_len[$target]} bytes"
+  status=0
+  "$build"/fuzz/fuzz_"$target" -max_total_time="$seconds" -max_len="${max_len[$target]}" \
+    -rss_limit_mb="$rss_mb" -malloc_limit_mb="$rss_mb" -timeout=10 -print_final_stats=1 \
+    -artifact_prefix="$artifacts"/ "$corpus" >"$log" 2>&1 || status=$?
+  grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || true
+  if [ "$status" -ne 0 ]; then
+    # The report itself: the sanitizer's or libFuzzer's first error line onwards.
+    sed -n '/^==[0-9]*==ERROR\|runtime error\|^==[0-9]*== ERROR\|ALARM\|out-of-memory/,$p' "$log" |
+      head -80
+    input=$(grep -o "Test unit written to [^ ]*" "$log" | tail -1 | cut -d' ' -f5 || true)
+    echo "fuzz_$target FAILED (exit $status); crashing input: ${input:-see $log}"
+    echo "  reproduce: $build/fuzz/fuzz_$target ${input:-INPUT}"
+    failed+=("$target")
+  fi
+done
+
+if [ "${#failed[@]}" -ne 0 ]; then
+  echo "fuzz targets that found faults: ${failed[*]}"
+  exit 1
+fi
+echo "every fuzz target ran clean"
