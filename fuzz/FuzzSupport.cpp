@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <system_error>
 
 #include "engine/app/Store.h"
@@ -37,13 +39,19 @@ std::filesystem::path sceneFolder() {
 }
 
 const std::filesystem::path& scratchFolder() {
-  static const std::filesystem::path folder = [] {
+  // Never destroyed, so the clean-up at exit can still read it.
+  static const std::filesystem::path* folder = [] {
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/skyway-fuzz-XXXXXX";
     if (!mkdtemp(pattern.data())) std::abort();
-    return std::filesystem::path(pattern);
+    // Gone when the run ends normally; a crash leaves it for a look at what was written.
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(scratchFolder(), ignored);
+    });
+    return new std::filesystem::path(pattern);
   }();
-  return folder;
+  return *folder;
 }
 
 namespace {
@@ -67,6 +75,12 @@ void addFrameBudget(engine::World& world) {
 }
 
 SKYWAY_COMPONENT(FuzzFrameBudget, engine::Component) {}
+
+void FuzzProbe::Add(int amount) {
+  const long long sum = static_cast<long long>(count) + amount;
+  count = static_cast<int>(
+      std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 engine::Routine FuzzProbe::Later() {
   co_await engine::nextFrame();

@@ -81,7 +81,8 @@ class FuzzProbe : public engine::Component {
   static bool flag;
 
   void Bump() { ++count; }
-  void Add(int amount) { count += amount; }
+  /// Raises the counter by `amount`, stopping at the ends of the integer range.
+  void Add(int amount);
   /// Raises the counter one frame after it starts.
   engine::Routine Later();
 };

@@ -7,6 +7,7 @@
 # SKYWAY_FUZZ_SECONDS   seconds per target (default 30)
 # SKYWAY_FUZZ_RSS_MB    memory limit per target in MB (default 2048)
 #
+# Words of the scene and script languages for the mutator are in fuzz/dict/.
 # Inputs that crash, leak, hang or trip a sanitizer are kept in build-fuzz/fuzz-artifacts/
 # and named in the output; the script exits non-zero when any target found one. The tree is
 # never written to: the corpora grow in build-fuzz/fuzz-corpus/.
@@ -37,6 +38,10 @@ done
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --target fuzz_all -j"${SKYWAY_BUILD_JOBS:-4}"
 
+# The store's files go through SQLite's syncs, which cost nothing on a memory file system.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  export TMPDIR=/dev/shm
+fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:detect_stack_use_after_return=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 if [ -z "${ASAN_SYMBOLIZER_PATH:-}" ] && command -v llvm-symbolizer >/dev/null 2>&1; then
@@ -51,8 +56,10 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus" "$artifacts" "$(dirname "$log")"
   cp -r fuzz/corpus/"$target"/. "$corpus"/
   echo "== fuzz_$target: ${seconds}s, inputs up to ${max_len[$target]} bytes"
+  dict=()
+  [ -f fuzz/dict/"$target".dict ] && dict=(-dict=fuzz/dict/"$target".dict)
   status=0
-  "$build"/fuzz/fuzz_"$target" -max_total_time="$seconds" -max_len="${max_len[$target]}" \
+  "$build"/fuzz/fuzz_"$target" "${dict[@]}" -max_total_time="$seconds" -max_len="${max_len[$target]}" \
     -rss_limit_mb="$rss_mb" -malloc_limit_mb="$rss_mb" -timeout=10 -print_final_stats=1 \
     -artifact_prefix="$artifacts"/ "$corpus" >"$log" 2>&1 || status=$?
   grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || true

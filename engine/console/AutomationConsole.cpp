@@ -1,6 +1,7 @@
 #include "engine/console/AutomationConsole.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/console/ConsoleReference.h"
 #include "engine/console/ScriptLine.h"
@@ -57,8 +58,12 @@ void AutomationConsole::execute(const std::string& text) {
 
 long long AutomationConsole::framesFor(double seconds) const {
   // The product is rounded up, but "run 0.1" at 60 fps must stay 6 frames, not 7.
-  double frames = seconds * fps_;
-  return static_cast<long long>(std::ceil(frames - 1e-9 * std::max(1.0, frames)));
+  double frames = std::ceil(seconds * fps_ - 1e-9 * std::max(1.0, seconds * fps_));
+  // The same bound as `frames N`; beyond it the count would not even convert to an integer.
+  if (frames > std::numeric_limits<int>::max())
+    throw ConsoleError("too many frames (at most " +
+                       std::to_string(std::numeric_limits<int>::max()) + ")");
+  return static_cast<long long>(frames);
 }
 
 long long AutomationConsole::runFrames(long long count) {

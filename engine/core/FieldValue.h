@@ -1,6 +1,8 @@
 #pragma once
 
 #include <charconv>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
@@ -62,7 +64,12 @@ struct ValueTraits<int> {
   static constexpr ValueKind kind = ValueKind::Int;
   static void load(int& v, const nlohmann::json& j, LoadContext&) {
     if (!j.is_number()) throw SceneDataError("expected an integer");
-    v = j.is_number_integer() ? j.get<int>() : static_cast<int>(j.get<double>());
+    // Checked before converting: out of range, a float's conversion is undefined and a wide
+    // integer's wraps.
+    const double wide = j.get<double>();
+    if (!(wide >= std::numeric_limits<int>::min() && wide <= std::numeric_limits<int>::max()))
+      throw SceneDataError("integer out of range");
+    v = j.is_number_integer() ? static_cast<int>(j.get<std::int64_t>()) : static_cast<int>(wide);
   }
   static nlohmann::json save(const int& v, SaveContext&) { return v; }
   static std::string print(const int& v) { return mathf::formatInt(v); }

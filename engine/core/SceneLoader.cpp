@@ -195,7 +195,8 @@ bool buildScene(World& world, const std::filesystem::path& file, SceneData& out,
   json document;
   try {
     document = json::parse(text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
+    // Not only syntax: a number too large for a double is an out_of_range error.
     if (why) *why = file.string() + ": malformed JSON: " + e.what();
     return false;
   }
