@@ -6,6 +6,7 @@
 #
 # SKYWAY_FUZZ_SECONDS   seconds per target (default 30)
 # SKYWAY_FUZZ_RSS_MB    memory limit per target in MB (default 2048)
+# SKYWAY_FUZZ_PARALLEL  targets run at the same time (default 1)
 #
 # Words of the scene and script languages for the mutator are in fuzz/dict/.
 # Inputs that crash, leak, hang or trip a sanitizer are kept in build-fuzz/fuzz-artifacts/
@@ -16,6 +17,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 seconds=${SKYWAY_FUZZ_SECONDS:-30}
 rss_mb=${SKYWAY_FUZZ_RSS_MB:-2048}
+parallel=${SKYWAY_FUZZ_PARALLEL:-1}
 build=build-fuzz
 
 # Longest input per target, in bytes: room for the seeds and a good deal more, but short
@@ -48,30 +50,56 @@ if [ -z "${ASAN_SYMBOLIZER_PATH:-}" ] && command -v llvm-symbolizer >/dev/null 2
   export ASAN_SYMBOLIZER_PATH=$(command -v llvm-symbolizer)
 fi
 
+# Runs one target and writes what it found to its report; the report's last line says
+# "clean" or "FAILED".
+run_target() {
+  local target=$1
+  local corpus=$build/fuzz-corpus/$target
+  local artifacts=$build/fuzz-artifacts/$target
+  local log=$build/fuzz-logs/$target.log
+  local report=$build/fuzz-logs/$target.report
+  mkdir -p "$corpus" "$artifacts"
+  cp -r fuzz/corpus/"$target"/. "$corpus"/
+  local dict=()
+  [ -f fuzz/dict/"$target".dict ] && dict=(-dict=fuzz/dict/"$target".dict)
+  local status=0
+  "$build"/fuzz/fuzz_"$target" "${dict[@]}" -max_total_time="$seconds" \
+    -max_len="${max_len[$target]}" -rss_limit_mb="$rss_mb" -malloc_limit_mb="$rss_mb" \
+    -timeout=10 -print_final_stats=1 -artifact_prefix="$artifacts"/ "$corpus" >"$log" 2>&1 ||
+    status=$?
+  {
+    echo "== fuzz_$target: ${seconds}s, inputs up to ${max_len[$target]} bytes"
+    grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || true
+    if [ "$status" -eq 0 ]; then
+      echo "clean"
+    else
+      # The report itself: the sanitizer's or libFuzzer's first error line onwards.
+      sed -n '/ERROR\|runtime error\|ALARM\|out-of-memory/,$p' "$log" | head -80
+      local input
+      input=$(grep -o "Test unit written to [^ ]*" "$log" | tail -1 | cut -d' ' -f5 || true)
+      echo "  reproduce: $build/fuzz/fuzz_$target ${input:-INPUT}"
+      echo "fuzz_$target FAILED (exit $status); crashing input: ${input:-see $log}"
+    fi
+  } >"$report"
+}
+
+mkdir -p "$build"/fuzz-logs
+for target in "${targets[@]}"; do
+  rm -f "$build"/fuzz-logs/"$target".report
+  run_target "$target" &
+  while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n || true; done
+done
+wait
+
 failed=()
 for target in "${targets[@]}"; do
-  corpus=$build/fuzz-corpus/$target
-  artifacts=$build/fuzz-artifacts/$target
-  log=$build/fuzz-logs/$target.log
-  mkdir -p "$corpus" "$artifacts" "$(dirname "$log")"
-  cp -r fuzz/corpus/"$target"/. "$corpus"/
-  echo "== fuzz_$target: ${seconds}s, inputs up to ${max_len[$target]} bytes"
-  dict=()
-  [ -f fuzz/dict/"$target".dict ] && dict=(-dict=fuzz/dict/"$target".dict)
-  status=0
-  "$build"/fuzz/fuzz_"$target" "${dict[@]}" -max_total_time="$seconds" -max_len="${max_len[$target]}" \
-    -rss_limit_mb="$rss_mb" -malloc_limit_mb="$rss_mb" -timeout=10 -print_final_stats=1 \
-    -artifact_prefix="$artifacts"/ "$corpus" >"$log" 2>&1 || status=$?
-  grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || true
-  if [ "$status" -ne 0 ]; then
-    # The report itself: the sanitizer's or libFuzzer's first error line onwards.
-    sed -n '/^==[0-9]*==ERROR\|runtime error\|^==[0-9]*== ERROR\|ALARM\|out-of-memory/,$p' "$log" |
-      head -80
-    input=$(grep -o "Test unit written to [^ ]*" "$log" | tail -1 | cut -d' ' -f5 || true)
-    echo "fuzz_$target FAILED (exit $status); crashing input: ${input:-see $log}"
-    echo "  reproduce: $build/fuzz/fuzz_$target ${input:-INPUT}"
-    failed+=("$target")
+  report=$build/fuzz-logs/$target.report
+  if [ -f "$report" ]; then
+    cat "$report"
+  else
+    echo "fuzz_$target FAILED: it left no report"
   fi
+  [ -f "$report" ] && [ "$(tail -1 "$report")" = "clean" ] || failed+=("$target")
 done
 
 if [ "${#failed[@]}" -ne 0 ]; then
