@@ -2,11 +2,10 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <limits>
 #include <system_error>
 
+#include "ConsoleGadget.h"
 #include "engine/app/Store.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -15,19 +14,17 @@
 
 namespace fuzzing {
 
-bool FuzzProbe::flag = false;
-
 void prepare() {
   // The engine's and the game's types register themselves while the libraries are linked
   // whole; once each module has a registration call (engine::registerCoreTypes() and the
   // like), those calls go here, guarded to run once per process.
-  FuzzProbe::staticType();
+  testing_support::ConsoleGadget::staticType();
   FuzzFrameBudget::staticType();
   engine::Log::setEchoToStandardError(false);
   engine::Log::takeRecent();
   engine::Store::resetMemory();
   engine::Input::reset();
-  FuzzProbe::flag = false;
+  testing_support::ConsoleGadget::flag = false;
 }
 
 std::string asText(const std::uint8_t* data, std::size_t size) {
@@ -35,7 +32,7 @@ std::string asText(const std::uint8_t* data, std::size_t size) {
 }
 
 std::filesystem::path sceneFolder() {
-  return SKYWAY_FUZZ_DATA "/scenes";
+  return SKYWAY_TEST_DATA "/console/unit";
 }
 
 const std::filesystem::path& scratchFolder() {
@@ -75,32 +72,5 @@ void addFrameBudget(engine::World& world) {
 }
 
 SKYWAY_COMPONENT(FuzzFrameBudget, engine::Component) {}
-
-void FuzzProbe::Add(int amount) {
-  const long long sum = static_cast<long long>(count) + amount;
-  count = static_cast<int>(
-      std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-engine::Routine FuzzProbe::Later() {
-  co_await engine::nextFrame();
-  count += 100;
-}
-
-SKYWAY_COMPONENT(FuzzProbe, engine::Component) {
-  t.field("count", &FuzzProbe::count, "counter");
-  t.field("speed", &FuzzProbe::speed, "speed, m/s");
-  t.field("armed", &FuzzProbe::armed, "switch");
-  t.field("label", &FuzzProbe::label, "text");
-  t.field("offset", &FuzzProbe::offset, "offset, m");
-  t.field("panel", &FuzzProbe::panel, "panel object");
-  t.field("levels", &FuzzProbe::levels, "level buttons");
-  t.field("caption", &FuzzProbe::caption, "text label");
-  t.field("scores", &FuzzProbe::scores, "numbers");
-  t.staticField("flag", &FuzzProbe::flag, "process-wide flag");
-  t.operation("Bump", &FuzzProbe::Bump);
-  t.operation("Add", &FuzzProbe::Add);
-  t.routine("Later", &FuzzProbe::Later);
-}
 
 }  // namespace fuzzing

@@ -4,12 +4,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
-#include "engine/math/Vector3.h"
-#include "engine/ui/Text.h"
 
 namespace engine {
 class World;
@@ -25,8 +21,9 @@ void prepare();
 /// The input as text, bytes as they are (zeros included).
 std::string asText(const std::uint8_t* data, std::size_t size);
 
-/// The folder of the targets' own scenes (one small scene with a component of every field
-/// kind, see FuzzProbe).
+/// The folder of the console tests' scenes, which the console targets share: Console_Unit
+/// holds a ConsoleGadget, a test component with a field of every kind, and UI objects;
+/// Console_Other is the scene to load.
 std::filesystem::path sceneFolder();
 
 /// A private scratch folder for this process, made on first use and kept until it ends;
@@ -52,39 +49,5 @@ class FuzzFrameBudget : public engine::Component {
 
 /// Adds the frame budget to the world on an object that scene loads keep.
 void addFrameBudget(engine::World& world);
-
-/// A component with a field of every kind the console reads and writes, and operations to
-/// call.
-class FuzzProbe : public engine::Component {
-  SKYWAY_COMPONENT_DECL(FuzzProbe)
-
- public:
-  /// A counter the operations raise.
-  int count = 0;
-  /// A speed, m/s.
-  float speed = 1.5f;
-  /// A switch.
-  bool armed = false;
-  /// A text.
-  std::string label;
-  /// An offset, m.
-  engine::Vector3 offset;
-  /// A panel object.
-  engine::Ref<engine::GameObject> panel;
-  /// Level buttons; entries may be null.
-  std::vector<engine::Ref<engine::GameObject>> levels;
-  /// A text label component.
-  engine::Ref<engine::Text> caption;
-  /// A list of numbers.
-  std::vector<int> scores;
-  /// A process-wide flag.
-  static bool flag;
-
-  void Bump() { ++count; }
-  /// Raises the counter by `amount`, stopping at the ends of the integer range.
-  void Add(int amount);
-  /// Raises the counter one frame after it starts.
-  engine::Routine Later();
-};
 
 }  // namespace fuzzing

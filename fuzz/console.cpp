@@ -8,12 +8,13 @@
 #include "engine/core/World.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // Registers the component types a scene may name, once modules do that explicitly.
   fuzzing::prepare();
   engine::World world;
-  world.setBuildList({"Fuzz_Probe", "Fuzz_Other"});
+  world.setBuildList({"Console_Unit", "Console_Other"});
   world.setSceneFolder(fuzzing::sceneFolder());
   std::string why;
-  if (!world.loadSceneNow("Fuzz_Probe", &why)) __builtin_trap();
+  if (!world.loadSceneNow("Console_Unit", &why)) __builtin_trap();
   fuzzing::addFrameBudget(world);
   std::ostringstream out;
   engine::AutomationConsole console(world, out);

@@ -11,11 +11,12 @@ namespace {
 
 engine::World& scene() {
   static engine::World* world = [] {
+    // Registers the component types a scene may name, once modules do that explicitly.
     fuzzing::prepare();
     auto* w = new engine::World;
     w->setSceneFolder(fuzzing::sceneFolder());
     std::string why;
-    if (!w->loadSceneNow("Fuzz_Probe", &why)) __builtin_trap();
+    if (!w->loadSceneNow("Console_Unit", &why)) __builtin_trap();
     return w;
   }();
   return *world;

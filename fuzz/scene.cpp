@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // Registers the component types a scene may name, once modules do that explicitly.
   fuzzing::prepare();
   const std::filesystem::path folder = fuzzing::scratchFolder() / "scenes";
   std::filesystem::create_directories(folder);
