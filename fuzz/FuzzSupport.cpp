@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <system_error>
 
 #include "ConsoleGadget.h"
@@ -49,6 +50,15 @@ const std::filesystem::path& scratchFolder() {
     return new std::filesystem::path(pattern);
   }();
   return *folder;
+}
+
+std::filesystem::path writeScratchFile(const std::string& folder, const std::string& name,
+                                       const std::uint8_t* data, std::size_t size) {
+  const std::filesystem::path path = scratchFolder() / folder;
+  std::filesystem::create_directories(path);
+  std::ofstream file(path / name, std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  return path;
 }
 
 namespace {

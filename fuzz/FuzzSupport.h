@@ -30,6 +30,11 @@ std::filesystem::path sceneFolder();
 /// targets that must go through a file put it here, never into the tree.
 const std::filesystem::path& scratchFolder();
 
+/// Writes the input as the file `name` in the scratch folder's `folder` (made when missing)
+/// and returns that folder.
+std::filesystem::path writeScratchFile(const std::string& folder, const std::string& name,
+                                       const std::uint8_t* data, std::size_t size);
+
 /// Keeps a fuzzed script from running frames without end: after kFrameBudget frames, or as
 /// soon as a script switches it off, it asks the game to quit, which ends every frame
 /// command and the script. It lives on an object kept through scene loads.

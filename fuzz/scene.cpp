@@ -1,20 +1,14 @@
 // Scene files: the bytes of a scene file, loaded the way the game loads a scene by name
 // (read, parsed, built, brought to life), then a few frames so the values read reach the
 // components and the physics that use them.
-#include <fstream>
-
 #include "FuzzSupport.h"
 #include "engine/core/World.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // Registers the component types a scene may name, once modules do that explicitly.
   fuzzing::prepare();
-  const std::filesystem::path folder = fuzzing::scratchFolder() / "scenes";
-  std::filesystem::create_directories(folder);
-  {
-    std::ofstream file(folder / "Fuzz_Input.json", std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  const std::filesystem::path folder =
+      fuzzing::writeScratchFile("scenes", "Fuzz_Input.json", data, size);
   engine::World world;
   world.setBuildList({"Fuzz_Input"});
   world.setSceneFolder(folder);

@@ -1,18 +1,12 @@
 // The settings file: the bytes of app-settings.json in the packaged folder, read as the app
 // reads it at start, then the settings the game asks for.
-#include <fstream>
-
 #include "FuzzSupport.h"
 #include "engine/app/Application.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzing::prepare();
-  const std::filesystem::path packaged = fuzzing::scratchFolder() / "packaged";
-  std::filesystem::create_directories(packaged);
-  {
-    std::ofstream file(packaged / "app-settings.json", std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  const std::filesystem::path packaged =
+      fuzzing::writeScratchFile("packaged", "app-settings.json", data, size);
   engine::Application::setSettings(nlohmann::json::object());
   engine::Application::setPaths(packaged, fuzzing::scratchFolder() / "data");
   std::string why;

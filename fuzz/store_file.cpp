@@ -3,7 +3,6 @@
 // each type, and written.
 #include <sqlite3.h>
 
-#include <fstream>
 #include <vector>
 
 #include "FuzzSupport.h"
@@ -34,14 +33,10 @@ std::vector<std::string> keysIn(const std::filesystem::path& file) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::filesystem::path folder = fuzzing::scratchFolder() / "store";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  const std::filesystem::path file = folder / "progress.db";
-  {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  // A fresh folder each time: a damaged file is set aside beside it, with its journal files.
+  std::filesystem::remove_all(fuzzing::scratchFolder() / "store");
+  const std::filesystem::path file =
+      fuzzing::writeScratchFile("store", "progress.db", data, size) / "progress.db";
   std::string error;
   std::unique_ptr<engine::KeyValueStore> store = engine::KeyValueStore::open(file, &error);
   if (!store) {
