@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 #include "engine/app/Store.h"
 #include "engine/console/ConsoleReference.h"
@@ -116,8 +117,13 @@ void AutomationConsole::execute(const std::string& text) {
 
 long long AutomationConsole::framesFor(double seconds) const {
   // The product is rounded up, but "run 0.1" at 60 fps must stay 6 frames, not 7.
-  double frames = seconds * fps_;
-  return static_cast<long long>(std::ceil(frames - 1e-9 * std::max(1.0, frames)));
+  double frames = std::ceil(seconds * fps_ - 1e-9 * std::max(1.0, seconds * fps_));
+  // The same bound as `frames N`; beyond it the count would not even convert to an integer.
+  // Written so that NaN (an infinite product less its infinite margin) fails it too.
+  if (!(frames <= std::numeric_limits<int>::max()))
+    throw ConsoleError("too many frames (at most " +
+                       std::to_string(std::numeric_limits<int>::max()) + ")");
+  return static_cast<long long>(frames);
 }
 
 long long AutomationConsole::runFrames(long long count) {

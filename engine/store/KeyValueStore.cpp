@@ -6,6 +6,7 @@
 #include <bit>
 #include <chrono>
 #include <ctime>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -17,6 +18,10 @@ namespace fs = std::filesystem;
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS entries("
+    "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID";
+/// The table as SQLite keeps its definition (without "IF NOT EXISTS").
+constexpr std::string_view kTableAsStored =
+    "CREATE TABLE entries("
     "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID";
 constexpr const char* kSelect = "SELECT kind, value FROM entries WHERE key = ?1";
 constexpr const char* kUpsert =
@@ -90,6 +95,34 @@ OpenOutcome checkIntegrity(sqlite3* db, std::string* reason) {
   return OpenOutcome::kDamaged;
 }
 
+/// A sound database is a store only when it holds the one table as made here and nothing
+/// else: another shape of the table (an extra NOT NULL column), an index or a trigger could
+/// refuse every write after the store opened, and each save would then fail. Such a file is
+/// treated as damaged, so it is kept aside and a working store starts.
+OpenOutcome checkSchema(sqlite3* db, std::string* reason) {
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master", -1, &raw, nullptr) != SQLITE_OK) {
+    *reason = sqlite3_errmsg(db);
+    return OpenOutcome::kFailed;
+  }
+  std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement(raw, &sqlite3_finalize);
+  int objects = 0;
+  bool onlyOurs = true;
+  int code = SQLITE_ROW;
+  while ((code = sqlite3_step(raw)) == SQLITE_ROW) {
+    ++objects;
+    const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+    if (sql == nullptr || kTableAsStored != sql) onlyOurs = false;
+  }
+  if (code != SQLITE_DONE) {
+    *reason = sqlite3_errmsg(db);
+    return isDamageCode(code) ? OpenOutcome::kDamaged : OpenOutcome::kFailed;
+  }
+  if (objects == 1 && onlyOurs) return OpenOutcome::kOpened;
+  *reason = "it holds tables, indexes or triggers other than the store's own";
+  return OpenOutcome::kDamaged;
+}
+
 /// Opens the file and makes sure it is a sound store. On anything but kOpened, `*db` is closed
 /// and null.
 OpenOutcome connect(const fs::path& file, sqlite3** db, std::string* reason) {
@@ -118,6 +151,7 @@ OpenOutcome connect(const fs::path& file, sqlite3** db, std::string* reason) {
       outcome = execute(*db, "PRAGMA synchronous=NORMAL", reason);
     }
     if (outcome == OpenOutcome::kOpened) outcome = execute(*db, kCreateTable, reason);
+    if (outcome == OpenOutcome::kOpened) outcome = checkSchema(*db, reason);
     if (outcome == OpenOutcome::kOpened) {
       keepLog = 0;
       sqlite3_file_control(*db, "main", SQLITE_FCNTL_PERSIST_WAL, &keepLog);

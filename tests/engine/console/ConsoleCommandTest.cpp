@@ -72,6 +72,19 @@ TEST_F(ConsoleTest, FramesRunAndFpsSetHowManyFramesRunAndTheirRealTime) {
             "error: missing frame count\n");
 }
 
+TEST_F(ConsoleTest, FrameCountsBeyondWhatFramesTakesAreErrorsNotOverflows) {
+  // Each of these asks for more frames than a whole integer holds, so none may run any.
+  EXPECT_EQ(run("run 1e300\nrun 35791395\nuntil ConsoleGadget.panel 1e300\nfps 1e300\nrun 1\n"
+                "until ConsoleGadget.panel 1\nrun 1e300\n"),
+            "error: too many frames (at most 2147483647)\n"
+            "error: too many frames (at most 2147483647)\n"
+            "error: too many frames (at most 2147483647)\n"
+            "error: too many frames (at most 2147483647)\n"
+            "error: too many frames (at most 2147483647)\n"
+            "error: too many frames (at most 2147483647)\n");
+  EXPECT_EQ(world.frameCount(), 0);
+}
+
 TEST_F(ConsoleTest, UntilRunsFramesUntilTheObjectIsSwitchedOnOrTheTimeIsUp) {
   gadget(world).revealAtUpdate = 30;
   EXPECT_EQ(run("until ConsoleGadget.panel 2\n"), "true 0.5\n");

@@ -53,11 +53,49 @@ TEST(SceneFile, BadContentIsAClearErrorNamingThePlace) {
       {R"({"objects": [{"components": []}]})", "objects[0]: an object needs a \"name\" text"},
       {R"({"objects": [{"name": "A", "colour": 1}]})", "unknown object key \"colour\""},
       {R"({"things": []})", "needs an \"objects\" list"},
+      // Integers outside int are refused, whether written as integers or as floats.
+      {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "updates": 1e20}]}]})",
+       "field \"updates\": integer out of range"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "updates": 2147483648}]}]})",
+       "field \"updates\": integer out of range"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "updates": -2147483649}]}]})",
+       "field \"updates\": integer out of range"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "updates": 18446744073709551615}]}]})",
+       "field \"updates\": integer out of range"},
   };
   for (const Case& c : cases) {
     std::string why = failureOf(world, c.scene);
     EXPECT_NE(why.find("menu.json: "), std::string::npos) << why;
     EXPECT_NE(why.find(c.mentions), std::string::npos) << why;
+  }
+}
+
+TEST(SceneFile, IntegerFieldsTakeTheWholeIntRange) {
+  World world;
+  for (const char* value : {"2147483647", "-2147483648", "7.9", "0"}) {
+    SceneData data;
+    std::string why;
+    const std::string scene = std::string(R"({"objects": [{"name": "A", "components": [)") +
+                              R"({"type": "Probe", "updates": )" + value + "}]}]}";
+    ASSERT_TRUE(buildSceneFromJson(world, nlohmann::json::parse(scene), "menu.json", data, &why))
+        << why;
+    EXPECT_EQ(data.objects[0]->getComponent<testing_support::Probe>()->updates,
+              static_cast<int>(std::stod(value)));
+  }
+}
+
+TEST(SceneFile, EveryKindOfMalformedJsonIsAnErrorNotAnAbort) {
+  Log::setEchoToStandardError(false);
+  testing_support::ScratchFolder scratch("skyway-scene");
+  World world;
+  world.setSceneFolder(scratch.path());
+  // Syntax, a number beyond any double, text that is not UTF-8, an unfinished escape.
+  for (const char* text : {R"({"objects": [)", R"({"objects": [1e400]})", "{\"objects\": \"\xff\"}",
+                           R"({"objects": "\u12"})"}) {
+    std::ofstream(scratch.path() / "Bad.json", std::ios::binary) << text;
+    std::string why;
+    EXPECT_FALSE(world.loadSceneNow("Bad", &why)) << text;
+    EXPECT_NE(why.find("Bad.json: malformed JSON"), std::string::npos) << why;
   }
 }
 

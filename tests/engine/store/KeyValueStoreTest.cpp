@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -297,6 +298,16 @@ void overwrite(const fs::path& file, std::size_t offset, const std::string& byte
   stream << bytes;
 }
 
+/// Runs `sql` on the closed store file through a connection of its own.
+void alterSchema(const fs::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char* message = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &message), SQLITE_OK) << message;
+  sqlite3_free(message);
+  sqlite3_close(db);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Damages, DamagedStoreTest,
     testing::Values(
@@ -307,7 +318,26 @@ INSTANTIATE_TEST_SUITE_P(
                [](const fs::path& file) { overwrite(file, 16, std::string(32, '\xee')); }},
         // The header is sound; a page of the table is garbage.
         Damage{"BrokenPage",
-               [](const fs::path& file) { overwrite(file, 4096 + 8, std::string(3000, '\x5a')); }}),
+               [](const fs::path& file) { overwrite(file, 4096 + 8, std::string(3000, '\x5a')); }},
+        // Sound databases whose schema would refuse the store's writes once it had opened.
+        Damage{"TableOfAnotherShape",
+               [](const fs::path& file) {
+                 alterSchema(file,
+                             "DROP TABLE entries; CREATE TABLE entries(key TEXT PRIMARY KEY NOT "
+                             "NULL, kind INTEGER NOT NULL, extra NOT NULL, value) WITHOUT ROWID");
+               }},
+        Damage{"TriggerRefusingWrites",
+               [](const fs::path& file) {
+                 alterSchema(file,
+                             "CREATE TRIGGER no BEFORE INSERT ON entries BEGIN SELECT RAISE(ABORT, "
+                             "'no'); END");
+               }},
+        Damage{"UniqueIndex",
+               [](const fs::path& file) {
+                 alterSchema(file,
+                             "DELETE FROM entries WHERE key <> 'k1'; "
+                             "CREATE UNIQUE INDEX one_per_kind ON entries(kind)");
+               }}),
     [](const testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
 TEST_F(KeyValueStoreTest, DamagedFileIsSetAsideWithItsLog) {
