@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (!std::isfinite(engine::ScriptLine::toFloat(w, "number"))) __builtin_trap();
     });
     tryNumber(word, [](const std::string& w) {
-      if (!std::isfinite(engine::ScriptLine::toDouble(w, "number"))) __builtin_trap();
+      const double v = engine::ScriptLine::toDouble(w, "number", -1e12, 1e12);
+      if (!std::isfinite(v) || v < -1e12 || v > 1e12) __builtin_trap();
     });
   }
   words.end();

@@ -18,7 +18,7 @@ void ConsoleGadget::Save() {
 
 engine::Routine ConsoleGadget::Later() {
   co_await engine::nextFrame();
-  count += 100;
+  Add(100);
 }
 
 SKYWAY_COMPONENT(ConsoleGadget, engine::Component) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -39,7 +41,12 @@ class ConsoleGadget : public engine::Component {
 
   void update() override;
   void Bump() { ++count; }
-  void Add(int amount) { count += amount; }
+  /// Raises the counter, stopping at the ends of the int range (scripts may pass any int).
+  void Add(int amount) {
+    count = static_cast<int>(std::clamp<long long>(static_cast<long long>(count) + amount,
+                                                   std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
+  }
   /// Writes the counter to the store under "gadget", as progress is saved.
   void Save();
   /// Raises the counter by 100 one frame after it starts.
