@@ -13,7 +13,7 @@ void ConsoleGadget::update() {
 
 engine::Routine ConsoleGadget::Later() {
   co_await engine::nextFrame();
-  count += 100;
+  Add(100);
 }
 
 SKYWAY_COMPONENT(ConsoleGadget, engine::Component) {
