@@ -40,7 +40,7 @@ class ConsoleGadget : public engine::Component {
   static bool flag;
 
   void update() override;
-  void Bump() { ++count; }
+  void Bump() { Add(1); }
   /// Raises the counter, stopping at the ends of the int range (scripts may pass any int).
   void Add(int amount) {
     count = static_cast<int>(std::clamp<long long>(static_cast<long long>(count) + amount,
