@@ -73,16 +73,18 @@ TEST_F(ConsoleTest, FramesRunAndFpsSetHowManyFramesRunAndTheirRealTime) {
 }
 
 TEST_F(ConsoleTest, FrameCountsBeyondWhatFramesTakesAreErrorsNotOverflows) {
-  // Each of these asks for more frames than a whole integer holds, so none may run any.
-  EXPECT_EQ(run("run 1e300\nrun 35791395\nuntil ConsoleGadget.panel 1e300\nfps 1e300\nrun 1\n"
-                "until ConsoleGadget.panel 1\nrun 1e300\n"),
-            "error: too many frames (at most 2147483647)\n"
-            "error: too many frames (at most 2147483647)\n"
-            "error: too many frames (at most 2147483647)\n"
-            "error: too many frames (at most 2147483647)\n"
-            "error: too many frames (at most 2147483647)\n"
-            "error: too many frames (at most 2147483647)\n");
+  // Each of these asks for more frames than a whole integer holds, so none may run any, and
+  // a refused frame rate leaves the one in use.
+  EXPECT_EQ(run("run 1e300\nrun 35791395\nuntil ConsoleGadget.panel 1e300\nfps 1e300\n"
+                "run 1e300\n"),
+            "error: bad seconds '1e300': out of range (0 to 86400)\n"
+            "error: bad seconds '35791395': out of range (0 to 86400)\n"
+            "error: bad seconds '1e300': out of range (0 to 86400)\n"
+            "error: bad frame rate '1e300': out of range (1 to 10000)\n"
+            "error: bad seconds '1e300': out of range (0 to 86400)\n");
   EXPECT_EQ(world.frameCount(), 0);
+  EXPECT_EQ(run("run 1\n"), "");
+  EXPECT_EQ(world.frameCount(), 60);
 }
 
 TEST_F(ConsoleTest, UntilRunsFramesUntilTheObjectIsSwitchedOnOrTheTimeIsUp) {
