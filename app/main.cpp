@@ -10,24 +10,14 @@
 #include "app/RealTimeLoop.h"
 #include "engine/app/Application.h"
 #include "engine/console/AutomationConsole.h"
-#include "engine/core/CoreRegistration.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsRegistration.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/ui/SceneComponentRegistration.h"
-#include "engine/vehicles/VehicleRegistration.h"
 #include "game/GameRegistration.h"
-#include "promo/PromoRegistration.h"
 
 int main(int argc, char** argv) {
   // Every module's component types (and console slots) before any scene file is read.
-  engine::registerCoreTypes();
-  engine::registerSceneComponentTypes();
-  engine::physics::registerTypes();
-  engine::vehicles::registerTypes();
-  promo::registerTypes();
-  game::registerTypes();
+  game::registerEveryModule();
 
   app::LaunchOptions options;
   if (std::optional<int> status = app::parseLaunchOptions(argc, argv, options)) return *status;

@@ -8,27 +8,17 @@
 
 #include "ConsoleGadget.h"
 #include "engine/app/Store.h"
-#include "engine/core/CoreRegistration.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/physics/PhysicsRegistration.h"
-#include "engine/ui/SceneComponentRegistration.h"
-#include "engine/vehicles/VehicleRegistration.h"
 #include "game/GameRegistration.h"
-#include "promo/PromoRegistration.h"
 
 namespace fuzzing {
 
 void prepare() {
-  // Every module's types, as the game registers them (each call runs its list once).
-  engine::registerCoreTypes();
-  engine::registerSceneComponentTypes();
-  engine::physics::registerTypes();
-  engine::vehicles::registerTypes();
-  promo::registerTypes();
-  game::registerTypes();
+  // Every module's types, as the game registers them (each list runs once).
+  game::registerEveryModule();
   testing_support::ConsoleGadget::staticType();
   FuzzFrameBudget::staticType();
   engine::Log::setEchoToStandardError(false);

@@ -1,6 +1,10 @@
 #include "game/GameRegistration.h"
 
+#include "engine/core/CoreRegistration.h"
+#include "engine/physics/PhysicsRegistration.h"
+#include "engine/ui/SceneComponentRegistration.h"
 #include "engine/vehicles/DrivingButtons.h"
+#include "engine/vehicles/VehicleRegistration.h"
 #include "game/flow/CountDown.h"
 #include "game/flow/GamePlayHandler.h"
 #include "game/flow/LoadSceneOnStart.h"
@@ -24,6 +28,7 @@
 #include "game/vehicles/car/carScript.h"
 #include "game/vehicles/car/nos.h"
 #include "game/vehicles/car/player_Car.h"
+#include "promo/PromoRegistration.h"
 
 namespace game {
 
@@ -61,6 +66,15 @@ void registerTypes() {
     return true;
   }();
   (void)hooked;
+}
+
+void registerEveryModule() {
+  engine::registerCoreTypes();
+  engine::registerSceneComponentTypes();
+  engine::physics::registerTypes();
+  engine::vehicles::registerTypes();
+  promo::registerTypes();
+  registerTypes();
 }
 
 }  // namespace game
