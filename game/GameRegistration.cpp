@@ -23,6 +23,7 @@
 #include "game/scenery/RoatateOuter.h"
 #include "game/scenery/RotataionFlag.h"
 #include "game/scenery/rotataion.h"
+#include "game/vehicles/bike/controlHub.h"
 #include "game/vehicles/car/HandleTyreGrip.h"
 #include "game/vehicles/car/SmoothFollow1.h"
 #include "game/vehicles/car/carScript.h"
@@ -36,6 +37,7 @@ void registerTypes() {
   // One line per component type the game's scene files may name.
   boxdetector::staticType();
   carScript::staticType();
+  controlHub::staticType();
   CountDown::staticType();
   DeathModeScript::staticType();
   DestinationPoint::staticType();
