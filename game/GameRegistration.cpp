@@ -23,7 +23,14 @@
 #include "game/scenery/RoatateOuter.h"
 #include "game/scenery/RotataionFlag.h"
 #include "game/scenery/rotataion.h"
+#include "game/vehicles/bike/BikeAudio.h"
+#include "game/vehicles/bike/SpeedoMeter.h"
+#include "game/vehicles/bike/Speedometer.h"
+#include "game/vehicles/bike/camSwitcher.h"
+#include "game/vehicles/bike/camorbit.h"
 #include "game/vehicles/bike/controlHub.h"
+#include "game/vehicles/bike/keyboardControls.h"
+#include "game/vehicles/bike/mobileControls.h"
 #include "game/vehicles/car/HandleTyreGrip.h"
 #include "game/vehicles/car/SmoothFollow1.h"
 #include "game/vehicles/car/carScript.h"
@@ -35,7 +42,10 @@ namespace game {
 
 void registerTypes() {
   // One line per component type the game's scene files may name.
+  BikeAudio::staticType();
   boxdetector::staticType();
+  camorbit::staticType();
+  camSwitcher::staticType();
   carScript::staticType();
   controlHub::staticType();
   CountDown::staticType();
@@ -49,8 +59,10 @@ void registerTypes() {
   GCnewone::staticType();
   HandleTyreGrip::staticType();
   Helirotation::staticType();
+  keyboardControls::staticType();
   LoadSceneOnStart::staticType();
   MainMenuHandler::staticType();
+  mobileControls::staticType();
   nos::staticType();
   player_Car::staticType();
   Pplayer::staticType();
@@ -58,6 +70,8 @@ void registerTypes() {
   rotataion::staticType();
   RotataionFlag::staticType();
   SmoothFollow1::staticType();
+  SpeedoMeter::staticType();
+  Speedometer::staticType();
   StoreCamera::staticType();
 
   static const bool hooked = [] {

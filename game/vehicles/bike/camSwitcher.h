@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class Camera;
+}
+class controlHub;
+
+/// The motorbike's chase camera: follows the bike from behind and above, rolls with a tenth
+/// of its lean, and widens its view with the throttle (narrows it under braking), drifting
+/// back to 60 degrees.
+class camSwitcher : public engine::Component {
+  SKYWAY_COMPONENT_DECL(camSwitcher)
+
+ public:
+  /// Widest and narrowest field of view, degrees.
+  static constexpr float kMaxFov = 85, kMinFov = 50;
+  /// Field of view the view drifts back to, degrees, and the drift rate, degrees per second.
+  static constexpr float kRestFov = 60, kFovDrift = 10;
+  /// Field-of-view change per unit of throttle, degrees per second.
+  static constexpr float kFovPerThrottle = 20;
+
+  /// The chase camera.
+  engine::Ref<engine::Camera> backCamera;
+  /// A second camera, kept disabled.
+  engine::Ref<engine::Camera> aroundCamera;
+  /// What the camera follows (the bike).
+  engine::Ref<engine::GameObject> cameraTarget;
+
+  void start() override;
+  /// After every per-frame update, so the camera sees where the bike ended up this frame.
+  void lateUpdate() override;
+
+ private:
+  /// The active camera, always `backCamera`.
+  engine::Ref<engine::Camera> currentCamera;
+  /// Distance behind the target, m.
+  float dist = 3;
+  /// Height above the target, m; also the downward tilt (x 10 degrees).
+  float height = 1;
+  /// Camera roll derived from the target's roll, degrees.
+  float currentTargetAngle = 0;
+  /// The "gameScenario" object, found at start.
+  engine::Ref<engine::GameObject> ctrlHub;
+  /// Its input hub (the throttle widens the view), found at start.
+  engine::Ref<controlHub> outsideControls;
+};

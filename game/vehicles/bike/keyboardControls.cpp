@@ -1,0 +1,55 @@
+#include "game/vehicles/bike/keyboardControls.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "game/vehicles/bike/controlHub.h"
+
+using engine::GameObject;
+using engine::Input;
+
+namespace {
+/// One mass-shift axis: ramps while one of its keys is held, rests at 0 when neither is.
+float rampShift(float value, const char* up, const char* down) {
+  bool upHeld = Input::getKey(up), downHeld = Input::getKey(down);
+  if (upHeld) value = std::min(value + keyboardControls::kMassShiftStep, 1.0f);
+  if (downHeld) value = std::max(value - keyboardControls::kMassShiftStep, -1.0f);
+  return upHeld || downHeld ? value : 0.0f;
+}
+}  // namespace
+
+void keyboardControls::start() {
+  GameObject* scenario = GameObject::find("gameScenario");
+  ctrlHub = engine::Ref<GameObject>::fromRaw(scenario);
+  outsideControls =
+      engine::Ref<controlHub>::fromRaw(scenario ? scenario->getComponent<controlHub>() : nullptr);
+  if (!outsideControls) engine::Log::error("keyboardControls: no controlHub on \"gameScenario\"");
+}
+
+void keyboardControls::readInput() {
+  controlHub* hub = outsideControls.get();
+  if (!hub) return;
+  bool morePower = Input::getKey("2");
+  if (!morePower) {
+    hub->Vertical = Input::getAxis("Vertical") / kThrottleDivisor;
+    // Braking keeps the raw axis value; only the throttle is held below full.
+    if (Input::getAxis("Vertical") < 0) hub->Vertical *= kThrottleDivisor;
+  }
+  hub->Horizontal = Input::getAxis("Horizontal");
+  if (morePower) hub->Vertical = 1;
+  hub->VerticalMassShift = rampShift(hub->VerticalMassShift, "f", "v");
+  hub->HorizontalMassShift = rampShift(hub->HorizontalMassShift, "e", "q");
+  if (Input::getKeyDown("z")) hub->ESPMode = !hub->ESPMode;
+  hub->rearBrakeOn = Input::getKey("x");
+  hub->restartBike = Input::getKey("r");
+  hub->fullRestartBike = Input::getKey("right shift");
+  hub->reverse = Input::getKeyDown("c");
+}
+
+SKYWAY_COMPONENT(keyboardControls, engine::Component) {
+  t.field("ctrlHub", &keyboardControls::ctrlHub, "the \"gameScenario\" object, found at start");
+  t.field("outsideControls", &keyboardControls::outsideControls,
+          "the input hub written every frame, found at start");
+}

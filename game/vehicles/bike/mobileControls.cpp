@@ -1,0 +1,158 @@
+#include "game/vehicles/bike/mobileControls.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/vehicles/bike/controlHub.h"
+
+using engine::GameObject;
+using engine::Image;
+using engine::Input;
+using engine::RectTransform;
+using engine::Ref;
+using engine::Screen;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+/// The image on the first child of the background: the stick's knob.
+Ref<Image> knobOf(const Ref<Image>& background) {
+  engine::Transform* child = background ? background->transform().child(0) : nullptr;
+  return Ref<Image>::fromRaw(child ? child->gameObject().getComponent<Image>() : nullptr);
+}
+
+void placeKnob(Image* knob, Vector2 at) {
+  if (RectTransform* rect = knob ? knob->getComponent<RectTransform>() : nullptr)
+    rect->anchoredPosition = at;
+}
+}  // namespace
+
+void mobileControls::start() {
+  GameObject* scenario = GameObject::find("gameScenario");
+  ctrlHub = Ref<GameObject>::fromRaw(scenario);
+  outsideControls =
+      Ref<controlHub>::fromRaw(scenario ? scenario->getComponent<controlHub>() : nullptr);
+  if (!outsideControls) engine::Log::error("mobileControls: no controlHub on \"gameScenario\"");
+  joystickImg = knobOf(bgImgJoyRight);
+  joystickImgLeft = knobOf(bgImgJoyLeft);
+}
+
+bool mobileControls::moveStick(const Ref<Image>& background, Image* knob, Vector2 screenPosition,
+                               Vector3& value) {
+  RectTransform* rect = background ? background->getComponent<RectTransform>() : nullptr;
+  if (!rect) return false;
+  Vector2 p = rect->screenPointToLocal(screenPosition);
+  p.x /= rect->width;
+  p.y /= rect->height;
+  // The pivot sits at the background's bottom-right corner, so its middle reads as zero.
+  value = Vector3{2 * p.x + 1, 0, 2 * p.y - 1};
+  if (value.magnitude() > 1) value = value.normalized();
+  placeKnob(knob, {value.x * rect->width / 2, value.z * rect->height / 2});
+  return true;
+}
+
+void mobileControls::OnDrag(const BikePointerEvent& event) {
+  controlHub* hub = outsideControls.get();
+  Vector2 at = event.position;
+  float halfWidth = static_cast<float>(Screen::width() / 2);
+  if (at.x > halfWidth && moveStick(bgImgJoyRight, joystickImg.get(), at, inputVector) && hub) {
+    hub->Vertical = inputVector.z;
+    hub->Horizontal = inputVector.x;
+  }
+  if (at.x < halfWidth && at.y < kLeftStickTop &&
+      moveStick(bgImgJoyLeft, joystickImgLeft.get(), at, inputVectorLeft) && hub) {
+    hub->VerticalMassShift = inputVectorLeft.z;
+    hub->HorizontalMassShift = inputVectorLeft.x;
+  }
+}
+
+void mobileControls::OnPointerDown(const BikePointerEvent& event) {
+  const std::string name = event.pointerEnter ? event.pointerEnter->name() : std::string();
+  if (name == "Stick") {
+    OnDrag(event);
+    return;
+  }
+  controlHub* hub = outsideControls.get();
+  if (!hub) return;
+  if (name == "Button_X") hub->rearBrakeOn = true;
+  if (name == "Button_R") hub->restartBike = true;
+  if (name == "Button_Rf") hub->fullRestartBike = true;
+  if (name == "Button_E") hub->ESPMode = !hub->ESPMode;
+  if (name == "Button_rev") hub->reverse = true;
+}
+
+void mobileControls::OnPointerUp(const BikePointerEvent&) {
+  inputVector = {};
+  inputVectorLeft = {};
+  placeKnob(joystickImg.get(), {});
+  placeKnob(joystickImgLeft.get(), {});
+  controlHub* hub = outsideControls.get();
+  if (!hub) return;
+  hub->rearBrakeOn = false;
+  hub->restartBike = false;
+  hub->fullRestartBike = false;
+  hub->reverse = false;
+  hub->Vertical = 0;
+  hub->Horizontal = 0;
+  hub->VerticalMassShift = 0;
+  hub->HorizontalMassShift = 0;
+}
+
+GameObject* mobileControls::objectUnder(Vector2 screenPoint) const {
+  // Depth-first, later siblings drawn on top: the last hit is the one the player sees.
+  GameObject* found = nullptr;
+  auto visit = [&](auto&& self, engine::Transform& t) -> void {
+    GameObject& o = t.gameObject();
+    if (!o.activeInHierarchy()) return;
+    if (auto* rect = o.getComponent<RectTransform>(); rect && rect->contains(screenPoint))
+      found = &o;
+    for (engine::Transform* child : t.children()) self(self, *child);
+  };
+  visit(visit, transform());
+  return found;
+}
+
+void mobileControls::readInput() {
+  BikePointerEvent event{Input::pointerPosition(), engine::Camera::main(), nullptr};
+  if (Input::pointerPressed()) {
+    event.pointerEnter = objectUnder(event.position);
+    pressed_ = event.pointerEnter != nullptr;
+    lastPointer_ = event.position;
+    if (pressed_) OnPointerDown(event);
+    return;
+  }
+  if (!pressed_) return;
+  if (Input::pointerReleased() || !Input::pointerHeld()) {
+    pressed_ = false;
+    event.pointerEnter = objectUnder(event.position);
+    OnPointerUp(event);
+    return;
+  }
+  if (event.position.x != lastPointer_.x || event.position.y != lastPointer_.y) {
+    lastPointer_ = event.position;
+    event.pointerEnter = objectUnder(event.position);
+    OnDrag(event);
+  }
+}
+
+SKYWAY_COMPONENT(mobileControls, engine::Component) {
+  t.field("bgImgJoyRight", &mobileControls::bgImgJoyRight,
+          "right stick background (throttle, brake, steering), pivot bottom-right");
+  t.field("bgImgJoyLeft", &mobileControls::bgImgJoyLeft,
+          "left stick background (rider weight), pivot bottom-right");
+  t.field("joystickImg", &mobileControls::joystickImg,
+          "right knob: image on the first child of bgImgJoyRight, found at start");
+  t.field("joystickImgLeft", &mobileControls::joystickImgLeft,
+          "left knob: image on the first child of bgImgJoyLeft, found at start");
+  t.field("inputVector", &mobileControls::inputVector,
+          "right stick value (x sideways, z forward), length at most 1");
+  t.field("inputVectorLeft", &mobileControls::inputVectorLeft,
+          "left stick value (x sideways, z forward), length at most 1");
+  t.field("ctrlHub", &mobileControls::ctrlHub, "the \"gameScenario\" object, found at start");
+  t.field("outsideControls", &mobileControls::outsideControls,
+          "the input hub written on pointer events, found at start");
+}
