@@ -7,6 +7,7 @@
 #include "engine/vehicles/VehicleRegistration.h"
 #include "game/flow/CountDown.h"
 #include "game/flow/GamePlayHandler.h"
+#include "game/flow/LoadSceneOnClick.h"
 #include "game/flow/LoadSceneOnStart.h"
 #include "game/flow/MainMenuHandler.h"
 #include "game/flow/StoreCamera.h"
@@ -24,6 +25,10 @@
 #include "game/scenery/RotataionFlag.h"
 #include "game/scenery/rotataion.h"
 #include "game/vehicles/bike/BikeAudio.h"
+#include "game/vehicles/bike/BikeController.h"
+#include "game/vehicles/bike/BikeSkid.h"
+#include "game/vehicles/bike/BikerAnim.h"
+#include "game/vehicles/bike/SkidMarksDestr.h"
 #include "game/vehicles/bike/SpeedoMeter.h"
 #include "game/vehicles/bike/Speedometer.h"
 #include "game/vehicles/bike/camSwitcher.h"
@@ -42,7 +47,10 @@ namespace game {
 
 void registerTypes() {
   // One line per component type the game's scene files may name.
+  BikeController::staticType();
+  BikeSkid::staticType();
   BikeAudio::staticType();
+  BikerAnim::staticType();
   boxdetector::staticType();
   camorbit::staticType();
   camSwitcher::staticType();
@@ -60,6 +68,7 @@ void registerTypes() {
   HandleTyreGrip::staticType();
   Helirotation::staticType();
   keyboardControls::staticType();
+  LoadSceneOnClick::staticType();
   LoadSceneOnStart::staticType();
   MainMenuHandler::staticType();
   mobileControls::staticType();
@@ -68,6 +77,7 @@ void registerTypes() {
   Pplayer::staticType();
   RoatateOuter::staticType();
   rotataion::staticType();
+  SkidMarksDestr::staticType();
   RotataionFlag::staticType();
   SmoothFollow1::staticType();
   SpeedoMeter::staticType();

@@ -87,6 +87,22 @@ class BikeController : public engine::Component {
   /// The overlay's texts and colours as of the last GUI pass, for a front end to draw.
   const BikeOverlay& overlay() const { return overlay_; }
 
+  /// Whether the last ground probe of the front wheel found nothing under it.
+  bool frontWheelInAir() const { return isFrontWheelInAir; }
+  /// The rear-brake slide amount the sideways stiffness follows.
+  float slideAmount() const { return stiffPowerGain; }
+  /// The forward/backward rider shift of the current step, m.
+  float massShift() const { return tmpMassShift; }
+  /// Normal spring constants measured at start, N/m.
+  int frontSpringAtStart() const { return normalFrontSuspSpring; }
+  int rearSpringAtStart() const { return normalRearSuspSpring; }
+  /// Wheelbase measured at start, m.
+  float wheelbase() const { return baseDistance; }
+  /// Stability assist as copied from the hub in the last step.
+  bool espOn() const { return ESP; }
+  /// The steering lock of the last step, degrees.
+  float steeringLock() const { return tempMaxWheelAngle; }
+
   /// The steering lock used unless the scene gives another: 20 degrees standing, easing to
   /// 1 degree at 100 km/h.
   static engine::AnimationCurve defaultSteeringCurve();
@@ -107,8 +123,6 @@ class BikeController : public engine::Component {
   void onGUI() override;
 
  private:
-  friend struct BikeControllerFields;
-
   /// Reads the rear wheel and feeds the gearbox (steps 1 and 2 of the step).
   void updateEngine();
   void updateSwingArmAndFork();

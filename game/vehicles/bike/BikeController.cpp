@@ -1,0 +1,506 @@
+#include "game/vehicles/bike/BikeController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/RectTransform.h"
+#include "game/vehicles/bike/controlHub.h"
+
+using engine::Log;
+using engine::Quaternion;
+using engine::Vector3;
+using engine::WheelCollider;
+
+namespace {
+/// Where a full restart puts the bike before it is raised, world metres.
+constexpr Vector3 kFullRestartPosition{0, 1, -11};
+/// The rear spring may be stiffened this far above its normal constant on a wheelie, N/m.
+constexpr float kMaxRearStiffening = 20000;
+/// Spring change per restoration call, N/m.
+constexpr float kSpringStep = 500;
+}  // namespace
+
+engine::AnimationCurve BikeController::defaultSteeringCurve() {
+  return engine::AnimationCurve({{0, 20, 0, 0}, {100, 1, 0, 0}});
+}
+
+Vector3 BikeController::marker() const {
+  return CoM->transform().localPosition();
+}
+
+void BikeController::setMarker(Vector3 local) {
+  CoM->transform().setLocalPosition(local);
+}
+
+void BikeController::pushMarker() {
+  m_body->setCenterOfMass(marker());
+}
+
+float BikeController::roll() const {
+  return transform().localEulerAngles().z;
+}
+
+float BikeController::pitch() const {
+  return transform().localEulerAngles().x;
+}
+
+void BikeController::setSpring(WheelCollider& wheel, float spring) {
+  engine::physics::SuspensionSpring s = wheel.suspensionSpring();
+  s.spring = spring;
+  wheel.setSuspensionSpring(s);
+}
+
+void BikeController::setSidewaysStiffness(WheelCollider& wheel, float stiffness) {
+  engine::physics::WheelFrictionCurve c = wheel.sidewaysFriction();
+  if (c.stiffness == stiffness) return;
+  c.stiffness = stiffness;
+  wheel.setSidewaysFriction(c);
+}
+
+void BikeController::setWheelColour(const engine::Ref<engine::GameObject>& mesh, float r, float g,
+                                    float b) {
+  engine::GameObject* object = mesh.get();
+  if (!object) return;
+  auto* renderer = object->getComponent<engine::MeshRenderer>();
+  if (!renderer) renderer = object->getComponentInChildren<engine::MeshRenderer>(true);
+  if (!renderer) return;
+  // In place: the step allocates nothing.
+  renderer->color.resize(4, 1.0f);
+  renderer->color[0] = r;
+  renderer->color[1] = g;
+  renderer->color[2] = b;
+}
+
+void BikeController::start() {
+  engine::GameObject* scenario = engine::GameObject::find("gameScenario");
+  ctrlHub = engine::Ref<engine::GameObject>::fromRaw(scenario);
+  outsideControls =
+      engine::Ref<controlHub>::fromRaw(scenario ? scenario->getComponent<controlHub>() : nullptr);
+  // Without its hub the bike has no inputs at all; it stands still rather than failing in
+  // every physics step.
+  if (!outsideControls) Log::error("BikeController: no controlHub on an object \"gameScenario\"");
+
+  auto* body = gameObject().getComponent<engine::Rigidbody>();
+  if (body && CoM) {
+    Vector3 inertia = body->inertiaTensor();
+    body->setCenterOfMass(marker());
+    body->setInertiaTensor(inertia);
+  }
+  m_body = engine::Ref<engine::Rigidbody>::fromRaw(body);
+  setWheelColour(meshFrontWheel, 0, 0, 0);
+  setWheelColour(meshRearWheel, 0, 0, 0);
+  if (body) body->setInterpolation(1);
+  frontBrakePower *= 30;
+  EngineTorque *= 20;
+  if (coll_rearWheel)
+    normalRearSuspSpring = static_cast<int>(coll_rearWheel->suspensionSpring().spring);
+  if (coll_frontWheel)
+    normalFrontSuspSpring = static_cast<int>(coll_frontWheel->suspensionSpring().spring);
+  if (coll_frontWheel && coll_rearWheel)
+    baseDistance = coll_frontWheel->transform().localPosition().z -
+                   coll_rearWheel->transform().localPosition().z;
+  if (GearRatio.empty()) Log::error("BikeController: GearRatio has no gears");
+  CurrentGear = std::clamp(CurrentGear, 0, std::max(0, static_cast<int>(GearRatio.size()) - 1));
+}
+
+void BikeController::ShiftGears() {
+  if (GearRatio.empty()) return;
+  float wheelRpm = coll_rearWheel->rpm();
+  int gears = static_cast<int>(GearRatio.size());
+  // Both tests read the engine speed from before this call.
+  float engineRpm = EngineRPM;
+  if (engineRpm >= MaxEngineRPM) {
+    for (int i = 0; i < gears; ++i) {
+      if (wheelRpm * GearRatio[i] < MaxEngineRPM) {
+        CurrentGear = i;
+        break;
+      }
+    }
+  }
+  if (engineRpm <= MinEngineRPM) {
+    for (int j = gears - 1; j >= 0; --j) {
+      if (wheelRpm * GearRatio[j] > MinEngineRPM) {
+        CurrentGear = j;
+        break;
+      }
+    }
+  }
+}
+
+void BikeController::updateEngine() {
+  if (GearRatio.empty()) {
+    EngineRPM = 0;
+    return;
+  }
+  EngineRPM = coll_rearWheel->rpm() * GearRatio[CurrentGear];
+  if (EngineRPM > EngineRedline) EngineRPM = MaxEngineRPM;
+  ShiftGears();
+}
+
+void BikeController::applyThrottle(float v) {
+  WheelCollider& front = *coll_frontWheel;
+  WheelCollider& rear = *coll_rearWheel;
+  if (!crashed && v > 0 && !isReverseOn) {
+    front.setBrakeTorque(0);
+    rear.setMotorTorque(EngineTorque * v);
+    setWheelColour(meshRearWheel, 0, 1, 0);
+    setMarker({marker().x, normalCoM, tmpMassShift});
+    pushMarker();
+  }
+  if (!crashed && v > 0 && isReverseOn) {
+    rear.setMotorTorque(bikeSpeed * 50 - v * EngineTorque / 10);
+    setWheelColour(meshRearWheel, 0, 1, 0);
+    setMarker({marker().x, normalCoM, tmpMassShift});
+    pushMarker();
+  }
+  if (!crashed && v > 0.9f && !isReverseOn) {
+    front.setBrakeTorque(0);
+    rear.setMotorTorque(EngineTorque * 1.2f);
+    setWheelColour(meshRearWheel, 0, 1, 0);
+    m_body->setAngularDrag(20);
+    if (!ESP) {
+      // Wheelie: the weight goes back and down, less so the faster the bike runs.
+      Vector3 m = marker();
+      m.z = tmpMassShift - (2 - baseDistance / 1.4f);
+      float r = roll();
+      float lean = 0;
+      if (r < 70) lean = std::min(r / 30, 0.5f);
+      if (r > 290) lean = std::min((360 - r) / 30, 0.5f);
+      float s = bikeSpeed / 300;
+      if (s + lean > 0.5f) s = 0.5f;
+      m.y = baseDistance / 2.8f - 1 - s;
+      setMarker(m);
+    }
+    pushMarker();
+    float p = pitch();
+    if (p > 200) {
+      float limit = static_cast<float>(normalRearSuspSpring) + kMaxRearStiffening;
+      float spring = (360 - p) * kSpringStep + static_cast<float>(normalRearSuspSpring);
+      if (spring >= limit) spring = limit;
+      setSpring(rear, spring);
+    }
+  } else {
+    RearSuspensionRestoration();
+  }
+}
+
+void BikeController::applyFrontBrake(float v) {
+  if (!crashed && v < 0 && !isFrontWheelInAir) {
+    coll_frontWheel->setBrakeTorque(-v * frontBrakePower);
+    coll_rearWheel->setMotorTorque(0);
+    if (!ESP) {
+      // Stoppie: the weight rises and moves forward while the bike is moving.
+      Vector3 m = marker();
+      if (bikeSpeed > 1) {
+        float d = outsideControls->rearBrakeOn ? 0.0025f : 0.0f;
+        m.y = m.y + frontBrakePower / 200000 + tmpMassShift / 50 - d;
+        m.z = m.z + 0.05f;
+      } else {
+        float r = roll();
+        float p = pitch();
+        if ((r < 45 || r > 315) && (p < 5 || p > 355)) m.y = normalCoM;
+      }
+      if (m.y >= -0.1f) m.y = -0.1f;
+      float zLimit = m_body->mass() / 1100 + 0.2f;
+      if (m.z >= zLimit) m.z = zLimit;
+      setMarker(m);
+    }
+    pushMarker();
+    setWheelColour(meshFrontWheel, 1, 0, 0);
+    forgeBlocked = true;
+  } else {
+    FrontSuspensionRestoration(0);
+  }
+}
+
+void BikeController::applyRearBrake() {
+  WheelCollider& front = *coll_frontWheel;
+  WheelCollider& rear = *coll_rearWheel;
+  if (!crashed && outsideControls->rearBrakeOn) {
+    rear.setBrakeTorque(frontBrakePower * 0.5f);
+    float p = pitch();
+    if (p > 180 && p < 350) setMarker({marker().x, marker().y, tmpMassShift});
+    setSidewaysStiffness(front, 1 - (stiffPowerGain * 0.5f - tmpMassShift * 3));
+    stiffPowerGain = std::min(stiffPowerGain + 0.025f - bikeSpeed / 10000, 0.9f - bikeSpeed / 300);
+    setSidewaysStiffness(rear, 1 - stiffPowerGain);
+    setWheelColour(meshRearWheel, 1, 0, 0);
+  } else {
+    rear.setBrakeTorque(0);
+    stiffPowerGain = std::max(stiffPowerGain - 0.05f, 0.0f);
+    setSidewaysStiffness(rear, 1 - stiffPowerGain);
+    setSidewaysStiffness(front, 1 - stiffPowerGain);
+  }
+}
+
+void BikeController::applySteering() {
+  WheelCollider& front = *coll_frontWheel;
+  tempMaxWheelAngle = wheelbarRestrictCurve.evaluate(bikeSpeed);
+  float h = outsideControls->Horizontal;
+  if (crashed || h == 0) {
+    front.setSteerAngle(0);
+    return;
+  }
+  float steer = tempMaxWheelAngle * h;
+  front.setSteerAngle(steer);
+  if (!steeringWheel) return;
+  Quaternion wheelRotation = front.transform().rotation();
+  // The handlebar's roll is the wheel rotation's z component read as degrees: a small
+  // correction that stays tiny on an upright bike.
+  steeringWheel->transform().setRotation(wheelRotation *
+                                         Quaternion::euler(0, steer, wheelRotation.z));
+}
+
+void BikeController::applyMassShift() {
+  const controlHub& hub = *outsideControls;
+  if (hub.VerticalMassShift > 0 || hub.VerticalMassShift < 0) {
+    tmpMassShift = hub.VerticalMassShift / 12.5f;
+    setMarker({marker().x, marker().y, tmpMassShift});
+    pushMarker();
+  }
+  if (hub.HorizontalMassShift < 0 || hub.HorizontalMassShift > 0) {
+    setMarker({hub.HorizontalMassShift / 40, marker().y, marker().z});
+    pushMarker();
+  }
+}
+
+void BikeController::restart() {
+  engine::Transform& t = transform();
+  if (outsideControls->fullRestartBike) {
+    t.setPosition(kFullRestartPosition);
+    t.setRotation(Quaternion::identity());
+  }
+  crashed = false;
+  Vector3 position = t.position() + Vector3{0, 0.1f, 0};
+  Quaternion rotation = Quaternion::euler(0, t.localEulerAngles().y, 0);
+  m_body->teleport(position, rotation, true);
+  m_body->setVelocity({});
+  m_body->setAngularVelocity({});
+  setMarker({0, normalCoM, 0});
+  coll_frontWheel->setMotorTorque(0);
+  coll_frontWheel->setBrakeTorque(0);
+  coll_rearWheel->setMotorTorque(0);
+  coll_rearWheel->setBrakeTorque(0);
+  pushMarker();
+}
+
+void BikeController::crashTest() {
+  float r = roll();
+  float p = pitch();
+  bool rolledOver = crashAngle01 <= r && r <= crashAngle02;
+  bool pitchedOver = crashAngle03 <= p && p <= crashAngle04;
+  if (!rolledOver && !pitchedOver) return;
+  m_body->setDrag(0.1f);
+  m_body->setAngularDrag(0.01f);
+  crashed = true;
+  setMarker({0, CoMWhenCrahsed, 0});
+  pushMarker();
+}
+
+void BikeController::fixedUpdate() {
+  // The scene must provide the hub, both wheels, the marker and the body; without them the
+  // bike is inert (the set-up said which one is missing).
+  if (!outsideControls || !coll_frontWheel || !coll_rearWheel || !CoM || !m_body) return;
+  controlHub& hub = *outsideControls;
+
+  updateEngine();
+  ESP = hub.ESPMode;
+  ApplyLocalPositionToVisuals(*coll_frontWheel);
+  ApplyLocalPositionToVisuals(*coll_rearWheel);
+  updateSwingArmAndFork();
+  setWheelColour(meshFrontWheel, 0, 0, 0);
+  setWheelColour(meshRearWheel, 0, 0, 0);
+
+  float speed = m_body->velocity().magnitude();
+  if (!crashed) {
+    m_body->setDrag(speed / 210 * airRes);
+    m_body->setAngularDrag(speed / 20 + 7);
+  }
+  bikeSpeed = static_cast<float>(engine::mathf::roundToInt(speed * 3.6f * 10)) * 0.1f;
+
+  float v = hub.Vertical;
+  applyThrottle(v);
+  applyFrontBrake(v);
+  applyRearBrake();
+
+  if (!crashed && hub.reverse && bikeSpeed <= 0) {
+    hub.reverse = false;
+    isReverseOn = !isReverseOn;
+  }
+
+  applySteering();
+  applyMassShift();
+
+  if ((!crashed && v == 0 && !hub.rearBrakeOn) || (v < 0 && isFrontWheelInAir)) {
+    setMarker({marker().x, normalCoM, tmpMassShift});
+    coll_frontWheel->setMotorTorque(0);
+    coll_frontWheel->setBrakeTorque(0);
+    coll_rearWheel->setMotorTorque(0);
+    coll_rearWheel->setBrakeTorque(0);
+    pushMarker();
+  }
+
+  // Neutral weight: cleared on the marker only; the next push carries it into the body.
+  Vector3 m = marker();
+  if (hub.VerticalMassShift == 0) {
+    m.z = 0;
+    tmpMassShift = 0;
+  }
+  if (hub.HorizontalMassShift == 0) m.x = 0;
+  setMarker(m);
+
+  if (hub.restartBike) restart();
+  crashTest();
+  if (crashed) coll_rearWheel->setMotorTorque(0);
+}
+
+void BikeController::ApplyLocalPositionToVisuals(WheelCollider& collider) {
+  engine::Transform& at = collider.transform();
+  engine::Transform* mesh = at.child(0);
+  if (!mesh) return;
+  wheelCCenter = at.transformPoint(collider.center());
+  Vector3 up = at.up();
+  float radius = collider.radius();
+  float travel = collider.suspensionDistance();
+  hit = engine::Physics::raycast(wheelCCenter, up * -1.0f, travel + radius);
+  bool isFront = collider.gameObject().name() == "coll_front_wheel";
+  if (hit) {
+    mesh->setPosition(hit->point + up * radius);
+    if (isFront) isFrontWheelInAir = false;
+  } else {
+    // Nothing under the wheel: it hangs at full extension.
+    mesh->setPosition(wheelCCenter - up * travel);
+    if (isFront) isFrontWheelInAir = true;
+  }
+  Vector3 e = mesh->localEulerAngles();
+  mesh->setLocalEulerAngles({e.x, collider.steerAngle() - e.z, e.z});
+  mesh->rotate(collider.rpm() / 60 * 360 * engine::Time::deltaTime(), 0, 0);
+}
+
+void BikeController::updateSwingArmAndFork() {
+  if (rearPendulumn && meshRearWheel) {
+    engine::Transform& arm = rearPendulumn->transform();
+    Vector3 e = arm.localRotation().eulerAngles();
+    arm.setLocalRotation(
+        Quaternion::euler(meshRearWheel->transform().localPosition().y * 100 - 8, e.y, e.z));
+  }
+  if (suspensionFront_down && meshFrontWheel) {
+    engine::Transform& tube = suspensionFront_down->transform();
+    engine::Transform& wheel = meshFrontWheel->transform();
+    Vector3 p = tube.localPosition();
+    p.y = wheel.localPosition().y - 0.15f;
+    tube.setLocalPosition(p);
+    // The fork's rake: the lower the tube, the further the wheel sits back.
+    Vector3 w = wheel.localPosition();
+    w.z = w.z - (p.y + 0.4f) / 5;
+    wheel.setLocalPosition(w);
+  }
+}
+
+void BikeController::RearSuspensionRestoration() {
+  if (!coll_rearWheel) return;
+  WheelCollider& rear = *coll_rearWheel;
+  float spring = rear.suspensionSpring().spring;
+  if (spring > static_cast<float>(normalRearSuspSpring)) setSpring(rear, spring - kSpringStep);
+}
+
+void BikeController::FrontSuspensionRestoration(int sprWeakness) {
+  if (!coll_frontWheel) return;
+  WheelCollider& front = *coll_frontWheel;
+  if (forgeBlocked) {
+    setSpring(front, static_cast<float>(sprWeakness));
+    forgeBlocked = false;
+  }
+  float spring = front.suspensionSpring().spring;
+  if (spring < static_cast<float>(normalFrontSuspSpring)) setSpring(front, spring + kSpringStep);
+}
+
+void BikeController::onGUI() {
+  float w = static_cast<float>(engine::Screen::width());
+  float h = static_cast<float>(engine::Screen::height());
+  constexpr int kLarge = 40, kMedium = 22, kSmall = 14;
+  auto& l = overlay_.labels;
+  // "{0:0.}": a whole number, halves away from zero.
+  l[0] = {0.875f * w,
+          0.9f * h,
+          120,
+          80,
+          kLarge,
+          "black",
+          false,
+          engine::mathf::formatInt(static_cast<int>(std::round(static_cast<double>(bikeSpeed))))};
+  l[1] = {0.76f * w, 0.88f * h, 60,    80,
+          kLarge,    "black",   false, engine::mathf::formatInt(CurrentGear + 1)};
+  l[2] = {0.885f * w, 0.86f * h, 60, 40, kMedium, ESP ? "green" : "grey", false, "ESP"};
+  l[3] = {0.885f * w, 0.96f * h, 60, 40, kSmall, isReverseOn ? "red" : "grey", false, "REAR"};
+  struct Help {
+    float top, width;
+    const char* text;
+  };
+  static constexpr Help kHelp[BikeOverlay::kHelpLines] = {
+      {10, 180, "A,W,S,D - main control"},
+      {25, 220, "2 - more power to accelerate"},
+      {40, 120, "X - rear brake"},
+      {55, 320, "Q,E,F,V - shift center of mass of biker"},
+      {70, 320, "R - restart / RightShift+R - full restart"},
+      {85, 180, "RMB - rotate camera around"},
+      {100, 120, "Z - turn on/off ESP"},
+      {115, 320, "C - toggle reverse"},
+      {130, 320, "Esc - return to main menu"},
+  };
+  for (size_t i = 0; i < BikeOverlay::kHelpLines; ++i)
+    l[4 + i] = {10, kHelp[i].top, kHelp[i].width, 20, kSmall, "white", true, kHelp[i].text};
+  ++overlay_.passes;
+}
+
+SKYWAY_COMPONENT(BikeController, engine::Component) {
+  using B = BikeController;
+  t.field("coll_frontWheel", &B::coll_frontWheel, "front wheel collider (\"coll_front_wheel\")");
+  t.field("coll_rearWheel", &B::coll_rearWheel, "rear, driven wheel collider");
+  t.field("meshFrontWheel", &B::meshFrontWheel, "visible front wheel");
+  t.field("meshRearWheel", &B::meshRearWheel, "visible rear wheel");
+  t.field("isFrontWheelInAir", &B::isFrontWheelInAir, "front wheel has no ground under it");
+  t.field("stiffPowerGain", &B::stiffPowerGain, "rear-brake slide amount, 0..0.9");
+  t.field("tmpMassShift", &B::tmpMassShift, "forward/backward rider shift, m");
+  t.field("crashed", &B::crashed, "the bike has crashed");
+  t.field("crashAngle01", &B::crashAngle01, "crash roll range start, degrees 0..360");
+  t.field("crashAngle02", &B::crashAngle02, "crash roll range end, degrees 0..360");
+  t.field("crashAngle03", &B::crashAngle03, "crash pitch range start, degrees 0..360");
+  t.field("crashAngle04", &B::crashAngle04, "crash pitch range end, degrees 0..360");
+  t.field("CoM", &B::CoM, "centre-of-mass marker");
+  t.field("normalCoM", &B::normalCoM, "normal local height of the marker, m");
+  t.field("CoMWhenCrahsed", &B::CoMWhenCrahsed, "marker height after a crash, m");
+  t.field("rearPendulumn", &B::rearPendulumn, "rear swing arm");
+  t.field("steeringWheel", &B::steeringWheel, "handlebar and fork assembly");
+  t.field("suspensionFront_down", &B::suspensionFront_down, "lower front fork tube");
+  t.field("normalFrontSuspSpring", &B::normalFrontSuspSpring, "front spring at start, N/m");
+  t.field("normalRearSuspSpring", &B::normalRearSuspSpring, "rear spring at start, N/m");
+  t.field("forgeBlocked", &B::forgeBlocked, "front spring resets on brake release");
+  t.field("baseDistance", &B::baseDistance, "wheelbase, m");
+  t.field("wheelbarRestrictCurve", &B::wheelbarRestrictCurve,
+          "steering lock, degrees, over speed, km/h");
+  t.field("tempMaxWheelAngle", &B::tempMaxWheelAngle, "last steering lock, degrees");
+  t.field("wheelCCenter", &B::wheelCCenter, "last probed wheel centre, world m");
+  t.field("bikeSpeed", &B::bikeSpeed, "speed, km/h rounded to 0.1");
+  t.field("isReverseOn", &B::isReverseOn, "reverse gear engaged");
+  t.field("frontBrakePower", &B::frontBrakePower, "brake torque scale (x30 at start), N m");
+  t.field("EngineTorque", &B::EngineTorque, "drive torque scale (x20 at start), N m");
+  t.field("airRes", &B::airRes, "air resistance factor");
+  t.field("MaxEngineRPM", &B::MaxEngineRPM, "shift-up threshold, rpm");
+  t.field("EngineRedline", &B::EngineRedline, "red line, rpm");
+  t.field("MinEngineRPM", &B::MinEngineRPM, "shift-down threshold, rpm");
+  t.field("EngineRPM", &B::EngineRPM, "engine speed, rpm");
+  t.field("GearRatio", &B::GearRatio, "ratio per gear, falling");
+  t.field("CurrentGear", &B::CurrentGear, "gear index (shown plus one)");
+  t.field("ctrlHub", &B::ctrlHub, "the object \"gameScenario\"");
+  t.field("outsideControls", &B::outsideControls, "the input hub");
+  t.field("m_body", &B::m_body, "the bike's rigid body");
+  t.field("ESP", &B::ESP, "stability assist this step");
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/core/Component.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/WheelCollider.h"
+
+class BikeController;
+
+/// Leaves skid marks behind the motorbike: one copy of the template per physics step while
+/// the rear wheel slides under the rear brake or the front wheel is braked fully, each turned
+/// towards the previous mark of either wheel.
+class BikeSkid : public engine::Component {
+  SKYWAY_COMPONENT_DECL(BikeSkid)
+
+ public:
+  /// The bike controller on the same object, found at start.
+  engine::Ref<BikeController> linkToBike;
+  /// Template of one mark.
+  engine::Ref<engine::GameObject> skidMarkDecal;
+
+  /// Where the last mark went, world m; (0, 0, 0) until the first skid.
+  engine::Vector3 lastMarkPosition() const { return lastSkidMarkPos; }
+
+  void start() override;
+  void fixedUpdate() override;
+
+ private:
+  /// Leaves a mark at the contact at the given template scale.
+  void leaveMark(const engine::WheelGroundHit& contact, float scale);
+
+  /// The last wheel contact read.
+  std::optional<engine::WheelGroundHit> hit;
+  /// Position of the mark being placed, world m.
+  engine::Vector3 skidMarkPos;
+  /// Position of the previous mark, world m; never cleared.
+  engine::Vector3 lastSkidMarkPos;
+  /// From the new mark to the previous one, m.
+  engine::Vector3 relativePos;
+  /// Rotation of the new mark, forward towards the previous one.
+  engine::Quaternion rotationToLastSkidmark;
+};
