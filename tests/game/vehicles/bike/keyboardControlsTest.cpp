@@ -1,0 +1,121 @@
+#include "BikeControlsTestData.h"
+#include "game/vehicles/bike/controlHub.h"
+#include "game/vehicles/bike/keyboardControls.h"
+
+using namespace engine;
+
+class BikeKeys : public bike_tests::BikePartsFixture {
+ protected:
+  void SetUp() override {
+    BikePartsFixture::SetUp();
+    load(nlohmann::json::parse(R"({"objects": [
+      {"name": "gameScenario", "components": [{"type": "controlHub"}]},
+      {"name": "Keys", "components": [{"type": "keyboardControls"}]}]})"));
+    frames(1);
+  }
+  controlHub& hub() { return component<controlHub>("gameScenario"); }
+  void key(const char* name, bool down) { Input::setKey(name, down); }
+};
+
+TEST_F(BikeKeys, ThrottleStaysBelowFullUnlessTheMorePowerKeyIsHeld) {
+  struct Case {
+    float axis;
+    bool morePower;
+    float vertical;
+  } cases[] = {{1, false, 1 / 1.112f},       {-1, false, -1}, {-1, true, 1}, {0, true, 1},
+               {0.5f, false, 0.5f / 1.112f}, {0, false, 0}};
+  for (const Case& c : cases) {
+    Input::holdAxis("Vertical", c.axis);
+    Input::holdAxis("Horizontal", -c.axis);
+    key("2", c.morePower);
+    frames(1);
+    EXPECT_FLOAT_EQ(hub().Vertical, c.vertical) << c.axis << " " << c.morePower;
+    EXPECT_FLOAT_EQ(hub().Horizontal, -c.axis);
+  }
+  // The keyboard's full throttle does not reach the controller's full-throttle branch (0.9).
+  Input::holdAxis("Vertical", 1);
+  key("2", false);
+  frames(1);
+  EXPECT_LT(hub().Vertical, 0.9f);
+}
+
+TEST_F(BikeKeys, MassShiftsRampATenthPerFrameAndRestWithoutTheirKeys) {
+  key("f", true);
+  key("q", true);
+  frames(3);
+  EXPECT_NEAR(hub().VerticalMassShift, 0.3f, 1e-6f);
+  EXPECT_NEAR(hub().HorizontalMassShift, -0.3f, 1e-6f);
+  // Both keys of a pair leave a value short of full deflection where it was.
+  key("v", true);
+  key("e", true);
+  frames(4);
+  EXPECT_NEAR(hub().VerticalMassShift, 0.3f, 1e-6f);
+  EXPECT_NEAR(hub().HorizontalMassShift, -0.3f, 1e-6f);
+  key("f", false);
+  key("e", false);
+  frames(14);
+  EXPECT_EQ(hub().VerticalMassShift, -1.0f);
+  EXPECT_EQ(hub().HorizontalMassShift, -1.0f);
+  key("v", false);
+  key("q", false);
+  frames(1);
+  EXPECT_EQ(hub().VerticalMassShift, 0.0f);
+  EXPECT_EQ(hub().HorizontalMassShift, 0.0f);
+  key("e", true);
+  frames(10);
+  EXPECT_EQ(hub().HorizontalMassShift, 1.0f) << "full deflection after ten frames";
+}
+
+TEST_F(BikeKeys, HeldKeysFollowTheKeyAndPressesLastOneFrame) {
+  struct Case {
+    const char* key;
+    bool controlHub::*flag;
+  } held[] = {{"x", &controlHub::rearBrakeOn},
+              {"r", &controlHub::restartBike},
+              {"right shift", &controlHub::fullRestartBike}};
+  for (const Case& c : held) {
+    key(c.key, true);
+    frames(2);
+    EXPECT_TRUE(hub().*c.flag) << c.key;
+    key(c.key, false);
+    frames(1);
+    EXPECT_FALSE(hub().*c.flag) << c.key;
+  }
+  key("c", true);
+  frames(1);
+  EXPECT_TRUE(hub().reverse);
+  frames(1);
+  EXPECT_FALSE(hub().reverse) << "a held C asks for reverse once";
+}
+
+TEST_F(BikeKeys, ZTogglesTheStabilityAssistOncePerPressAndNothingElseTouchesIt) {
+  key("z", true);
+  frames(3);
+  EXPECT_TRUE(hub().ESPMode);
+  key("z", false);
+  frames(1);
+  key("z", true);
+  frames(1);
+  EXPECT_FALSE(hub().ESPMode);
+  key("z", false);
+  hub().ESPMode = true;  // as a touch button would
+  frames(2);
+  EXPECT_TRUE(hub().ESPMode);
+}
+
+TEST(BikeKeysWithoutHub, LogsOnceAndRuns) {
+  World world;
+  Log::setEchoToStandardError(false);
+  std::string why;
+  ASSERT_TRUE(
+      world.loadSceneFromJson(nlohmann::json::parse(R"({"objects": [{"name": "Keys", "components": [
+        {"type": "keyboardControls"}]}]})"),
+                              "test", &why));
+  Log::takeRecent();
+  Input::setKey("x", true);
+  for (int i = 0; i < 3; ++i) world.runFrame(World::kFixedStep);
+  Input::reset();
+  auto lines = Log::takeRecent();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "error: keyboardControls: no controlHub on \"gameScenario\"");
+}
