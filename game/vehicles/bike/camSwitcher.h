@@ -28,6 +28,9 @@ class camSwitcher : public engine::Component {
   /// What the camera follows (the bike).
   engine::Ref<engine::GameObject> cameraTarget;
 
+  /// Camera roll derived from the target's roll, degrees.
+  float targetRoll() const { return currentTargetAngle; }
+
   void start() override;
   /// After every per-frame update, so the camera sees where the bike ended up this frame.
   void lateUpdate() override;
