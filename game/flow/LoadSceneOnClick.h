@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+
+/// Loads a scene by name when its bound UI control calls `load`. The main menu's
+/// motorbike button uses it: the menu's own handler knows only the car game's scenes.
+class LoadSceneOnClick : public engine::Component {
+  SKYWAY_COMPONENT_DECL(LoadSceneOnClick)
+
+ public:
+  /// Name of the scene to load, as listed in the build list.
+  std::string sceneName;
+
+  /// Asks for the scene; it replaces the current one when the frame ends.
+  void load();
+};
