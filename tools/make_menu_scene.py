@@ -7,7 +7,8 @@ output:
 
     python3 tools/make_menu_scene.py
 
-It writes build-list.json, Stunt_Start.json and Stunt_MainMenu.json. Stunt_GamePlay.json
+It writes build-list.json, Stunt_Start.json and Stunt_MainMenu.json (the motorbike
+playground at the end of the build list comes from tools/make_bike_scene.py). Stunt_GamePlay.json
 is only written (as an empty placeholder) while it does not exist, so the gameplay scene
 is never overwritten once it has content.
 """
@@ -16,7 +17,7 @@ import json
 import pathlib
 
 SCENES = pathlib.Path(__file__).resolve().parent.parent / "assets" / "scenes"
-BUILD_LIST = ["Stunt_Start", "Stunt_MainMenu", "Stunt_GamePlay"]
+BUILD_LIST = ["Stunt_Start", "Stunt_MainMenu", "Stunt_GamePlay", "Bike_Playground"]
 
 # The menu is laid out on a 1280x720 canvas, positions from its centre, pixels.
 CANVAS_W, CANVAS_H = 1280, 720
@@ -84,6 +85,16 @@ def back_button():
                          CANVAS_H / 2 - 70, "LevelBackbtn")
 
 
+def bike_button():
+    # The menu's handler loads only the car game's scenes; the motorbike playground is
+    # loaded by a scene loader on the button itself.
+    loader = {"type": "LoadSceneOnClick", "sceneName": "Bike_Playground"}
+    bind = {"target": "Canvas/MainPanel/BikeButton", "component": "LoadSceneOnClick",
+            "operation": "load"}
+    return obj("BikeButton", [rect(220, 80, 0, -130), image("ui/btn_bike"), loader,
+                              button(bind)], [label("MOTORBIKE", 30, 220, 80)])
+
+
 def main_panel():
     sound = obj("SoundButton", [rect(110, 110, 110, -230)], [
         # soundoffbtn is the face shown while the sound is on; the first run starts with it.
@@ -105,6 +116,7 @@ def main_panel():
         sprite_button("MoreAppsButton", "ui/btn_more_apps", 110, 110, -110, -230, "moreApps"),
         sound,
         sprite_button("QuitButton", "ui/btn_quit", 110, 110, 330, -230, "OnQuit"),
+        bike_button(),
     ])
 
 

@@ -1,0 +1,297 @@
+#!/usr/bin/env python3
+"""Writes the motorbike playground scene "Bike_Playground" into assets/scenes.
+
+    python3 tools/make_bike_scene.py          # write assets/scenes/Bike_Playground.json
+    python3 tools/make_bike_scene.py --check  # exit 1 when the file is stale
+
+The scene holds the input hub on "gameScenario", the motorbike "rigid_bike" with its wheel
+colliders, swing arm, fork, handlebar and rider (a ragdoll template beside it), keyboard
+and touch controls, the dashboards, the chase and orbit cameras, a point of interest and a
+riding area: a flat ground with ramps, bumps and a jump. The bike starts where a full
+restart puts it, (0, 1, -11), facing +Z down the riding area.
+"""
+
+import json
+import pathlib
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+SCENE = ROOT / "assets" / "scenes" / "Bike_Playground.json"
+GENERATED = "by tools/make_bike_scene.py; edit the script, not this file"
+
+BIKE = "rigid_bike"
+RIDER = f"{BIKE}/biker"
+START = [0, 1, -11]
+
+# The rider's skeleton, as child paths of the rider and of the ragdoll template.
+BONES = [
+    "root/Hips",
+    "root/Hips/Spine/Chest",
+    "root/Hips/Spine/Chest/Neck/Head",
+    "root/Hips/Spine/Chest/lShoulder/lArm",
+    "root/Hips/Spine/Chest/lShoulder/lArm/lForearm",
+    "root/Hips/Spine/Chest/rShoulder/rArm",
+    "root/Hips/Spine/Chest/rShoulder/rArm/rForearm",
+    "root/Hips/lUpperLeg",
+    "root/Hips/lUpperLeg/lLeg",
+    "root/Hips/rUpperLeg",
+    "root/Hips/rUpperLeg/rLeg",
+]
+# Local offset of each named bone from its parent, m (a seated rider, leaning forward).
+BONE_OFFSETS = {
+    "Hips": [0, 0.25, -0.2], "Spine": [0, 0.15, 0.05], "Chest": [0, 0.2, 0.05],
+    "Neck": [0, 0.2, 0.05], "Head": [0, 0.12, 0],
+    "lShoulder": [-0.18, 0.15, 0], "lArm": [-0.05, -0.05, 0.15], "lForearm": [0, -0.05, 0.25],
+    "rShoulder": [0.18, 0.15, 0], "rArm": [0.05, -0.05, 0.15], "rForearm": [0, -0.05, 0.25],
+    "lUpperLeg": [-0.12, -0.05, 0.05], "lLeg": [0, -0.2, 0.35],
+    "rUpperLeg": [0.12, -0.05, 0.05], "rLeg": [0, -0.2, 0.35],
+}
+
+BLACK = [0.05, 0.05, 0.05, 1]
+RED = [0.8, 0.1, 0.1, 1]
+STEEL = [0.6, 0.62, 0.65, 1]
+SUIT = [0.15, 0.3, 0.7, 1]
+
+# Riding values, tuned on this scene: a light bike on a short wheelbase (1.4 m), soft
+# springs, a low centre of mass so it stays up while leaning, and a close-ratio six-speed
+# box that shifts around 9000 rpm.
+CONTROLLER = {
+    "crashAngle01": 50, "crashAngle02": 310,  # fallen over sideways
+    "crashAngle03": 60, "crashAngle04": 300,  # looped forwards or backwards
+    "normalCoM": -0.25, "CoMWhenCrahsed": 0.3,
+    "frontBrakePower": 40, "EngineTorque": 18, "airRes": 1,
+    "MaxEngineRPM": 9000, "EngineRedline": 11000, "MinEngineRPM": 4000,
+    "GearRatio": [28, 20, 15.5, 12.5, 10.5, 9.5], "CurrentGear": 0,
+}
+WHEEL_RADIUS = 0.33
+# Tyre forces act this far above the contact, above the low centre of mass, so cornering
+# forces lean the bike into the turn, m.
+FORCE_POINT = 0.16
+SPRING = {"spring": 18000, "damper": 1800, "targetPosition": 0.5}
+
+
+def obj(name, components=(), children=(), **keys):
+    o = {"name": name, **keys}
+    if components:
+        o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def look(mesh, color):
+    """What a piece looks like once drawn: a named built-in mesh and an RGBA colour."""
+    return {"type": "MeshRenderer", "mesh": mesh, "color": color}
+
+
+def solid(name, size, position, rotation=(0, 0, 0), mesh="box", color=(0.5, 0.5, 0.5, 1)):
+    """A static piece of the riding area."""
+    return obj(name, [{"type": "BoxCollider", "size": list(size)}, look(mesh, list(color))],
+               position=list(position), rotation=list(rotation), static=True)
+
+
+def skeleton(look_of_bone):
+    """The eleven bones nested under "root", each with the components look_of_bone gives."""
+    root = obj("root")
+    root["children"] = []
+    for path in BONES:
+        node = root
+        for name in path.split("/")[1:]:
+            found = next((c for c in node["children"] if c["name"] == name), None)
+            if found is None:
+                found = obj(name, look_of_bone(name), position=BONE_OFFSETS[name])
+                found["children"] = []
+                node["children"].append(found)
+            node = found
+    prune(root)
+    return root
+
+
+def prune(node):
+    for child in node.get("children", []):
+        prune(child)
+    if not node.get("children"):
+        node.pop("children", None)
+
+
+def bone_look(name):
+    mesh = "rider_head" if name == "Head" else "rider_limb"
+    return [look(mesh, [0.9, 0.9, 0.9, 1] if name == "Head" else SUIT)]
+
+
+def wheel(name, z, grip=1.0):
+    collider = {"type": "WheelCollider", "radius": WHEEL_RADIUS, "mass": 15,
+                "suspensionDistance": 0.2, "suspensionSpring": SPRING,
+                "forceAppPointDistance": FORCE_POINT,
+                "forwardFriction": {"extremumSlip": 0.4, "extremumValue": 1.0,
+                                    "asymptoteSlip": 0.8, "asymptoteValue": 0.6,
+                                    "stiffness": grip},
+                "sidewaysFriction": {"extremumSlip": 0.25, "extremumValue": 1.0,
+                                     "asymptoteSlip": 0.5, "asymptoteValue": 0.75,
+                                     "stiffness": 1}}
+    mesh = obj(name.replace("coll_", "mesh_"), [look("bike_wheel", BLACK)])
+    return obj(name, [collider], [mesh], position=[0, 0, z])
+
+
+def rider():
+    anim = {"type": "BikerAnim", "camPoint": "BikeCamera", "poi01": "PointOfInterest",
+            "distanceToPoi": 12,
+            "IK_rightHandTarget": f"{BIKE}/steeringWheel/handlebar/gripRight",
+            "IK_leftHandTarget": f"{BIKE}/steeringWheel/handlebar/gripLeft",
+            "ragDoll": "char_ragDoll", "fakeCharPhysJoint": f"{BIKE}/fakeCharPhysJoint",
+            "bikeRideOn": BIKE}
+    return obj("biker", [{"type": "Animator", "controller": "biker"}, anim],
+               [skeleton(bone_look)], position=[0, 0.15, -0.1])
+
+
+def ragdoll_template():
+    # Waits switched off; the rider's crash copies it, switched on, in the rider's pose.
+    return obj("char_ragDoll", [
+        {"type": "Rigidbody", "mass": 70, "drag": 0.1, "angularDrag": 0.5},
+        {"type": "CapsuleCollider", "radius": 0.25, "height": 1.6, "center": [0, 0.8, 0]},
+    ], [skeleton(bone_look)], position=[0, -50, 0], active=False)
+
+
+def bike():
+    controller = {"type": "BikeController",
+                  "coll_frontWheel": f"{BIKE}/coll_front_wheel",
+                  "coll_rearWheel": f"{BIKE}/coll_rear_wheel",
+                  "meshFrontWheel": f"{BIKE}/coll_front_wheel/mesh_front_wheel",
+                  "meshRearWheel": f"{BIKE}/coll_rear_wheel/mesh_rear_wheel",
+                  "CoM": f"{BIKE}/CoM", "rearPendulumn": f"{BIKE}/rearPendulumn",
+                  "steeringWheel": f"{BIKE}/steeringWheel",
+                  "suspensionFront_down": f"{BIKE}/steeringWheel/fork/suspensionFront_down",
+                  **CONTROLLER}
+    audio = {"type": "BikeAudio", "engineStartSound": "bike_start",
+             "gearingSound": "bike_gear", "IdleRPM": "bike_idle", "highRPM": "bike_high",
+             "skid": "bike_skid"}
+    skid = {"type": "BikeSkid", "skidMarkDecal": "SkidMark"}
+    fork = obj("fork", [look("bike_fork_upper", STEEL)], [
+        obj("suspensionFront_down", [look("bike_fork_lower", STEEL)], position=[0, -0.15, 0])],
+        position=[0, 0.25, 0.62])
+    handlebar = obj("handlebar", [look("bike_handlebar", BLACK)], [
+        obj("gripRight", position=[0.33, 0, -0.05]),
+        obj("gripLeft", position=[-0.33, 0, -0.05]),
+    ], position=[0, 0.75, 0.5])
+    children = [
+        # A grippier front tyre: the front brake does most of the stopping.
+        wheel("coll_front_wheel", 0.7, grip=2.0),
+        wheel("coll_rear_wheel", -0.7),
+        obj("CoM", position=[0, CONTROLLER["normalCoM"], 0]),
+        obj("Body", [{"type": "BoxCollider", "size": [0.35, 0.45, 1.2], "center": [0, 0.35, 0]},
+                     look("bike_body", RED)]),
+        obj("rearPendulumn", [look("bike_swing_arm", STEEL)], position=[0, 0.1, -0.15]),
+        obj("steeringWheel", children=[fork, handlebar], position=[0, 0, 0]),
+        obj("fakeCharPhysJoint"),
+        rider(),
+    ]
+    return obj(BIKE, [
+        {"type": "Rigidbody", "mass": 200, "drag": 0, "angularDrag": 7,
+         "centerOfMass": [0, CONTROLLER["normalCoM"], 0]},
+        {"type": "AudioSource", "clip": "bike_idle", "loop": True, "volume": 1},
+        controller, audio, skid,
+    ], children, position=START)
+
+
+def cameras():
+    chase = obj("BikeCamera", [
+        {"type": "Camera", "fieldOfView": 60, "farClipPlane": 1500},
+        {"type": "camSwitcher", "backCamera": "BikeCamera", "aroundCamera": "OrbitCamera",
+         "cameraTarget": BIKE},
+    ], tag="MainCamera", position=[START[0], START[1] + 1, START[2] - 3])
+    orbit = obj("OrbitCamera", [
+        {"type": "Camera", "fieldOfView": 55, "enabled": False},
+        {"type": "camorbit", "target": "PointOfInterest", "speedMod": 0.9},
+    ], position=[20, 8, 10], active=False)
+    return [chase, orbit]
+
+
+def dashboards():
+    meter = {"type": "SpeedoMeter",
+             "GUIDashboard": {"name": "ui/bike_speed_dial", "width": 256, "height": 256},
+             "dashboardArrow": {"name": "ui/bike_needle", "width": 128, "height": 16},
+             "chronoTex": {"name": "ui/bike_rev_dial", "width": 192, "height": 192}}
+    needle = obj("SpeedNeedle", [{"type": "Speedometer"}, look("needle", RED)],
+                 position=[0, 0, 0])
+    return obj("Dashboard", [meter], [obj("NeedleDial", [look("dial", BLACK)], [needle])])
+
+
+def rect(width, height, x=0, y=0, pivot=None):
+    r = {"type": "RectTransform", "width": width, "height": height,
+         "anchoredPosition": [x, y]}
+    if pivot:
+        r["pivot"] = pivot
+    return r
+
+
+def touch_controls():
+    def stick(name, x):
+        # Pivot at the bottom-right corner: the stick's zero sits in the middle.
+        return obj(name, [rect(220, 220, x, -230, [1, 0]), {"type": "Image",
+                                                            "sprite": "ui/joy_back"}],
+                   [obj("Stick", [rect(90, 90), {"type": "Image", "sprite": "ui/joy_knob"}])])
+
+    def pad(name, x, y, caption):
+        return obj(name, [rect(100, 100, x, y), {"type": "Image", "sprite": "ui/btn_round"}],
+                   [obj("Label", [rect(100, 100), {"type": "Text", "text": caption,
+                                                   "fontSize": 30}])])
+    buttons = [pad("Button_X", 380, 40, "X"), pad("Button_R", 500, 300, "R"),
+               pad("Button_Rf", 380, 300, "Rf"), pad("Button_E", -500, 300, "ESP"),
+               pad("Button_rev", -380, 300, "REV")]
+    touch = {"type": "mobileControls", "bgImgJoyRight": "TouchControls/JoyRight",
+             "bgImgJoyLeft": "TouchControls/JoyLeft"}
+    return obj("TouchControls", [rect(1280, 720), touch],
+               [stick("JoyRight", 500), stick("JoyLeft", -400), *buttons])
+
+
+def riding_area():
+    ground = solid("Ground", [120, 1, 400], [0, -0.5, 150], color=[0.35, 0.55, 0.3, 1])
+    pieces = [ground]
+    # Ramps up onto a low deck and down again.
+    pieces += [solid("RampUp", [6, 0.3, 10], [-20, 0.75, 40], [-8.5, 0, 0],
+                     color=[0.8, 0.6, 0.2, 1]),
+               solid("Deck", [6, 0.3, 12], [-20, 1.35, 51], color=[0.8, 0.6, 0.2, 1]),
+               solid("RampDown", [6, 0.3, 10], [-20, 0.75, 62], [8.5, 0, 0],
+                     color=[0.8, 0.6, 0.2, 1])]
+    # Bumps across the straight, every 6 m.
+    pieces += [solid(f"Bump{k + 1}", [8, 0.5, 1.2], [0, 0.0, 60 + 6 * k], [0, 0, 0],
+                     mesh="bump", color=[0.55, 0.5, 0.45, 1]) for k in range(4)]
+    # The jump: a kicker, a 12 m gap and a landing that falls away.
+    pieces += [solid("JumpKicker", [7, 0.4, 12], [0, 1.4, 120], [-14, 0, 0],
+                     color=[0.9, 0.3, 0.2, 1]),
+               solid("JumpLanding", [7, 0.4, 18], [0, 1.6, 145], [9, 0, 0],
+                     color=[0.9, 0.3, 0.2, 1])]
+    # A skid mark for the bike to copy; it waits switched off below the ground.
+    skid_mark = obj("SkidMark", [look("skid_mark", [0.05, 0.05, 0.05, 0.8]),
+                                 {"type": "SkidMarksDestr"}], position=[0, -20, 0],
+                    active=False)
+    poi = obj("PointOfInterest", [look("signpost", [1, 0.85, 0.2, 1])], position=[6, 1.5, 10])
+    return obj("RidingArea", children=pieces), skid_mark, poi
+
+
+def scene():
+    area, skid_mark, poi = riding_area()
+    hub = obj("gameScenario", [{"type": "controlHub"}, {"type": "keyboardControls"}])
+    return {"$generated": GENERATED, "settings": {"skybox": "sky_day"},
+            "objects": [hub, bike(), ragdoll_template(), *cameras(), dashboards(),
+                        touch_controls(), area, skid_mark, poi]}
+
+
+def dump(document):
+    return json.dumps(document, indent=1) + "\n"
+
+
+def main():
+    text = dump(scene())
+    if "--check" in sys.argv[1:]:
+        if not SCENE.exists() or SCENE.read_text() != text:
+            print("stale (run tools/make_bike_scene.py):", SCENE.relative_to(ROOT))
+            return 1
+        return 0
+    SCENE.parent.mkdir(parents=True, exist_ok=True)
+    SCENE.write_text(text)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
