@@ -1,13 +1,13 @@
 #include "game/vehicles/bike/camSwitcher.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "game/vehicles/bike/HubLookup.h"
 #include "game/vehicles/bike/controlHub.h"
 
 using engine::Camera;
@@ -26,11 +26,7 @@ void showCamera(Camera* camera, bool on) {
 }  // namespace
 
 void camSwitcher::start() {
-  GameObject* scenario = GameObject::find("gameScenario");
-  ctrlHub = Ref<GameObject>::fromRaw(scenario);
-  outsideControls =
-      Ref<controlHub>::fromRaw(scenario ? scenario->getComponent<controlHub>() : nullptr);
-  if (!outsideControls) engine::Log::error("camSwitcher: no controlHub on \"gameScenario\"");
+  outsideControls = bike::findControlHub(ctrlHub, "camSwitcher");
   if (Camera* back = backCamera.get()) back->setEnabled(true);
   if (Camera* around = aroundCamera.get()) around->setEnabled(false);
   currentCamera = backCamera;

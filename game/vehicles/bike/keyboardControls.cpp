@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "game/vehicles/bike/HubLookup.h"
 #include "game/vehicles/bike/controlHub.h"
 
-using engine::GameObject;
 using engine::Input;
 
 namespace {
@@ -21,11 +19,7 @@ float rampShift(float value, const char* up, const char* down) {
 }  // namespace
 
 void keyboardControls::start() {
-  GameObject* scenario = GameObject::find("gameScenario");
-  ctrlHub = engine::Ref<GameObject>::fromRaw(scenario);
-  outsideControls =
-      engine::Ref<controlHub>::fromRaw(scenario ? scenario->getComponent<controlHub>() : nullptr);
-  if (!outsideControls) engine::Log::error("keyboardControls: no controlHub on \"gameScenario\"");
+  outsideControls = bike::findControlHub(ctrlHub, "keyboardControls");
 }
 
 void keyboardControls::readInput() {

@@ -1,12 +1,12 @@
 #include "game/vehicles/bike/mobileControls.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/vehicles/bike/HubLookup.h"
 #include "game/vehicles/bike/controlHub.h"
 
 using engine::GameObject;
@@ -32,11 +32,7 @@ void placeKnob(Image* knob, Vector2 at) {
 }  // namespace
 
 void mobileControls::start() {
-  GameObject* scenario = GameObject::find("gameScenario");
-  ctrlHub = Ref<GameObject>::fromRaw(scenario);
-  outsideControls =
-      Ref<controlHub>::fromRaw(scenario ? scenario->getComponent<controlHub>() : nullptr);
-  if (!outsideControls) engine::Log::error("mobileControls: no controlHub on \"gameScenario\"");
+  outsideControls = bike::findControlHub(ctrlHub, "mobileControls");
   joystickImg = knobOf(bgImgJoyRight);
   joystickImgLeft = knobOf(bgImgJoyLeft);
 }

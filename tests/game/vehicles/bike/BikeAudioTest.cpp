@@ -141,18 +141,10 @@ TEST_F(BikeSound, OnlyAFullFrontBrakeSkidsAndEitherCauseStopsTheSharedSound) {
 }
 
 TEST(BikeSoundAlone, WithoutAControllerItLogsAndStaysQuiet) {
-  Log::setEchoToStandardError(false);
   World world;
-  std::string why;
-  ASSERT_TRUE(
-      world.loadSceneFromJson(nlohmann::json::parse(R"({"objects": [{"name": "Bike", "components": [
+  auto lines = bike_tests::runAlone(world, R"({"objects": [{"name": "Bike", "components": [
         {"type": "AudioSource", "playOnAwake": false},
-        {"type": "BikeAudio", "engineStartSound": "start"}]}]})"),
-                              "test", &why))
-      << why;
-  Log::takeRecent();
-  for (int i = 0; i < 60; ++i) world.runFrame(World::kFixedStep);
-  auto lines = Log::takeRecent();
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0], "error: BikeAudio: no BikeController on Bike");
+        {"type": "BikeAudio", "engineStartSound": "start"}]}]})",
+                                    60);
+  EXPECT_EQ(lines, (std::vector<std::string>{"error: BikeAudio: no BikeController on Bike"}));
 }

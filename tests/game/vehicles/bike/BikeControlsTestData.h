@@ -17,4 +17,16 @@ inline nlohmann::json readBikeData(const std::string& file) {
 /// The car tests' world (physics, fixed-step frames, object lookups) serves the bike too.
 class BikePartsFixture : public car_tests::CarPartsFixture {};
 
+/// Loads a scene into a world of its own, runs frames of the fixed step and returns the
+/// lines logged by them (the load's own lines left out).
+inline std::vector<std::string> runAlone(engine::World& world, const char* scene, int frames) {
+  engine::Log::setEchoToStandardError(false);
+  std::string why;
+  if (!world.loadSceneFromJson(nlohmann::json::parse(scene), "test", &why))
+    return {"load failed: " + why};
+  engine::Log::takeRecent();
+  for (int i = 0; i < frames; ++i) world.runFrame(engine::World::kFixedStep);
+  return engine::Log::takeRecent();
+}
+
 }  // namespace bike_tests

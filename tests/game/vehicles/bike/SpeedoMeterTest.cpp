@@ -81,19 +81,13 @@ TEST_F(Dashboard, DrawsBothDialsAndTheirNeedlesWhereTheLayoutPutsThem) {
 }
 
 TEST(DashboardWithoutBike, RestsAtZeroAndLogsInsteadOfFailingEveryStep) {
-  Log::setEchoToStandardError(false);
   World world;
-  std::string why;
-  ASSERT_TRUE(world.loadSceneFromJson(
-      nlohmann::json::parse(R"({"objects": [{"name": "Dashboard", "components": [
-        {"type": "SpeedoMeter"}]}]})"),
-      "test", &why))
-      << why;
-  Log::takeRecent();
-  for (int i = 0; i < 40; ++i) world.runFrame(World::kFixedStep);
-  auto lines = Log::takeRecent();
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0], "error: SpeedoMeter: no object named \"rigid_bike\" with a BikeController");
+  auto lines = bike_tests::runAlone(
+      world, R"({"objects": [{"name": "Dashboard", "components": [{"type": "SpeedoMeter"}]}]})",
+      40);
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{
+                "error: SpeedoMeter: no object named \"rigid_bike\" with a BikeController"}));
   auto* meter = world.findObject("Dashboard", false)->getComponent<SpeedoMeter>();
   EXPECT_EQ(meter->speedNeedleAngle, 0.0f);
   EXPECT_EQ(meter->rpmNeedleAngle, 0.0f);

@@ -105,17 +105,11 @@ TEST_F(BikeKeys, ZTogglesTheStabilityAssistOncePerPressAndNothingElseTouchesIt) 
 
 TEST(BikeKeysWithoutHub, LogsOnceAndRuns) {
   World world;
-  Log::setEchoToStandardError(false);
-  std::string why;
-  ASSERT_TRUE(
-      world.loadSceneFromJson(nlohmann::json::parse(R"({"objects": [{"name": "Keys", "components": [
-        {"type": "keyboardControls"}]}]})"),
-                              "test", &why));
-  Log::takeRecent();
   Input::setKey("x", true);
-  for (int i = 0; i < 3; ++i) world.runFrame(World::kFixedStep);
+  auto lines = bike_tests::runAlone(
+      world, R"({"objects": [{"name": "Keys", "components": [{"type": "keyboardControls"}]}]})", 3);
   Input::reset();
-  auto lines = Log::takeRecent();
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0], "error: keyboardControls: no controlHub on \"gameScenario\"");
+  EXPECT_EQ(
+      lines,
+      (std::vector<std::string>{"error: keyboardControls: no controlHub on \"gameScenario\""}));
 }
