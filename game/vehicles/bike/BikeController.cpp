@@ -12,6 +12,7 @@
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/RectTransform.h"
+#include "game/vehicles/bike/BikeGearbox.h"
 #include "game/vehicles/bike/controlHub.h"
 
 using engine::Log;
@@ -113,26 +114,8 @@ void BikeController::start() {
 
 void BikeController::ShiftGears() {
   if (GearRatio.empty()) return;
-  float wheelRpm = coll_rearWheel->rpm();
-  int gears = static_cast<int>(GearRatio.size());
-  // Both tests read the engine speed from before this call.
-  float engineRpm = EngineRPM;
-  if (engineRpm >= MaxEngineRPM) {
-    for (int i = 0; i < gears; ++i) {
-      if (wheelRpm * GearRatio[i] < MaxEngineRPM) {
-        CurrentGear = i;
-        break;
-      }
-    }
-  }
-  if (engineRpm <= MinEngineRPM) {
-    for (int j = gears - 1; j >= 0; --j) {
-      if (wheelRpm * GearRatio[j] > MinEngineRPM) {
-        CurrentGear = j;
-        break;
-      }
-    }
-  }
+  CurrentGear = bike_gearbox::shift(GearRatio, CurrentGear, EngineRPM, coll_rearWheel->rpm(),
+                                    MaxEngineRPM, MinEngineRPM);
 }
 
 void BikeController::updateEngine() {
@@ -140,8 +123,8 @@ void BikeController::updateEngine() {
     EngineRPM = 0;
     return;
   }
-  EngineRPM = coll_rearWheel->rpm() * GearRatio[CurrentGear];
-  if (EngineRPM > EngineRedline) EngineRPM = MaxEngineRPM;
+  EngineRPM = bike_gearbox::engineRpm(coll_rearWheel->rpm(), GearRatio[CurrentGear], EngineRedline,
+                                      MaxEngineRPM);
   ShiftGears();
 }
 
