@@ -64,9 +64,11 @@ CONTROLLER = {
     "GearRatio": [28, 20, 15.5, 12.5, 10.5, 9.5], "CurrentGear": 0,
 }
 WHEEL_RADIUS = 0.33
-# Tyre forces act this far above the contact, above the low centre of mass, so cornering
-# forces lean the bike into the turn, m.
-FORCE_POINT = 0.16
+# Tyre forces act this far above the contact, m: above the low centre of mass, so cornering
+# forces lean the bike into the turn and hard front braking tips it onto the front wheel.
+# The rear stays low, so the drive does not pitch the bike more than the rider does.
+FRONT_FORCE_POINT = 1.2
+REAR_FORCE_POINT = 0.16
 SPRING = {"spring": 18000, "damper": 1800, "targetPosition": 0.5}
 
 
@@ -119,10 +121,10 @@ def bone_look(name):
     return [look(mesh, [0.9, 0.9, 0.9, 1] if name == "Head" else SUIT)]
 
 
-def wheel(name, z, grip=1.0):
+def wheel(name, z, force_point, grip=1.0):
     collider = {"type": "WheelCollider", "radius": WHEEL_RADIUS, "mass": 15,
                 "suspensionDistance": 0.2, "suspensionSpring": SPRING,
-                "forceAppPointDistance": FORCE_POINT,
+                "forceAppPointDistance": force_point,
                 "forwardFriction": {"extremumSlip": 0.4, "extremumValue": 1.0,
                                     "asymptoteSlip": 0.8, "asymptoteValue": 0.6,
                                     "stiffness": grip},
@@ -175,8 +177,8 @@ def bike():
     ], position=[0, 0.75, 0.5])
     children = [
         # A grippier front tyre: the front brake does most of the stopping.
-        wheel("coll_front_wheel", 0.7, grip=2.0),
-        wheel("coll_rear_wheel", -0.7),
+        wheel("coll_front_wheel", 0.7, FRONT_FORCE_POINT, grip=2.0),
+        wheel("coll_rear_wheel", -0.7, REAR_FORCE_POINT),
         obj("CoM", position=[0, CONTROLLER["normalCoM"], 0]),
         obj("Body", [{"type": "BoxCollider", "size": [0.35, 0.45, 1.2], "center": [0, 0.35, 0]},
                      look("bike_body", RED)]),

@@ -2,6 +2,7 @@
 // list, holds what the motorbike's components look up by name, and the bike rides in it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -40,9 +41,8 @@ class BikePlayground : public ::testing::Test {
     for (int i = 0; i < count; ++i) world.runFrame(1.0 / 60);
   }
   GameObject& object(const std::string& name) {
-    GameObject* found = world.findObject(name, false);
-    if (!found) throw std::runtime_error("no object " + name);
-    return *found;
+    if (GameObject* found = world.findObject(name, false)) return *found;
+    throw std::runtime_error("no object " + name);
   }
   BikeController& bike() { return *object("rigid_bike").getComponent<BikeController>(); }
   /// The log's error lines since the last call.
@@ -139,4 +139,100 @@ TEST_F(BikePlayground, ThrottleDrivesForwardAndShiftsAndRRestarts) {
   EXPECT_FALSE(bike().crashed);
   EXPECT_LT(bike().bikeSpeed, 5.0f);
   EXPECT_EQ(world.findObject(bikerig::kRagDollName, false), nullptr);
+}
+
+TEST_F(BikePlayground, MorePowerLiftsTheFrontWithoutStabilityAssistOnly) {
+  frames(60);
+  auto pitchUp = [&] {
+    // Nose up reads just below 360.
+    float x = object("rigid_bike").transform().localEulerAngles().x;
+    return x > 180 ? 360 - x : -x;
+  };
+  Input::setKey("2", true);
+  float highest = 0;
+  for (int i = 0; i < 120; ++i) {
+    frames(1);
+    highest = std::max(highest, pitchUp());
+  }
+  EXPECT_GT(highest, 15.0f);
+  EXPECT_FALSE(bike().crashed);
+  EXPECT_EQ(errors(), std::vector<std::string>{});
+
+  // With the assist on (Z) the same key keeps the front down.
+  Input::setKey("2", false);
+  Input::setKey("r", true);
+  frames(3);
+  Input::setKey("r", false);
+  Input::setKey("z", true);
+  frames(1);
+  Input::setKey("z", false);
+  frames(60);
+  ASSERT_TRUE(object("gameScenario").getComponent<controlHub>()->ESPMode);
+  Input::setKey("2", true);
+  highest = 0;
+  for (int i = 0; i < 120; ++i) {
+    frames(1);
+    highest = std::max(highest, pitchUp());
+  }
+  EXPECT_LT(highest, 5.0f);
+  EXPECT_GT(bike().bikeSpeed, 10.0f);
+}
+
+TEST_F(BikePlayground, FallingOverCrashesLaunchesTheRagdollAndRRestarts) {
+  frames(60);
+  Rigidbody& body = *object("rigid_bike").getComponent<Rigidbody>();
+  body.teleport(body.position() + Vector3{0, 0.5f, 0}, Quaternion::euler(0, 0, 80), true);
+  frames(30);
+  EXPECT_TRUE(bike().crashed);
+  BikerAnim& anim = *object("biker").getComponent<BikerAnim>();
+  EXPECT_TRUE(anim.ragdollOut());
+  GameObject* copy = world.findObject(bikerig::kRagDollName);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_FALSE(object("biker").transform().find("root/Hips")->gameObject().activeSelf());
+
+  Input::setKey("r", true);
+  frames(3);
+  Input::setKey("r", false);
+  frames(60);
+  EXPECT_FALSE(bike().crashed);
+  EXPECT_FALSE(anim.ragdollOut());
+  EXPECT_EQ(world.findObject(bikerig::kRagDollName, false), nullptr);
+  EXPECT_TRUE(object("biker").transform().find("root/Hips")->gameObject().activeSelf());
+  Vector3 e = object("rigid_bike").transform().localEulerAngles();
+  EXPECT_TRUE(e.z < 20 || e.z > 340) << e.z;
+  EXPECT_EQ(errors(), std::vector<std::string>{});
+}
+
+TEST_F(BikePlayground, HardFrontBrakingTipsTheBikeOntoItsFrontWheel) {
+  for (int i = 0; i < 50; ++i) world.runFrame(0.02);
+  Input::holdAxis("Vertical", 1);
+  for (int i = 0; i < 200; ++i) world.runFrame(0.02);
+  const float before = bike().bikeSpeed;
+  EXPECT_GT(before, 45.0f);
+  Input::holdAxis("Vertical", -1);
+  float highest = 0;  // nose down reads just above 0
+  for (int i = 0; i < 30; ++i) {
+    world.runFrame(0.02);
+    float x = object("rigid_bike").transform().localEulerAngles().x;
+    if (x < 180) highest = std::max(highest, x);
+  }
+  EXPECT_GT(highest, 5.0f);
+  EXPECT_LT(bike().bikeSpeed, before - 8);
+  EXPECT_FALSE(bike().crashed);
+}
+
+TEST_F(BikePlayground, SteeringLeansTheBikeIntoTheTurnAndItRightsItselfAfter) {
+  for (int i = 0; i < 50; ++i) world.runFrame(0.02);
+  Input::holdAxis("Vertical", 1);
+  for (int i = 0; i < 125; ++i) world.runFrame(0.02);
+  Input::holdAxis("Horizontal", 1);
+  for (int i = 0; i < 30; ++i) world.runFrame(0.02);
+  Vector3 e = object("rigid_bike").transform().localEulerAngles();
+  EXPECT_GT(e.y, 10.0f);                       // turning right
+  EXPECT_TRUE(e.z > 300 && e.z < 350) << e.z;  // leaning right, into the turn
+  Input::releaseAxis("Horizontal");
+  for (int i = 0; i < 50; ++i) world.runFrame(0.02);
+  e = object("rigid_bike").transform().localEulerAngles();
+  EXPECT_TRUE(e.z < 10 || e.z > 350) << e.z;
+  EXPECT_FALSE(bike().crashed);
 }

@@ -106,9 +106,8 @@ class RiderFixture : public ::testing::Test {
     for (int i = 0; i < count; ++i) world.runFrame(kFrame);
   }
   engine::GameObject& object(const std::string& name) {
-    engine::GameObject* found = world.findObject(name, false);
-    if (!found) throw std::runtime_error("no object " + name);
-    return *found;
+    if (engine::GameObject* found = world.findObject(name, false)) return *found;
+    throw std::runtime_error("no object " + name);
   }
   controlHub& hub() { return *object("gameScenario").getComponent<controlHub>(); }
   BikerAnim& anim() { return *object("biker").getComponent<BikerAnim>(); }
