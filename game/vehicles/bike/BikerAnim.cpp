@@ -235,4 +235,6 @@ SKYWAY_COMPONENT(BikerAnim, engine::Component) {
   t.field("bikeController", &BikerAnim::bikeController, "the bike's controller, from bikeRideOn");
   t.field("ctrlHub", &BikerAnim::ctrlHub, "the object \"gameScenario\"");
   t.field("outsideControls", &BikerAnim::outsideControls, "the input hub on it");
+  t.operation("bikerComeback", &BikerAnim::bikerComeback);
+  t.operation("createRagDoll", &BikerAnim::createRagDoll);
 }
