@@ -13,7 +13,6 @@
 using engine::Camera;
 using engine::GameObject;
 using engine::Quaternion;
-using engine::Ref;
 using engine::Vector3;
 namespace mathf = engine::mathf;
 
