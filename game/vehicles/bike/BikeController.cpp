@@ -440,6 +440,12 @@ void BikeController::onGUI() {
   };
   for (size_t i = 0; i < BikeOverlay::kHelpLines; ++i)
     l[4 + i] = {10, kHelp[i].top, kHelp[i].width, 20, kSmall, "white", true, kHelp[i].text};
+  overlayTexts.resize(l.size());
+  overlayColours.resize(l.size());
+  for (size_t i = 0; i < l.size(); ++i) {
+    overlayTexts[i] = l[i].text;
+    overlayColours[i] = l[i].colour;
+  }
   ++overlay_.passes;
 }
 
@@ -486,4 +492,6 @@ SKYWAY_COMPONENT(BikeController, engine::Component) {
   t.field("outsideControls", &B::outsideControls, "the input hub");
   t.field("m_body", &B::m_body, "the bike's rigid body");
   t.field("ESP", &B::ESP, "stability assist this step");
+  t.field("overlayTexts", &B::overlayTexts, "overlay texts of the last GUI pass, drawing order");
+  t.field("overlayColours", &B::overlayColours, "overlay colour names, same order");
 }

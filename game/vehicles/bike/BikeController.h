@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/anim/AnimationCurve.h"
@@ -84,7 +85,13 @@ class BikeController : public engine::Component {
   /// The bike's own rigid body, taken at start.
   engine::Ref<engine::Rigidbody> m_body;
 
-  /// The overlay's texts and colours as of the last GUI pass, for a front end to draw.
+  /// The overlay's texts in drawing order (speed, gear, "ESP", "REAR", nine help lines), as
+  /// of the last GUI pass; the console reads them here.
+  std::vector<std::string> overlayTexts;
+  /// The colour name of each overlay text, in the same order.
+  std::vector<std::string> overlayColours;
+
+  /// The overlay's texts, rectangles and colours as of the last GUI pass, for a front end.
   const BikeOverlay& overlay() const { return overlay_; }
 
   /// Whether the last ground probe of the front wheel found nothing under it.

@@ -343,6 +343,11 @@ TEST_F(BikeControllerTest, TheOverlayShowsWholeSpeedsAndGearsFromOne) {
   bike().onGUI();
   EXPECT_STREQ(l[3].colour, "red");
   EXPECT_EQ(l[1].text, "3");
+  // The same texts as plain fields, for the console.
+  ASSERT_EQ(bike().overlayTexts.size(), 13u);
+  EXPECT_EQ(bike().overlayTexts[1], "3");
+  EXPECT_EQ(bike().overlayColours[3], "red");
+  EXPECT_EQ(bike().overlayTexts[5], "2 - more power to accelerate");
   engine::Screen::setSize(1280, 720);
 }
 
