@@ -12,6 +12,7 @@ restart puts it, (0, 1, -11), facing +Z down the riding area.
 """
 
 import json
+import re
 import pathlib
 import sys
 
@@ -23,20 +24,11 @@ BIKE = "rigid_bike"
 RIDER = f"{BIKE}/biker"
 START = [0, 1, -11]
 
-# The rider's skeleton, as child paths of the rider and of the ragdoll template.
-BONES = [
-    "root/Hips",
-    "root/Hips/Spine/Chest",
-    "root/Hips/Spine/Chest/Neck/Head",
-    "root/Hips/Spine/Chest/lShoulder/lArm",
-    "root/Hips/Spine/Chest/lShoulder/lArm/lForearm",
-    "root/Hips/Spine/Chest/rShoulder/rArm",
-    "root/Hips/Spine/Chest/rShoulder/rArm/rForearm",
-    "root/Hips/lUpperLeg",
-    "root/Hips/lUpperLeg/lLeg",
-    "root/Hips/rUpperLeg",
-    "root/Hips/rUpperLeg/rLeg",
-]
+# The rider's skeleton, as child paths of the rider and of the ragdoll template: read from
+# the rider's own code, so the scene and the ragdoll can never name different bones.
+BONES = re.findall(r'"(root/[^"]*)"', re.search(
+    r"kBonePaths = \{(.*?)\};", (ROOT / "game/vehicles/bike/createRagDoll.h").read_text(),
+    re.S).group(1))
 # Local offset of each named bone from its parent, m (a seated rider, leaning forward).
 BONE_OFFSETS = {
     "Hips": [0, 0.25, -0.2], "Spine": [0, 0.15, 0.05], "Chest": [0, 0.2, 0.05],
@@ -72,18 +64,8 @@ REAR_FORCE_POINT = 0.16
 SPRING = {"spring": 18000, "damper": 1800, "targetPosition": 0.5}
 
 
-def obj(name, components=(), children=(), **keys):
-    o = {"name": name, **keys}
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def look(mesh, color):
-    """What a piece looks like once drawn: a named built-in mesh and an RGBA colour."""
-    return {"type": "MeshRenderer", "mesh": mesh, "color": color}
+from make_gameplay_scene import obj  # noqa: E402
+from levels import look  # noqa: E402
 
 
 def solid(name, size, position, rotation=(0, 0, 0), mesh="box", color=(0.5, 0.5, 0.5, 1)):
