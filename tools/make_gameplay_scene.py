@@ -23,6 +23,7 @@ import levels  # noqa: E402
 import scene_refs  # noqa: E402
 import tables  # noqa: E402
 import ui  # noqa: E402
+from levels import obj  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 ASSETS = ROOT / "assets"
@@ -59,19 +60,6 @@ LIST_FIELDS = ["levels", "levels2", "levels3", "levels4", "levels5"]
 GENERATED = "by tools/make_gameplay_scene.py; edit the script, not this file"
 
 
-def obj(name, components=(), children=(), **keys):
-    o = {"name": name, **keys}
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def renderer(mesh, color):
-    return {"type": "MeshRenderer", "mesh": mesh, "color": color}
-
-
 def handler(level_paths):
     refs = {
         "Endpoint": "Endpoint", "boundery": "boundery", "SkyboxMAt": SKIES,
@@ -98,7 +86,7 @@ def handler(level_paths):
 
 def showroom():
     platform = obj("Platform", [{"type": "BoxCollider", "size": [34, 1, 90]},
-                                renderer("platform", [0.55, 0.57, 0.6, 1])],
+                                levels.look("platform", [0.55, 0.57, 0.6, 1])],
                    position=[0, -0.5, -19], static=True)
     spot = obj("CameraSpot", position=[5.5, 2.0, 6.5], rotation=[10, -140, 0])
     models = [cars.player_model(k) for k in range(len(cars.MODELS))]
@@ -128,7 +116,7 @@ def endpoint():
             position=[0, 12, 4], active=False),
         obj("WinSound", [{"type": "AudioSource", "clip": "win", "playOnAwake": True}],
             active=False),
-        obj("Arch", [renderer("finish_arch", [1, 1, 1, 1])]),
+        obj("Arch", [levels.look("finish_arch", [1, 1, 1, 1])]),
     ]
     dp = {"type": "DestinationPoint", "ParkingBar": "Canvas/ParkingBar",
           "CompletePanel": "Canvas/CompletePanel", "rcpanel": "Canvas/rcpanel",

@@ -13,6 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "game/vehicles/bike/BikeGearbox.h"
+#include "game/vehicles/bike/HubLookup.h"
 #include "game/vehicles/bike/controlHub.h"
 
 using engine::Log;
@@ -81,13 +82,9 @@ void BikeController::setWheelColour(const engine::Ref<engine::GameObject>& mesh,
 }
 
 void BikeController::start() {
-  engine::GameObject* scenario = engine::GameObject::find("gameScenario");
-  ctrlHub = engine::Ref<engine::GameObject>::fromRaw(scenario);
-  outsideControls =
-      engine::Ref<controlHub>::fromRaw(scenario ? scenario->getComponent<controlHub>() : nullptr);
   // Without its hub the bike has no inputs at all; it stands still rather than failing in
   // every physics step.
-  if (!outsideControls) Log::error("BikeController: no controlHub on an object \"gameScenario\"");
+  outsideControls = bike::findControlHub(ctrlHub, "BikeController");
 
   auto* body = gameObject().getComponent<engine::Rigidbody>();
   if (body && CoM) {

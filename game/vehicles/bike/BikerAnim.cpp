@@ -6,6 +6,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/vehicles/bike/BikeController.h"
+#include "game/vehicles/bike/HubLookup.h"
 #include "game/vehicles/bike/controlHub.h"
 #include "game/vehicles/bike/createRagDoll.h"
 
@@ -26,10 +27,7 @@ bool levelAngle(float degrees) {
 }  // namespace
 
 void BikerAnim::start() {
-  if (GameObject* scenario = GameObject::find("gameScenario")) {
-    ctrlHub = scenario->ref();
-    outsideControls = engine::Ref<controlHub>::fromRaw(scenario->getComponent<controlHub>());
-  }
+  outsideControls = bike::findControlHub(ctrlHub, "BikerAnim");
   myAnimator = engine::Ref<engine::Animator>::fromRaw(getComponent<engine::Animator>());
   lookPoint = camPoint;
   if (bikeRideOn)
