@@ -22,7 +22,7 @@ import re
 import sys
 from pathlib import Path
 
-SOURCE_FOLDERS = ["engine", "game", "promo", "app", "tests", "bench", "tools", "fuzz"]
+SOURCE_FOLDERS = ["engine", "game", "promo", "frontend", "app", "tests", "bench", "tools", "fuzz"]
 CPP_SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}
 HEADER_SUFFIXES = {".h", ".hpp"}
 PHYSICS = "engine/physics/"

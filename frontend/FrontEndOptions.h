@@ -1,0 +1,19 @@
+#pragma once
+
+#include <filesystem>
+
+namespace frontend {
+
+/// How the player asked for the window and the sound on the command line.
+struct FrontEndOptions {
+  int width = 1280, height = 720;
+  bool fullscreen = false;
+  bool vsync = true;
+  /// Frames per second at most; 0 follows the display's refresh rate.
+  int frameCap = 0;
+  bool mute = false;
+  /// The game's packaged files (fonts, pictures, sounds).
+  std::filesystem::path packagedDir;
+};
+
+}  // namespace frontend

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/WorldSystem.h"
+#include "frontend/FrontEndOptions.h"
+
+namespace engine {
+class World;
+}
+
+namespace frontend {
+
+/// The desktop front end: a window (or, headless, an off-screen context) with the 3D view,
+/// the UI and the sound, and the keyboard, mouse and gamepad fed into the engine's input.
+/// It joins the world's frame as one system; the engine never needs it.
+class FrontEnd : public engine::WorldSystem {
+ public:
+  ~FrontEnd() override;
+
+  /// Opens the window; nullptr with a one-line reason that names the fix.
+  static std::unique_ptr<FrontEnd> openWindow(engine::World& world, const FrontEndOptions& options,
+                                              std::string* why);
+  /// An off-screen context for headless screenshots; nullptr with a reason.
+  static std::unique_ptr<FrontEnd> openOffscreen(engine::World& world,
+                                                 const FrontEndOptions& options, std::string* why);
+
+  /// Draws the current frame and writes it as a PNG.
+  bool screenshot(const std::filesystem::path& file, std::string* why);
+  /// The window was closed.
+  bool closeRequested() const;
+
+  void beginFrame(double realSeconds) override;
+  void present() override;
+
+ private:
+  FrontEnd(engine::World& world, const FrontEndOptions& options);
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace frontend
