@@ -25,6 +25,9 @@ struct ConsoleExtensions {
       place;
   /// `screenshot FILE`: draws the current frame and writes it as a PNG.
   std::function<bool(const std::filesystem::path& file, std::string* why)> screenshot;
+  /// `push JSON`: hands a push message (JSON text) to the messaging package; it is
+  /// delivered at the start of the next frame.
+  std::function<bool(const std::string& json, std::string* why)> push;
 
   /// The slots every console of the process uses.
   static ConsoleExtensions& global();

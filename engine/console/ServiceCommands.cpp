@@ -125,6 +125,14 @@ void AutomationConsole::registerServiceCommands() {
     std::string why;
     if (!autopilot(state == "on", &why)) throw ConsoleError(why);
   };
+  commands_["push"] = [](ScriptLine& line) {
+    std::string json = line.rest();
+    if (json.empty()) throw ConsoleError("missing message");
+    auto& push = ConsoleExtensions::global().push;
+    if (!push) throw ConsoleError("not available yet");
+    std::string why;
+    if (!push(json, &why)) throw ConsoleError("not a push message: " + why);
+  };
   commands_["screenshot"] = [](ScriptLine& line) {
     std::string file = line.rest();
     if (file.empty()) throw ConsoleError("missing file name");

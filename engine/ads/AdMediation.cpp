@@ -1,0 +1,282 @@
+#include "engine/ads/AdMediation.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/ads/AdReward.h"
+#include "engine/app/AppSettings.h"
+#include "engine/app/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace engine::ads {
+namespace {
+
+// The house ads are laid out on the game's 1280x720 canvas.
+constexpr float kCanvasWidth = 1280, kCanvasHeight = 720;
+const char* const kRootName = "HouseAds";
+const char* const kNativeName = "HouseNativeAd";
+const char* const kIconName = "HouseIconAd";
+
+GameObject* makePart(GameObject& parent, const std::string& name, float width, float height,
+                     float x, float y, const std::string& sprite) {
+  GameObject* o = parent.world().createObject(name, &parent.transform());
+  auto* r = o->addComponent<RectTransform>();
+  r->width = width;
+  r->height = height;
+  r->anchoredPosition = {x, y};
+  if (!sprite.empty()) o->addComponent<Image>()->sprite = sprite;
+  return o;
+}
+
+Text* addText(GameObject& o, const std::string& value, int size) {
+  auto* t = o.addComponent<Text>();
+  t->text = value;
+  t->fontSize = size;
+  return t;
+}
+
+/// The world an ad is shown in; the package has nothing to draw on without one.
+World& liveWorld() {
+  World* world = World::currentOrNull();
+  if (!world) throw std::runtime_error("no scene is loaded to show the ad in");
+  return *world;
+}
+
+GameObject* childNamed(GameObject& host, const std::string& name) {
+  for (Transform* child : host.transform().children())
+    if (child->gameObject().name() == name && !child->gameObject().isDestroyed())
+      return &child->gameObject();
+  return nullptr;
+}
+
+std::string countdownText(float secondsLeft) {
+  return "Reward in " + std::to_string(static_cast<int>(std::ceil(secondsLeft)));
+}
+
+}  // namespace
+
+AdMediation& AdMediation::global() {
+  static AdMediation package;
+  return package;
+}
+
+void AdMediation::initialize(bool userConsent) {
+  consent_ = userConsent;
+  initialized_ = true;
+  note(std::string("initialize ") + (userConsent ? "true" : "false"));
+  if (listener_) listener_->onInitialized();
+}
+
+GameObject& AdMediation::root() {
+  World& world = liveWorld();
+  GameObject* r = root_.get();
+  if (r && rootWorld_ == &world && !r->isDestroyed()) return *r;
+  // A new world (a test, a restart) gets its own root.
+  bannerPlacement_ = -1;
+  videoLeft_ = 0;
+  natives_.clear();
+  r = world.createObject(kRootName);
+  auto* rect = r->addComponent<RectTransform>();
+  rect->width = kCanvasWidth;
+  rect->height = kCanvasHeight;
+  r->addComponent<HouseAdClock>();
+  world.dontDestroyOnLoad(r);
+
+  GameObject* banner = makePart(*r, "Banner", 728, 90, 0, -kCanvasHeight / 2 + 45, "ads/banner");
+  addText(*makePart(*banner, "Label", 728, 90, 0, 0, ""), "More stunt games: tap here", 28);
+  banner->addComponent<Button>()->addListener(
+      [] { Application::openURL(AdMediation::global().moreAppsLink()); });
+  banner->setActive(false);
+
+  GameObject* interstitial =
+      makePart(*r, "Interstitial", kCanvasWidth, kCanvasHeight, 0, 0, "ads/interstitial");
+  GameObject* close = makePart(*interstitial, "Close", 80, 80, kCanvasWidth / 2 - 60,
+                               kCanvasHeight / 2 - 60, "ads/close");
+  close->addComponent<Button>()->addListener([] { AdMediation::global().closeFullScreen(); });
+  interstitial->setActive(false);
+
+  GameObject* video =
+      makePart(*r, "RewardedVideo", kCanvasWidth, kCanvasHeight, 0, 0, "ads/rewarded");
+  addText(*makePart(*video, "Countdown", 400, 60, 0, -kCanvasHeight / 2 + 60, ""),
+          countdownText(kRewardSeconds), 34);
+  GameObject* videoClose =
+      makePart(*video, "Close", 80, 80, kCanvasWidth / 2 - 60, kCanvasHeight / 2 - 60, "ads/close");
+  videoClose->addComponent<Button>()->addListener([] { AdMediation::global().closeFullScreen(); });
+  videoClose->setActive(false);
+  video->setActive(false);
+
+  root_ = r->ref();
+  rootWorld_ = &world;
+  return *r;
+}
+
+GameObject* AdMediation::part(const std::string& name) {
+  Transform* t = root().transform().find(name);
+  return t ? &t->gameObject() : nullptr;
+}
+
+void AdMediation::note(std::string request) {
+  requests_.push_back(std::move(request));
+}
+
+std::vector<std::string> AdMediation::takeRequests() {
+  std::vector<std::string> out;
+  out.swap(requests_);
+  return out;
+}
+
+void AdMediation::hideBanner() {
+  note("hideBanner");
+  part("Banner")->setActive(false);
+  bannerPlacement_ = -1;
+}
+
+void AdMediation::showBanner(int placement) {
+  note("showBanner " + std::to_string(placement));
+  if (hideAllAds()) return;
+  part("Banner")->setActive(true);
+  bannerPlacement_ = placement;
+}
+
+void AdMediation::showInterstitial(int placement) {
+  note("showInterstitial " + std::to_string(placement));
+  if (hideAllAds() || rewardedVideoPlaying()) return;
+  part("Interstitial")->setActive(true);
+  if (listener_) listener_->onInterstitialShown();
+}
+
+void AdMediation::showNative(GameObject& host, int placement) {
+  note("showNative " + std::to_string(placement));
+  if (hideAllAds()) return;
+  liveWorld();
+  if (GameObject* old = natives_[placement].get()) old->world().destroy(old);
+  float width = 300, height = 250;
+  if (auto* r = host.getComponent<RectTransform>()) {
+    width = r->width;
+    height = r->height;
+  }
+  GameObject* ad = makePart(host, kNativeName, width, height, 0, 0, "ads/native");
+  addText(*makePart(*ad, "Label", width, 40, 0, -height / 2 + 25, ""), "Sponsored", 22);
+  ad->addComponent<Button>()->addListener(
+      [] { Application::openURL(AdMediation::global().moreAppsLink()); });
+  natives_[placement] = ad->ref();
+  if (listener_) listener_->onNativeAdLoaded();
+}
+
+void AdMediation::hideNative(int placement) {
+  note("hideNative " + std::to_string(placement));
+  auto it = natives_.find(placement);
+  if (it == natives_.end()) return;
+  if (GameObject* ad = it->second.get()) ad->world().destroy(ad);
+  natives_.erase(it);
+}
+
+void AdMediation::showIcon(GameObject& host, int placement) {
+  note("showIcon " + std::to_string(placement));
+  if (hideAllAds() || childNamed(host, kIconName)) return;
+  liveWorld();
+  float side = 100;
+  if (auto* r = host.getComponent<RectTransform>()) side = std::min(r->width, r->height);
+  GameObject* icon = makePart(host, kIconName, side, side, 0, 0, "ads/icon");
+  icon->addComponent<Button>()->addListener(
+      [] { Application::openURL(AdMediation::global().moreAppsLink()); });
+}
+
+void AdMediation::destroyIcon(GameObject& host, int placement) {
+  note("destroyIcon " + std::to_string(placement));
+  if (GameObject* icon = childNamed(host, kIconName)) icon->world().destroy(icon);
+}
+
+void AdMediation::loadRewardedVideo(int placement) {
+  note("loadRewardedVideo " + std::to_string(placement));
+}
+
+bool AdMediation::isRewardedVideoAvailable(int) const {
+  return !hideAllAds() && !rewardedVideoPlaying();
+}
+
+void AdMediation::showRewardedVideo(int placement) {
+  note("showRewardedVideo " + std::to_string(placement));
+  if (!isRewardedVideoAvailable(placement)) return;
+  part("Interstitial")->setActive(false);
+  GameObject* video = part("RewardedVideo");
+  video->setActive(true);
+  part("RewardedVideo/Close")->setActive(false);
+  part("RewardedVideo/Countdown")->getComponent<Text>()->text = countdownText(kRewardSeconds);
+  videoLeft_ = kRewardSeconds;
+  videoPaid_ = false;
+  if (listener_) listener_->onRewardedVideoShown();
+}
+
+void AdMediation::advance(float realSeconds) {
+  if (videoLeft_ <= 0 || !root_.get()) return;
+  videoLeft_ -= realSeconds;
+  if (videoLeft_ > 0) {
+    part("RewardedVideo/Countdown")->getComponent<Text>()->text = countdownText(videoLeft_);
+    return;
+  }
+  videoLeft_ = 0;
+  part("RewardedVideo/Countdown")->getComponent<Text>()->text = "Reward earned";
+  part("RewardedVideo/Close")->setActive(true);
+  payReward();
+}
+
+void AdMediation::payReward() {
+  if (videoPaid_) return;
+  videoPaid_ = true;
+  note("reward");
+  Log::info("rewarded video watched to its end");
+  if (listener_) listener_->onRewardedVideoCompleted();
+  World& world = liveWorld();
+  for (Component* c : world.findComponents(AdReward::staticType(), /*activeOnly=*/true))
+    static_cast<AdReward*>(c)->pay();
+}
+
+void AdMediation::closeFullScreen() {
+  // The video cannot be skipped: its close button only exists once it has paid.
+  if (rewardedVideoPlaying()) return;
+  part("Interstitial")->setActive(false);
+  part("RewardedVideo")->setActive(false);
+}
+
+bool AdMediation::bannerShown() const {
+  GameObject* r = root_.get();
+  Transform* banner = r ? r->transform().find("Banner") : nullptr;
+  return banner && banner->gameObject().activeSelf();
+}
+
+bool AdMediation::interstitialShown() const {
+  GameObject* r = root_.get();
+  Transform* t = r ? r->transform().find("Interstitial") : nullptr;
+  return t && t->gameObject().activeSelf();
+}
+
+bool AdMediation::hideAllAds() const {
+  return AppSettings::flag("adsHideAll");
+}
+std::string AdMediation::rateUsLink() const {
+  return AppSettings::text("adsRateUsUrl");
+}
+std::string AdMediation::moreAppsLink() const {
+  return AppSettings::text("adsMoreAppsUrl");
+}
+
+void AdMediation::reset() {
+  initialized_ = false;
+  consent_ = false;
+  listener_ = nullptr;
+  root_ = nullptr;
+  rootWorld_ = nullptr;
+  bannerPlacement_ = -1;
+  videoLeft_ = 0;
+  videoPaid_ = false;
+  natives_.clear();
+  requests_.clear();
+}
+
+}  // namespace engine::ads

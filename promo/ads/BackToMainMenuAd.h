@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+/// On the panels the player comes back to: the banner, and from the second showing after
+/// launch on an interstitial first.
+class BackToMainMenuAd : public engine::Component {
+  SKYWAY_COMPONENT_DECL(BackToMainMenuAd)
+
+ public:
+  /// Placement index of the ad package.
+  int sceneIndex = 0;
+  /// A panel of this kind has been shown since launch (shared by all of them).
+  static bool isBack;
+  void onEnable() override;
+};

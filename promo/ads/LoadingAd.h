@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+/// On a loading panel: the banner while it shows.
+class LoadingAd : public engine::Component {
+  SKYWAY_COMPONENT_DECL(LoadingAd)
+
+ public:
+  /// Placement index of the ad package.
+  int sceneIndex = 0;
+  void onEnable() override;
+  void onDisable() override;
+  void onDestroy() override;
+};

@@ -1,0 +1,82 @@
+#include "promo/ads/MessagingInitial.h"
+
+#include <exception>
+#include <memory>
+
+#include "engine/app/Application.h"
+#include "engine/core/Log.h"
+#include "promo/analytics/CustomAnalytics.h"
+
+using engine::Log;
+using engine::ads::DependencyStatus;
+using engine::ads::PushMessage;
+using engine::ads::PushMessaging;
+
+namespace {
+
+const char* statusName(DependencyStatus status) {
+  return status == DependencyStatus::Available ? "Available" : "Unavailable";
+}
+
+/// Sends one notification event; a failing package is logged and the handling goes on.
+void notify(const std::string& what) {
+  try {
+    CustomAnalytics::logNotificationOpened(what);
+  } catch (const std::exception& e) {
+    Log::error(std::string("Could not use the messaging package: ") + e.what());
+  }
+}
+
+}  // namespace
+
+void MessagingInitial::start() {
+  // The package answers on a later frame; by then this component may be gone.
+  std::weak_ptr<engine::Component> self = weak_from_this();
+  PushMessaging::global().checkAndFixDependencies([self](DependencyStatus status) {
+    auto alive = std::static_pointer_cast<MessagingInitial>(self.lock());
+    if (!alive || alive->isDestroyed()) return;
+    if (status != DependencyStatus::Available) {
+      Log::error(std::string("Could not resolve all messaging dependencies: ") +
+                 statusName(status));
+      return;
+    }
+    MessagingInitial* me = alive.get();
+    std::weak_ptr<engine::Component> weak = self;
+    me->subscription_ = PushMessaging::global().subscribe(
+        [weak](const std::string& token) {
+          if (auto c = weak.lock()) static_cast<MessagingInitial*>(c.get())->OnTokenReceived(token);
+        },
+        [weak](const PushMessage& m) {
+          if (auto c = weak.lock()) static_cast<MessagingInitial*>(c.get())->OnMessageReceived(m);
+        });
+    Log::error("Messaging is ready to use");
+  });
+}
+
+void MessagingInitial::onDestroy() {
+  if (subscription_) PushMessaging::global().unsubscribe(subscription_);
+  subscription_ = 0;
+}
+
+void MessagingInitial::OnTokenReceived(const std::string&) {}
+
+void MessagingInitial::OnMessageReceived(const PushMessage& message) {
+  try {
+    Log::error("Received a new message from: " + message.from);
+    std::string values;
+    for (const auto& [key, value] : message.data) values += (values.empty() ? "" : ", ") + value;
+    Log::error("Received a new message Data Value: " + values);
+    notify(message.notificationOpened ? "Notification_Opened" : "Notification_Received");
+    for (const auto& [key, value] : message.data) {
+      Log::error("Received a new message Data Value: " + value);
+      if (message.notificationOpened) {
+        notify("Click");
+        engine::Application::openURL(value);
+      }
+    }
+  } catch (const std::exception& e) {
+    Log::error(std::string("OnMessageReceived Failed: ") + e.what());
+  }
+}
+
+SKYWAY_COMPONENT(MessagingInitial, engine::Component) {}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/ui/Button.h"
+
+/// A button that opens the ad package's more-apps link (the developer's store page).
+class MoreGames : public engine::Component {
+  SKYWAY_COMPONENT_DECL(MoreGames)
+
+ public:
+  /// The button on this object, found when the component starts.
+  engine::Ref<engine::Button> MoreAppsButton;
+
+  void start() override;
+};

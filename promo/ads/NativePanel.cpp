@@ -1,0 +1,18 @@
+#include "promo/ads/NativePanel.h"
+
+void NativePanel::onEnable() {
+  startRoutine(showCross());
+}
+
+void NativePanel::onDisable() {
+  Cross->setActive(false);
+}
+
+engine::Routine NativePanel::showCross() {
+  co_await engine::waitSeconds(5);
+  Cross->setActive(true);
+}
+
+SKYWAY_COMPONENT(NativePanel, engine::Component) {
+  t.field("Cross", &NativePanel::Cross, "the close button, shown after 5 s");
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+/// A panel around a native ad whose close button comes only after 5 s of game time.
+class NativePanel : public engine::Component {
+  SKYWAY_COMPONENT_DECL(NativePanel)
+
+ public:
+  /// The close button, shown 5 s after the panel.
+  engine::Ref<engine::GameObject> Cross;
+  void onEnable() override;
+  void onDisable() override;
+  engine::Routine showCross();
+};

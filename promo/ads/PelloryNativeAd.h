@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+/// A native ad inside its own object while it shows.
+class PelloryNativeAd : public engine::Component {
+  SKYWAY_COMPONENT_DECL(PelloryNativeAd)
+
+ public:
+  /// Placement index of the ad package.
+  int sceneIndex = 0;
+  void onEnable() override;
+  void onDisable() override;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+/// On the privacy panel: no banner over the text; the banner again once it closes.
+class PrivacyPolicyAd : public engine::Component {
+  SKYWAY_COMPONENT_DECL(PrivacyPolicyAd)
+
+ public:
+  /// Placement of the banner once the privacy panel is gone.
+  int sceneIndex = 0;
+  void onEnable() override;
+  void onDisable() override;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/ui/Button.h"
+
+/// A button that opens the ad package's rate-us link (this app's store page).
+class RateUS : public engine::Component {
+  SKYWAY_COMPONENT_DECL(RateUS)
+
+ public:
+  /// The button on this object, found when the component starts.
+  engine::Ref<engine::Button> RateUSButton;
+
+  void start() override;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+/// Makes its first child blink, or hides itself when the ad package hides all ads.
+class SwapIcon : public engine::Component {
+  SKYWAY_COMPONENT_DECL(SwapIcon)
+
+ public:
+  /// Placement index (kept for the scene; not read).
+  int sceneIndex = 0;
+  void onEnable() override;
+  void onDisable() override;
+  void onDestroy() override;
+  /// Every 6 s of game time the first child blinks off for half a second.
+  engine::Routine blinkLoop();
+};
