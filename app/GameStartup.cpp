@@ -80,8 +80,9 @@ bool startGame(engine::World& world, const LaunchOptions& options, RunningGame& 
     return false;
   }
   engine::Application::setPaths(packaged, data);
-  if (!engine::Application::loadSettings(why)) return false;
+  // The log first, so that what the settings check reports lands in the log file too.
   if (!engine::Log::openFile(data / "skyway.log", why)) return false;
+  if (!engine::Application::loadSettings(why)) return false;
 
   std::string storeError;
   game.store = engine::KeyValueStore::open(data / "progress.db", &storeError);

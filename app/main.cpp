@@ -8,10 +8,12 @@
 #include "app/GameStartup.h"
 #include "app/LaunchOptions.h"
 #include "app/RealTimeLoop.h"
+#include "engine/ads/PushMessaging.h"
 #include "engine/app/Application.h"
 #include "engine/console/AutomationConsole.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/net/HttpClient.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "game/GameRegistration.h"
 
@@ -50,6 +52,8 @@ int main(int argc, char** argv) {
     engine::Log::error(why);
     return 1;
   }
+  engine::HttpSystem http(world);  // answers the game's requests at the start of each frame
+  engine::ads::PushMessagingSystem pushMessages(world);  // hands out push messages each frame
   if (!options.headless)
     engine::Log::info("no window front end in this build yet: running without a window");
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <thread>
 
+#include "engine/app/AppSettings.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -76,7 +77,7 @@ void Application::openURL(const std::string& url) {
 }
 
 std::string Application::platform() {
-  return setting("platform", "Linux");
+  return AppSettings::text("platform");
 }
 bool Application::isHeadless() {
   return state().headless;
@@ -107,6 +108,7 @@ bool Application::loadSettings(std::string* why) {
     nlohmann::json j = nlohmann::json::parse(in);
     if (!j.is_object()) throw std::runtime_error("it must hold a JSON object");
     state().settings = std::move(j);
+    AppSettings::adopt(state().settings);
   } catch (const std::exception& e) {
     if (why) *why = "settings file " + file.string() + " is malformed: " + e.what();
     return false;
@@ -119,9 +121,15 @@ const nlohmann::json& Application::settings() {
 }
 void Application::setSettings(nlohmann::json settings) {
   state().settings = std::move(settings);
+  AppSettings::adopt(state().settings);
 }
 
 std::string Application::setting(const std::string& key, const std::string& fallback) {
+  // Known keys answer through the checked table (a wrong-typed value keeps the default).
+  if (AppSettings::known(key)) {
+    for (const SettingSpec& spec : AppSettings::table())
+      if (key == spec.name && spec.type == SettingType::Text) return AppSettings::text(key);
+  }
   const auto& s = state().settings;
   auto it = s.find(key);
   if (it == s.end() || !it->is_string()) return fallback;

@@ -43,7 +43,7 @@ class HttpClient {
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
 
-  /// The game's one client; its limits come from the app settings.
+  /// The game's one client; its limits follow the app settings at every request.
   static HttpClient& global();
 
   /// Starts a GET and returns its id (never 0).
@@ -69,10 +69,18 @@ class HttpClient {
   std::unique_ptr<Impl> impl_;
 };
 
-/// Joins the global client to the frame: polls it at the start of every frame.
+class World;
+
+/// Joins the global client to a world's frame for its lifetime: polls it at the start of
+/// every frame.
 class HttpSystem : public WorldSystem {
  public:
+  explicit HttpSystem(World& world);
+  ~HttpSystem() override;
   void beginFrame(double realSeconds) override;
+
+ private:
+  World& world_;
 };
 
 }  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// A decoded picture: rows from the top, four bytes (red, green, blue, alpha) per pixel.
+class Picture {
+ public:
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::vector<std::uint8_t>& rgba() const { return rgba_; }
+  bool empty() const { return rgba_.empty(); }
+
+  /// Decodes PNG or JPEG bytes (told apart by their content, not by a file name). Pictures
+  /// wider or taller than `maxSide` pixels are refused before any pixel is decoded; 0
+  /// takes the "pictureMaxSide" app setting. False with a reason when the bytes do not
+  /// decode; `out` is then left empty.
+  static bool decode(const std::string& bytes, Picture* out, std::string* why, int maxSide = 0);
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<std::uint8_t> rgba_;
+};
+
+}  // namespace engine
