@@ -18,6 +18,10 @@
 #include "promo/ads/SelectionSceneAds.h"
 #include "promo/ads/ShowSmartBanner.h"
 #include "promo/ads/SwapIcon.h"
+#include "promo/sdk/AdsConsentFirstController.h"
+#include "promo/sdk/KeepAcrossLoads.h"
+#include "promo/sdk/PrivacyTextGetter.h"
+#include "promo/sdk/Privacy_PolicyUIText.h"
 
 namespace promo {
 
@@ -40,6 +44,10 @@ void registerTypes() {
   SelectionSceneAds::staticType();
   ShowSmartBanner::staticType();
   SwapIcon::staticType();
+  AdsConsentFirstController::staticType();
+  KeepAcrossLoads::staticType();
+  Privacy_PolicyUIText::staticType();
+  PrivacyTextGetter::staticType();
 
   // `push JSON`: a push message as the messaging package would deliver it.
   engine::ConsoleExtensions::global().push = [](const std::string& json, std::string* why) {

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+
+/// The first screen: asks once for the advertising consent (two panels, unticked and
+/// ticked), shows the splash, and opens the main menu 6 s of game time later.
+class AdsConsentFirstController : public engine::Component {
+  SKYWAY_COMPONENT_DECL(AdsConsentFirstController)
+
+ public:
+  /// Panel shown while the consent box is unticked.
+  engine::Ref<engine::GameObject> consentad_untickpanel;
+  /// Panel shown while the consent box is ticked.
+  engine::Ref<engine::GameObject> consenttad_tickpanel;
+  /// The splash picture's object.
+  engine::Ref<engine::GameObject> UserSplash;
+  /// Paths of the pictures being loaded.
+  std::string imagePath1, imagePath2;
+  /// Kept from the SDK; nothing reads it.
+  static int firstcount;
+
+  void start() override;
+
+  void On_tickbutton();
+  void On_Untickbutton();
+  void On_consentokbutton();
+  void On_withdraw();
+  void On_consentokMainbutton();
+
+  /// Loads the splash and the two consent pictures (a first start).
+  engine::Routine loadConsentScreen();
+  /// Loads the splash (consent given before).
+  engine::Routine loadSplash();
+  /// Splash, banner, 6 s of game time, then the main menu (build index 1).
+  engine::Routine gotoMenu();
+};

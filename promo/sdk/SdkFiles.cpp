@@ -1,0 +1,99 @@
+#include "promo/sdk/SdkFiles.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/app/AppSettings.h"
+#include "engine/app/Application.h"
+#include "engine/app/Store.h"
+#include "engine/cipher/TextCipher.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/image/Picture.h"
+#include "engine/image/RuntimePictures.h"
+#include "engine/net/HttpRequest.h"
+#include "engine/ui/Image.h"
+
+namespace sdkfiles {
+namespace {
+
+// Packaged texts are a few KiB; anything far larger is not ours.
+constexpr std::uintmax_t kMaxPackagedFileBytes = 4u * 1024u * 1024u;
+
+}  // namespace
+
+std::string packagedPath(const std::string& fileName) {
+  return engine::Application::packagedDataPath().string() + "/" +
+         engine::Store::getString("GameId") + fileName;
+}
+
+std::string requestAddress(const std::string& path) {
+  if (engine::Application::isAndroid()) return path;
+  // The packaged path is absolute, so "file://" and the path make the usual three slashes.
+  return "file://" + path;
+}
+
+bool readFile(const std::string& path, std::string* out, std::string* why) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    *why = "no file " + path;
+    return false;
+  }
+  if (std::filesystem::file_size(path, ec) > kMaxPackagedFileBytes || ec) {
+    *why = path + " is too large to be a packaged text";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!in && !in.eof()) {
+    *why = "cannot read " + path;
+    return false;
+  }
+  *out = text.str();
+  return true;
+}
+
+std::string decipher(const std::string& cipherText) {
+  std::string why;
+  auto plain = engine::decryptText(cipherText, engine::AppSettings::text("cipherPassphrase"), &why);
+  if (!plain) {
+    engine::Log::error("text does not decipher: " + why);
+    return {};
+  }
+  return *plain;
+}
+
+std::string spriteFromBytes(const std::string& key, const std::string& bytes) {
+  engine::Picture picture;
+  std::string why;
+  if (!engine::Picture::decode(bytes, &picture, &why))
+    engine::Log::error("picture " + key + " does not decode: " + why);
+  return engine::RuntimePictures::add(key, std::move(picture));
+}
+
+std::shared_ptr<engine::HttpRequest> requestPicture(const std::string& path) {
+  return engine::HttpRequest::start(requestAddress(path));
+}
+
+bool applyPicture(const engine::HttpRequest& request, engine::GameObject* target,
+                  std::string* sprite) {
+  const engine::HttpResponse& response = request.response();
+  if (!response.ok) {
+    engine::Log::info("filenotfound" + response.error);
+    return false;
+  }
+  std::string name = spriteFromBytes(request.url(), response.body);
+  if (sprite) *sprite = name;
+  auto* image = target ? target->getComponent<engine::Image>() : nullptr;
+  if (!image) {
+    engine::Log::error("no UI image to show " + request.url() + " on");
+    return false;
+  }
+  image->sprite = name;
+  image->setEnabled(true);
+  return true;
+}
+
+}  // namespace sdkfiles
