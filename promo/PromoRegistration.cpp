@@ -20,6 +20,7 @@
 #include "promo/ads/SwapIcon.h"
 #include "promo/sdk/AdsConsentFirstController.h"
 #include "promo/sdk/KeepAcrossLoads.h"
+#include "promo/sdk/MiniADdIcon_script.h"
 #include "promo/sdk/PrivacyTextGetter.h"
 #include "promo/sdk/Privacy_PolicyUIText.h"
 
@@ -46,6 +47,7 @@ void registerTypes() {
   SwapIcon::staticType();
   AdsConsentFirstController::staticType();
   KeepAcrossLoads::staticType();
+  MiniADdIcon_script::staticType();
   Privacy_PolicyUIText::staticType();
   PrivacyTextGetter::staticType();
 

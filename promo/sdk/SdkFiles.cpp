@@ -7,13 +7,13 @@
 #include "engine/app/AppSettings.h"
 #include "engine/app/Application.h"
 #include "engine/app/Store.h"
-#include "engine/cipher/TextCipher.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/image/Picture.h"
 #include "engine/image/RuntimePictures.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/ui/Image.h"
+#include "promo/sdk/StringCipher.h"
 
 namespace sdkfiles {
 namespace {
@@ -56,13 +56,10 @@ bool readFile(const std::string& path, std::string* out, std::string* why) {
 }
 
 std::string decipher(const std::string& cipherText) {
-  std::string why;
-  auto plain = engine::decryptText(cipherText, engine::AppSettings::text("cipherPassphrase"), &why);
-  if (!plain) {
-    engine::Log::error("text does not decipher: " + why);
-    return {};
-  }
-  return *plain;
+  std::string plain = PelloryAdSdk::StringCipher::Decrypt(
+      cipherText, engine::AppSettings::text("cipherPassphrase"));
+  if (plain.empty() && !cipherText.empty()) engine::Log::error("a packaged text does not decipher");
+  return plain;
 }
 
 std::string spriteFromBytes(const std::string& key, const std::string& bytes) {
