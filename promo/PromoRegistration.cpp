@@ -18,11 +18,17 @@
 #include "promo/ads/SelectionSceneAds.h"
 #include "promo/ads/ShowSmartBanner.h"
 #include "promo/ads/SwapIcon.h"
+#include "promo/sdk/AdIDs.h"
 #include "promo/sdk/AdsConsentFirstController.h"
+#include "promo/sdk/GameId.h"
 #include "promo/sdk/KeepAcrossLoads.h"
+#include "promo/sdk/LoadAdIcon.h"
 #include "promo/sdk/MiniADdIcon_script.h"
 #include "promo/sdk/PrivacyTextGetter.h"
 #include "promo/sdk/Privacy_PolicyUIText.h"
+#include "promo/sdk/UtilsSdk.h"
+#include "promo/sdk/ZandrelAds.h"
+#include "promo/sdk/Zandrellocal.h"
 
 namespace promo {
 
@@ -45,6 +51,14 @@ void registerTypes() {
   SelectionSceneAds::staticType();
   ShowSmartBanner::staticType();
   SwapIcon::staticType();
+  // The ad SDK's configuration client and icon pre-loader.
+  PelloryAdSdk::AdIDs::staticType();
+  PelloryAdSdk::PelloryNetworkHandlerDelegate::staticType();
+  PelloryAdSdk::UtilsSdk::staticType();
+  PelloryAdSdk::ZandrelAds::staticType();
+  GameId::staticType();
+  LoadAdIcon::staticType();
+  Zandrellocal::staticType();
   AdsConsentFirstController::staticType();
   KeepAcrossLoads::staticType();
   MiniADdIcon_script::staticType();

@@ -166,19 +166,20 @@ HttpClient& HttpClient::global() {
   return client;
 }
 
-std::uint64_t HttpClient::get(const std::string& url, Done done) {
+std::uint64_t HttpClient::get(const std::string& url, Done done, bool networkOnly) {
   if (impl_->limitsFromSettings) applySettings();
   std::uint64_t id = impl_->nextId++;
   const HttpLimits& lim = impl_->limits;
   std::string path;
   UrlScheme scheme = urlSchemeOf(url, &path);
-  if (scheme == UrlScheme::File) {
+  if (scheme == UrlScheme::File && !networkOnly) {
     impl_->ready.push_back({id, {std::move(done), readLocalFile(path, lim.maxResponseBytes)}});
     return id;
   }
   if (scheme != UrlScheme::Http) {
     HttpResponse r;
-    r.error = "address not fetched (only http, https and file addresses are): " + url;
+    r.error = networkOnly ? "address not fetched (only http and https addresses are): " + url
+                          : "address not fetched (only http, https and file addresses are): " + url;
     impl_->ready.push_back({id, {std::move(done), std::move(r)}});
     return id;
   }

@@ -46,8 +46,10 @@ class HttpClient {
   /// The game's one client; its limits follow the app settings at every request.
   static HttpClient& global();
 
-  /// Starts a GET and returns its id (never 0).
-  std::uint64_t get(const std::string& url, Done done);
+  /// Starts a GET and returns its id (never 0). With `networkOnly`, only http and https
+  /// addresses are fetched: for addresses that arrive over the network, which must not
+  /// make the game read its own files.
+  std::uint64_t get(const std::string& url, Done done, bool networkOnly = false);
   /// Moves transfers on and runs the callbacks of those that ended.
   void poll();
   /// Drops a request; its callback never runs.

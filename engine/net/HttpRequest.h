@@ -18,6 +18,8 @@ namespace engine {
 class HttpRequest {
  public:
   static std::shared_ptr<HttpRequest> start(const std::string& url);
+  /// Like start() for an address that came over the network: http and https only.
+  static std::shared_ptr<HttpRequest> startRemote(const std::string& url);
   ~HttpRequest();
   HttpRequest(const HttpRequest&) = delete;
   HttpRequest& operator=(const HttpRequest&) = delete;
@@ -28,6 +30,7 @@ class HttpRequest {
 
  private:
   HttpRequest() = default;
+  static std::shared_ptr<HttpRequest> begin(const std::string& url, bool networkOnly);
   std::string url_;
   std::uint64_t id_ = 0;
   bool done_ = false;

@@ -1,0 +1,24 @@
+#include "promo/sdk/AdIDs.h"
+
+namespace PelloryAdSdk {
+
+int AdIDs::NativePopupCount = 0;
+std::string AdIDs::AppName;
+std::string AdIDs::AppBundleID;
+std::string AdIDs::DN;
+
+void AdIDs::resetProgramState() {
+  NativePopupCount = 0;
+  AppName.clear();
+  AppBundleID.clear();
+  DN.clear();
+}
+
+SKYWAY_ABSTRACT_COMPONENT(AdIDs, engine::Component) {
+  t.staticField("NativePopupCount", &AdIDs::NativePopupCount, "promoted apps announced");
+  t.staticField("AppName", &AdIDs::AppName, "the app's product name");
+  t.staticField("AppBundleID", &AdIDs::AppBundleID, "the app's bundle version");
+  t.staticField("DN", &AdIDs::DN, "developer name from the configuration");
+}
+
+}  // namespace PelloryAdSdk

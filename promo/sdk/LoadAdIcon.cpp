@@ -1,0 +1,60 @@
+#include "promo/sdk/LoadAdIcon.h"
+
+#include "engine/app/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/net/HttpRequest.h"
+#include "promo/sdk/IconCache.h"
+#include "promo/sdk/UtilsSdk.h"
+#include "promo/sdk/ZandrelAds.h"
+
+using PelloryAdSdk::ZandrelAds;
+
+void LoadAdIcon::awake() {
+  iterateicon = 0;
+  engine::World::current().dontDestroyOnLoad(&gameObject());
+}
+
+void LoadAdIcon::loadAddsicon() {
+  try {
+    if (!engine::Application::isAndroid()) {
+      // Off Android the list is `arrpackages`, whose entries are always empty.
+      engine::Log::error("LoadAdIcon Not Loaded");
+      return;
+    }
+    if (static_cast<int>(ZandrelAds::arlist.size()) <= iterateicon) return;
+    url = ZandrelAds::arlist[static_cast<std::size_t>(iterateicon)];
+    tempaddpackage = ZandrelAds::GetProductName(url).value_or("");
+    startRoutine(Temp_atbackend_GetAddPackage());
+  } catch (const std::exception&) {
+    engine::Log::error("LoadAdIcon Not Loaded");
+  }
+}
+
+engine::Routine LoadAdIcon::Temp_atbackend_GetAddPackage() {
+  if (iconcache::has(tempaddpackage)) {
+    PelloryAdSdk::UtilsSdk::DebugError("Icon " + std::to_string(iterateicon) +
+                                       " cached: " + tempaddpackage);
+    co_await engine::nextFrame();
+    ++iterateicon;
+    loadAddsicon();
+    co_return;
+  }
+  std::string package = tempaddpackage;
+  auto request = engine::HttpRequest::startRemote(url);
+  co_await engine::waitFor(request);
+  if (!request->response().ok) {
+    engine::Log::info("Internet not connected-- couldnot find icon");
+    co_return;
+  }
+  iconcache::writeIfAbsent(package, request->response().body);
+  ++iterateicon;
+  loadAddsicon();
+}
+
+SKYWAY_COMPONENT(LoadAdIcon, engine::Component) {
+  t.field("iterateicon", &LoadAdIcon::iterateicon, "position in the promotion list");
+  t.field("tempaddpackage", &LoadAdIcon::tempaddpackage, "package id being pre-loaded");
+  t.field("url", &LoadAdIcon::url, "address being pre-loaded");
+  t.routine("Temp_atbackend_GetAddPackage", &LoadAdIcon::Temp_atbackend_GetAddPackage);
+}

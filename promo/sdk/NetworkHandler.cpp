@@ -1,0 +1,63 @@
+#include "promo/sdk/NetworkHandler.h"
+
+#include "engine/core/Log.h"
+#include "engine/net/HttpRequest.h"
+#include "promo/sdk/PelloryNetworkHandlerDelegate.h"
+#include "promo/sdk/UtilsSdk.h"
+#include "promo/sdk/ZandrelAds.h"
+#include "promo/sdk/Zandrellocal.h"
+
+namespace PelloryAdSdk {
+
+std::shared_ptr<NetworkHandler> NetworkHandler::create(PelloryNetworkHandlerDelegate* delegate) {
+  std::shared_ptr<NetworkHandler> handler(new NetworkHandler());
+  handler->networkDelegate = delegate;
+  return handler;
+}
+
+void NetworkHandler::seturl() {
+  if (Zandrellocal::xmltype == 1)
+    url = ZandrelAds::UR;
+  else if (Zandrellocal::xmltype == 2)
+    url = ZandrelAds::AUR;
+}
+
+void NetworkHandler::Package(const std::string& value) {
+  (void)value;
+  if (UtilsSdk::isInternetConnected())
+    SendRequest();
+  else
+    engine::Log::info("Internet Not Available...");
+}
+
+void NetworkHandler::SendRequest() {
+  if (!networkDelegate) return;  // a handler serves one request
+  auto request = engine::HttpRequest::startRemote(url);
+  UtilsSdk::Log("URL is: " + url);
+  networkDelegate->startRoutine(WaitForRequest(shared_from_this(), std::move(request)));
+}
+
+engine::Routine NetworkHandler::WaitForRequest(std::shared_ptr<NetworkHandler> self,
+                                               std::shared_ptr<engine::HttpRequest> request) {
+  co_await engine::waitFor(request);
+  PelloryNetworkHandlerDelegate* delegate = self->networkDelegate;
+  self->networkDelegate = nullptr;
+  const engine::HttpResponse& r = request->response();
+  if (!r.ok) {
+    UtilsSdk::Log("WWW Error: " + r.error);
+    delegate->NetworkCallFailure(r.error);
+  } else if (r.body.find("site-info") != std::string::npos) {
+    // A hosting provider's placeholder page, not a configuration.
+    UtilsSdk::Log("URL is: " + self->url);
+    delegate->NetworkCallFailure("No Ad File Found");
+  } else {
+    UtilsSdk::Log("WWW Ok!: " + r.body);
+    delegate->NetworkCallSuccess(r.body);
+  }
+}
+
+engine::Routine NetworkHandler::UntilDone(std::shared_ptr<engine::HttpRequest> op) {
+  while (!op->isDone()) co_await engine::nextFrame();
+}
+
+}  // namespace PelloryAdSdk

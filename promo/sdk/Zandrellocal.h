@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+
+#include "promo/sdk/PelloryNetworkHandlerDelegate.h"
+
+/// Drives the ad SDK's configuration sequence once per program run, inside a window of
+/// `scenetime` seconds after the first scene starts: the packaged configuration, then the
+/// account request, then the global request, then the icon pre-loader.
+class Zandrellocal : public PelloryAdSdk::PelloryNetworkHandlerDelegate {
+  SKYWAY_COMPONENT_DECL(Zandrellocal)
+
+ public:
+  /// Kind of configuration being handled: 0 local (packaged file), 2 account, 1 global.
+  static int xmltype;
+  /// The request sequence is still allowed.
+  static bool onetimecall;
+  /// The window is open.
+  static bool onetimetimer;
+  /// The live instance (the last one that woke), or null.
+  static Zandrellocal* live;
+
+  std::string filePath;
+  std::string result;
+  bool firstcheck = true;
+  bool secondcheck = true;
+  bool thirdcheck = true;
+  float time = 0;
+  float scenetime = 10;
+  bool NetConnected = false;
+
+  void awake() override;
+  void start() override;
+  void update() override;
+  void onDestroy() override;
+
+  void NetworkCallFailure(const std::string& errorMsg) override;
+  void NetworkCallSuccess(const std::string& data) override;
+  void setnextscentimer(float settime) { scenetime = settime; }
+
+  /// Back to the values of program start (tests).
+  static void resetProgramState();
+
+ private:
+  engine::Routine readPackagedFile();
+  engine::Routine probeConnectivity();
+  void takePackagedText(const std::string& text);
+  void configureRequest();
+};
