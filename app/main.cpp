@@ -53,6 +53,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   engine::HttpSystem http(world);  // answers the game's requests at the start of each frame
+  // A scripted headless run moves game time only through its commands; its requests are
+  // answered by the next frame so that every run of a script sees the same thing.
+  if (script && options.headless) engine::HttpClient::global().setAnswerWithinFrame(true);
   engine::ads::PushMessagingSystem pushMessages(world);  // hands out push messages each frame
   if (!options.headless)
     engine::Log::info("no window front end in this build yet: running without a window");

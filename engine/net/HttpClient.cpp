@@ -107,6 +107,7 @@ struct HttpClient::Impl {
   CURLM* multi = nullptr;
   HttpLimits limits;
   bool limitsFromSettings = false;  // the global client follows the app settings
+  bool answerWithinFrame = false;
   std::uint64_t nextId = 1;
   std::uint64_t networkStarted = 0;
   std::map<std::uint64_t, std::unique_ptr<Transfer>> transfers;
@@ -219,6 +220,10 @@ void HttpClient::poll() {
   if (!impl_->transfers.empty()) {
     int running = 0;
     curl_multi_perform(impl_->multi, &running);
+    while (impl_->answerWithinFrame && running > 0) {
+      curl_multi_poll(impl_->multi, nullptr, 0, 100, nullptr);
+      curl_multi_perform(impl_->multi, &running);
+    }
     int left = 0;
     while (CURLMsg* msg = curl_multi_info_read(impl_->multi, &left)) {
       if (msg->msg != CURLMSG_DONE) continue;
@@ -259,6 +264,10 @@ std::size_t HttpClient::pending() const {
 
 std::uint64_t HttpClient::networkRequestsStarted() const {
   return impl_->networkStarted;
+}
+
+void HttpClient::setAnswerWithinFrame(bool on) {
+  impl_->answerWithinFrame = on;
 }
 
 void HttpClient::setLimits(const HttpLimits& limits) {

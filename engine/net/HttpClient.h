@@ -61,6 +61,11 @@ class HttpClient {
   /// Network (http/https) requests started since the client was made; tests read it.
   std::uint64_t networkRequestsStarted() const;
 
+  /// With this on, poll() waits for every transfer in flight to end (each within its own
+  /// timeouts) before it returns: a scripted headless run, whose game time moves only by
+  /// its commands, then sees each answer on the frame after its request, every run alike.
+  void setAnswerWithinFrame(bool on);
+
   void setLimits(const HttpLimits& limits);
   const HttpLimits& limits() const;
   /// Reads the limits from the app settings (missing keys keep the defaults).
