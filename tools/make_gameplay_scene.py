@@ -22,6 +22,7 @@ import cars  # noqa: E402
 import levels  # noqa: E402
 import scene_refs  # noqa: E402
 import tables  # noqa: E402
+import promo  # noqa: E402
 import ui  # noqa: E402
 from levels import obj  # noqa: E402
 
@@ -179,9 +180,12 @@ def gameplay_scene(all_levels):
     next(c for c in canvas["children"] if c["name"] == "rcpanel")["children"].append(countdown)
     music = obj("Music", [{"type": "AudioSource", "clip": "gameplay_theme", "loop": True,
                            "volume": 0.6, "playOnAwake": True}])
-    return {"$generated": GENERATED, "settings": {"skybox": SKIES[0]},
-            "objects": [handler(level_paths), showroom(), rivals(), obj("Levels", children=groups),
-                        endpoint(), boundary(), *cameras(), effects(), music, canvas]}
+    document = {"$generated": GENERATED, "settings": {"skybox": SKIES[0]},
+                "objects": [handler(level_paths), showroom(), rivals(),
+                            obj("Levels", children=groups), endpoint(), boundary(), *cameras(),
+                            effects(), music, canvas]}
+    promo.add_to_gameplay(document, ui.HANDLER)
+    return document
 
 
 def dump(document):

@@ -15,6 +15,10 @@ is never overwritten once it has content.
 
 import json
 import pathlib
+import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent / "gameplay"))
+import promo  # noqa: E402
 
 SCENES = pathlib.Path(__file__).resolve().parent.parent / "assets" / "scenes"
 BUILD_LIST = ["Stunt_Start", "Stunt_MainMenu", "Stunt_GamePlay", "Bike_Playground"]
@@ -227,13 +231,15 @@ def main_menu():
     ])
     music = obj("MenuMusic", [{"type": "AudioSource", "clip": "menu_theme", "loop": True,
                                "volume": 0.8, "playOnAwake": True}])
-    return {"$generated": "by tools/make_menu_scene.py; edit the script, not this file",
-            "objects": [handler(), music, canvas]}
+    document = {"$generated": "by tools/make_menu_scene.py; edit the script, not this file",
+                "objects": [handler(), music, canvas]}
+    promo.add_to_menu(document)
+    return document
 
 
 def first_screen():
     return {"$generated": "by tools/make_menu_scene.py; edit the script, not this file",
-            "objects": [obj("FirstScreen", [{"type": "LoadSceneOnStart", "buildIndex": 1}])]}
+            "objects": promo.first_screen()}
 
 
 def write(name, document):

@@ -318,8 +318,12 @@ TEST_F(MainMenu, LoadingHideTakesTheVeilAwayAfterTwoSeconds) {
   EXPECT_FALSE(shown("Canvas/addloading"));
 }
 
-TEST_F(MainMenu, FirstScreenGoesOnToTheMenu) {
+TEST_F(MainMenu, FirstScreenGoesOnToTheMenuAfterItsSplash) {
+  Store::setInt("ConsentAd", 1);  // consent given on an earlier start: only the splash
   load("Stunt_Start");
+  runSeconds(5.9);
+  EXPECT_EQ(world.sceneName(), "Stunt_Start");
+  runSeconds(0.2);
   EXPECT_EQ(world.sceneName(), "Stunt_MainMenu");
   EXPECT_EQ(world.sceneBuildIndex(), 1);
 }
