@@ -1,3 +1,4 @@
+#include "engine/ads/AdsRegistration.h"
 #include "engine/core/CoreRegistration.h"
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/ui/SceneComponentRegistration.h"
@@ -13,6 +14,7 @@ void registerTypes() {
   engine::registerSceneComponentTypes();
   engine::physics::registerTypes();
   engine::vehicles::registerTypes();
+  engine::ads::registerTypes();
   testing_support::Probe::staticType();
   testing_support::Quiet::staticType();
   testing_support::ConsoleGadget::staticType();

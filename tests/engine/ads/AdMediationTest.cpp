@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/ads/AdMediation.h"
+#include "engine/app/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "support/Probe.h"
+
+using engine::ads::AdMediation;
+
+namespace {
+
+/// A scene whose AdReward pays into a probe's Ping, as the gameplay scene pays coins.
+class HouseAds : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::setEchoToStandardError(false);
+    engine::Application::setHeadless(true);
+    engine::Application::setSettings(nlohmann::json::object());
+    AdMediation::global().reset();
+    testing_support::Probe::journal().clear();
+    nlohmann::json scene = {
+        {"objects",
+         {{{"name", "Payee"}, {"components", {{{"type", "Probe"}, {"label", "payee"}}}}},
+          {{"name", "Reward"},
+           {"components",
+            {{{"type", "AdReward"},
+              {"onReward",
+               {{{"target", "Payee"}, {"component", "Probe"}, {"operation", "Ping"}}}}}}}},
+          {{"name", "Host"},
+           {"components", {{{"type", "RectTransform"}, {"width", 400}, {"height", 200}}}}}}}};
+    std::string why;
+    ASSERT_TRUE(world.loadSceneFromJson(scene, "Ads", &why)) << why;
+    world.runFrame(0.02);
+    testing_support::Probe::journal().clear();
+  }
+  void TearDown() override { AdMediation::global().reset(); }
+
+  int payments() const {
+    int n = 0;
+    for (const std::string& line : testing_support::Probe::journal()) n += line == "payee:Ping";
+    return n;
+  }
+  engine::GameObject& part(const std::string& path) {
+    engine::Transform* t = world.findObject("HouseAds", false)->transform().find(path);
+    EXPECT_NE(t, nullptr) << path;
+    return t->gameObject();
+  }
+  /// Frames of a fixed real length, as the console's `run` gives them.
+  void runReal(double seconds, double frame = 0.05) {
+    for (double t = 0; t < seconds - 1e-9; t += frame) world.runFrame(frame);
+  }
+
+  engine::World world;
+};
+
+}  // namespace
+
+TEST_F(HouseAds, RewardedVideoCannotBeSkippedAndPaysOnceWhenItsCountdownEnds) {
+  // A paused game (time scale 0, as after a fail) must not freeze the video.
+  engine::Time::setTimeScale(0);
+  AdMediation& ads = AdMediation::global();
+  ads.showRewardedVideo(11);
+  ASSERT_TRUE(part("RewardedVideo").activeSelf());
+  EXPECT_FALSE(ads.isRewardedVideoAvailable(11));
+  engine::GameObject& close = part("RewardedVideo/Close");
+  engine::Text& countdown = *part("RewardedVideo/Countdown").getComponent<engine::Text>();
+  EXPECT_EQ(countdown.text, "Reward in 5");
+
+  runReal(4.9);
+  EXPECT_EQ(countdown.text, "Reward in 1");
+  EXPECT_FALSE(close.activeInHierarchy());
+  EXPECT_FALSE(close.getComponent<engine::Button>()->click());
+  ads.closeFullScreen();      // the close path cannot end it early either
+  ads.showRewardedVideo(11);  // nor can a second request start it again
+  EXPECT_TRUE(part("RewardedVideo").activeSelf());
+  EXPECT_EQ(payments(), 0);
+
+  runReal(0.2);
+  EXPECT_EQ(payments(), 1);
+  EXPECT_EQ(countdown.text, "Reward earned");
+  ASSERT_TRUE(close.activeInHierarchy());
+  runReal(3);
+  EXPECT_EQ(payments(), 1);
+  EXPECT_TRUE(close.getComponent<engine::Button>()->click());
+  EXPECT_FALSE(part("RewardedVideo").activeSelf());
+  EXPECT_TRUE(ads.isRewardedVideoAvailable(11));
+  engine::Time::setTimeScale(1);
+}
+
+TEST_F(HouseAds, BannerInterstitialNativeAndIconAdsAreUiObjectsOfTheirOwn) {
+  AdMediation& ads = AdMediation::global();
+  engine::GameObject& host = *world.findObject("Host");
+  ads.showBanner(3);
+  ads.showInterstitial(3);
+  ads.showNative(host, 4);
+  ads.showIcon(host, 5);
+  ads.showIcon(host, 5);  // one icon per object
+  EXPECT_TRUE(ads.bannerShown());
+  EXPECT_EQ(ads.bannerPlacement(), 3);
+  EXPECT_TRUE(ads.interstitialShown());
+  int natives = 0, icons = 0;
+  for (engine::Transform* c : host.transform().children()) {
+    natives += c->gameObject().name() == "HouseNativeAd";
+    icons += c->gameObject().name() == "HouseIconAd";
+  }
+  EXPECT_EQ(natives, 1);
+  EXPECT_EQ(icons, 1);
+
+  EXPECT_TRUE(part("Interstitial/Close").getComponent<engine::Button>()->click());
+  EXPECT_FALSE(ads.interstitialShown());
+  ads.hideBanner();
+  ads.hideNative(4);
+  ads.destroyIcon(host, 5);
+  world.runFrame(0.02);
+  EXPECT_FALSE(ads.bannerShown());
+  EXPECT_EQ(host.transform().childCount(), 0u);
+  // The root outlives scene loads, like the package's own views.
+  std::string why;
+  ASSERT_TRUE(world.loadSceneFromJson({{"objects", nlohmann::json::array()}}, "Next", &why));
+  EXPECT_NE(world.findObject("HouseAds", false), nullptr);
+  EXPECT_EQ(
+      ads.takeRequests(),
+      (std::vector<std::string>{"showBanner 3", "showInterstitial 3", "showNative 4", "showIcon 5",
+                                "showIcon 5", "hideBanner", "hideNative 4", "destroyIcon 5"}));
+}
+
+TEST_F(HouseAds, TheHideAllSettingKeepsEveryAdAway) {
+  engine::Application::setSettings({{"adsHideAll", true}});
+  AdMediation& ads = AdMediation::global();
+  ads.showBanner(1);
+  ads.showInterstitial(1);
+  ads.showRewardedVideo(1);
+  ads.showIcon(*world.findObject("Host"), 1);
+  runReal(6);
+  EXPECT_FALSE(ads.bannerShown());
+  EXPECT_FALSE(ads.interstitialShown());
+  EXPECT_FALSE(ads.rewardedVideoPlaying());
+  EXPECT_FALSE(ads.isRewardedVideoAvailable(1));
+  EXPECT_EQ(world.findObject("Host")->transform().childCount(), 0u);
+  EXPECT_EQ(payments(), 0);
+}
