@@ -41,6 +41,9 @@ void PelloryAds::awake() {
 }
 
 void PelloryAds::start() {
+  // A facade that stepped aside in awake lives on until the frame ends; it must not
+  // initialise the package a second time (with its own consent flag).
+  if (_instance.get() != this) return;
   Log::info("PelloryAds: initialising the ad package");
   guard([this] {
     AdMediation::global().setListener(this);

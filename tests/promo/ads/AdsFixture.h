@@ -1,0 +1,71 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/ads/AdMediation.h"
+#include "engine/ads/PushMessaging.h"
+#include "engine/analytics/Analytics.h"
+#include "engine/app/Application.h"
+#include "engine/app/Store.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "promo/ads/BackToMainMenuAd.h"
+#include "promo/ads/PelloryAds.h"
+
+namespace ads_tests {
+
+/// A world with a fresh ad package, facade registration and store; scenes are small
+/// JSON documents.
+class AdsFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::setEchoToStandardError(false);
+    engine::Application::setHeadless(true);
+    engine::Application::setPaths({}, {});
+    engine::Application::setSettings(nlohmann::json::object());
+    engine::Store::resetMemory();
+    engine::ads::AdMediation::global().reset();
+    engine::ads::PushMessaging::global().reset();
+    PelloryAds::_instance = nullptr;
+    BackToMainMenuAd::isBack = false;
+    engine::Time::setTimeScale(1);
+    engine::Analytics::takeRecentEvents();
+  }
+  void TearDown() override {
+    engine::ads::AdMediation::global().reset();
+    engine::ads::PushMessaging::global().reset();
+    PelloryAds::_instance = nullptr;
+  }
+
+  /// Loads the objects as a scene and runs its first frame.
+  void load(const std::vector<nlohmann::json>& objects) {
+    std::string why;
+    nlohmann::json scene = {{"objects", nlohmann::json::array()}};
+    for (const auto& o : objects) scene["objects"].push_back(o);
+    ASSERT_TRUE(world.loadSceneFromJson(scene, "Test", &why)) << why;
+    world.runFrame(1.0 / 60);
+    engine::Log::takeRecent();
+  }
+  void runSeconds(double seconds, double frame = 1.0 / 60) {
+    for (double t = 0; t < seconds - 1e-9; t += frame) world.runFrame(frame);
+  }
+  engine::GameObject& object(const std::string& name) {
+    engine::GameObject* o = world.findObject(name, false);
+    EXPECT_NE(o, nullptr) << name;
+    return *o;
+  }
+  std::vector<std::string> requests() { return engine::ads::AdMediation::global().takeRequests(); }
+
+  static nlohmann::json facade() {
+    return {{"name", "Ads"}, {"components", {{{"type", "PelloryAds"}, {"userConsent", true}}}}};
+  }
+
+  engine::World world;
+};
+
+}  // namespace ads_tests
