@@ -1,0 +1,65 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "AdsFixture.h"
+#include "engine/ads/PushMessaging.h"
+
+using ads_tests::AdsFixture;
+using engine::ads::PushMessaging;
+
+class Messaging : public AdsFixture {
+ protected:
+  void start() {
+    load({{{"name", "Messaging"}, {"components", {{{"type", "MessagingInitial"}}}}}});
+    // The dependency answer, then the token, come on later frames.
+    world.runFrame(1.0 / 60);
+    world.runFrame(1.0 / 60);
+  }
+  void poll() { world.runFrame(1.0 / 60); }
+
+  /// Polls the package at the start of each frame, as the game does.
+  engine::ads::PushMessagingSystem messages{world};
+};
+
+TEST_F(Messaging, AnOpenedMessageReportsOnceClicksPerValueAndOpensItsLinks) {
+  start();
+  std::string token;
+  PushMessaging::global().subscribe([&](const std::string& t) { token = t; }, nullptr);
+  engine::Log::takeRecent();
+  size_t before = engine::Application::openedLinks().size();
+  PushMessaging::global().deliver(
+      {"promo-team", {{"first", "https://a.example/1"}, {"second", "https://a.example/2"}}, true});
+  poll();
+  EXPECT_EQ(engine::Analytics::takeRecentEvents(),
+            (std::vector<std::string>{"Open_Notification_Opened", "Open_Click", "Open_Click"}));
+  const auto& links = engine::Application::openedLinks();
+  ASSERT_EQ(links.size(), before + 2);
+  EXPECT_EQ(links[before], "https://a.example/1");
+  EXPECT_EQ(links[before + 1], "https://a.example/2");
+  std::vector<std::string> lines = engine::Log::takeRecent();
+  for (const char* expected : {"error: Received a new message from: promo-team",
+                               "error: Received a new message Data Value: https://a.example/1",
+                               "error: Received a new message Data Value: https://a.example/2"})
+    EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
+  ASSERT_FALSE(token.empty());
+  for (const std::string& line : lines) EXPECT_EQ(line.find(token), std::string::npos) << line;
+}
+
+TEST_F(Messaging, AMessageThatArrivesUnopenedIsOnlyReported) {
+  start();
+  size_t before = engine::Application::openedLinks().size();
+  PushMessaging::global().deliver({"x", {{"k", "https://a.example/"}}, false});
+  poll();
+  EXPECT_EQ(engine::Analytics::takeRecentEvents(),
+            std::vector<std::string>{"Open_Notification_Received"});
+  EXPECT_EQ(engine::Application::openedLinks().size(), before);
+}
+
+TEST_F(Messaging, ADestroyedHandlerUnsubscribes) {
+  start();
+  EXPECT_EQ(PushMessaging::global().subscriberCount(), 1u);
+  world.destroy(&object("Messaging"));
+  world.runFrame(1.0 / 60);
+  EXPECT_EQ(PushMessaging::global().subscriberCount(), 0u);
+}
