@@ -10,6 +10,8 @@ packages=(
   nlohmann-json3-dev libcli11-dev libsdl2-dev libopenal-dev libimgui-dev
   libgtest-dev libgmock-dev libbenchmark-dev libgl-dev libepoxy-dev libegl-dev libgl1-mesa-dri
   libegl-mesa0 xvfb xauth fonts-dejavu-core
+  # The HTTP client test makes a self-signed certificate with the openssl command.
+  openssl
   # Checks: the sanitizer runtimes and libFuzzer come with Debian's clang; the lint step
   # uses clang-format and clang-tidy.
   clang libclang-rt-14-dev libfuzzer-14-dev clang-format clang-tidy

@@ -2,7 +2,7 @@
 """A local stand-in for the ad backend, for tests: serves the account and global
 configurations and the icon pictures from a folder, over plain HTTP on 127.0.0.1.
 
-    promo_backend.py --root DIR [--port N] [--port-file FILE] [--request-log FILE]
+    promo_backend.py --root DIR [--port N] [--port-file FILE] [--request-log FILE] [--tls]
 
 GET /PATH answers with the bytes of DIR/PATH exactly as stored (files inside DIR only).
 A few extra paths exercise a client's limits:
@@ -14,12 +14,17 @@ A few extra paths exercise a client's limits:
     /_status/N          an empty answer with status N
 
 With --port 0 (the default) a free port is picked; --port-file receives the port once the
-server listens. --request-log gets one line per request: the path asked for.
+server listens. --request-log gets one line per request: the path asked for. --tls
+serves HTTPS with a fresh self-signed certificate (made with the openssl command), which
+a client that checks its peer must refuse.
 """
 import argparse
 import http.server
 import os
+import ssl
+import subprocess
 import sys
+import tempfile
 import threading
 import time
 import urllib.parse
@@ -96,6 +101,7 @@ def main():
     parser.add_argument("--port", type=int, default=0, help="port (0 picks a free one)")
     parser.add_argument("--port-file", help="file that receives the port")
     parser.add_argument("--request-log", help="file that gets one line per request")
+    parser.add_argument("--tls", action="store_true", help="HTTPS with a self-signed certificate")
     args = parser.parse_args()
     if not os.path.isdir(args.root):
         print("promo_backend: no folder " + args.root, file=sys.stderr)
@@ -103,6 +109,15 @@ def main():
     handler = make_handler(args.root, args.request_log, threading.Lock())
     server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), handler)
     server.daemon_threads = True
+    if args.tls:
+        folder = tempfile.mkdtemp(prefix="promo-backend-tls-")
+        cert, key = os.path.join(folder, "cert.pem"), os.path.join(folder, "key.pem")
+        subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1",
+                        "-subj", "/CN=127.0.0.1", "-keyout", key, "-out", cert],
+                       check=True, capture_output=True)
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(cert, key)
+        server.socket = context.wrap_socket(server.socket, server_side=True)
     port = server.server_address[1]
     if args.port_file:
         temporary = args.port_file + ".part"

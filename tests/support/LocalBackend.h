@@ -22,13 +22,15 @@ namespace testing_support {
 /// files of its own folder, for as long as the object lives.
 class LocalBackend {
  public:
-  LocalBackend() : folder_("skyway-backend") {
+  /// With `tls`, HTTPS with a self-signed certificate (needs the openssl command).
+  explicit LocalBackend(bool tls = false) : folder_("skyway-backend"), tls_(tls) {
     std::filesystem::create_directories(root());
     std::string script = std::string(SKYWAY_ASSETS) + "/../tools/promo_backend.py";
     std::string portFile = (folder_ / "port").string();
     std::vector<std::string> args = {
         "python3",     script,   "--root",        root().string(),
         "--port-file", portFile, "--request-log", requestLog().string()};
+    if (tls) args.push_back("--tls");
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -51,7 +53,7 @@ class LocalBackend {
   /// Folder of the files served.
   std::filesystem::path root() const { return folder_ / "www"; }
   std::string url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
+    return (tls_ ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port_) + path;
   }
   /// Writes a file to be served at /name.
   void serve(const std::string& name, const std::string& bytes) const {
@@ -69,6 +71,7 @@ class LocalBackend {
  private:
   std::filesystem::path requestLog() const { return folder_ / "requests.log"; }
   ScratchFolder folder_;
+  bool tls_ = false;
   pid_t pid_ = 0;
   int port_ = 0;
 };

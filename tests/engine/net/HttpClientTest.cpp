@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <thread>
@@ -125,6 +126,17 @@ TEST_F(HttpClientTest, AnswerWithinFrameDeliversOnTheFirstPoll) {
   client.poll();
   ASSERT_TRUE(answer.has_value());
   EXPECT_EQ(answer->body, "b");
+}
+
+TEST(HttpClientTls, RefusesAServerWhoseCertificateDoesNotCheckOut) {
+  if (std::system("openssl version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no openssl command";
+  testing_support::LocalBackend tlsBackend(/*tls=*/true);
+  tlsBackend.serve("a.txt", "secret configuration");
+  HttpClient client;
+  HttpResponse r = fetch(client, tlsBackend.url("/a.txt"));
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.body.empty());
+  EXPECT_NE(r.error.find("certificate"), std::string::npos) << r.error;
 }
 
 TEST(HttpClientFiles, ReadsPackagedFilesByPathAndFileAddress) {
