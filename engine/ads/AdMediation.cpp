@@ -95,7 +95,7 @@ GameObject& AdMediation::root() {
 
   GameObject* interstitial =
       makePart(*r, "Interstitial", kCanvasWidth, kCanvasHeight, 0, 0, "ads/interstitial");
-  GameObject* close = makePart(*interstitial, "Close", 80, 80, kCanvasWidth / 2 - 60,
+  GameObject* close = makePart(*interstitial, "CloseInterstitial", 80, 80, kCanvasWidth / 2 - 60,
                                kCanvasHeight / 2 - 60, "ads/close");
   close->addComponent<Button>()->addListener([] { AdMediation::global().closeFullScreen(); });
   interstitial->setActive(false);
@@ -104,8 +104,8 @@ GameObject& AdMediation::root() {
       makePart(*r, "RewardedVideo", kCanvasWidth, kCanvasHeight, 0, 0, "ads/rewarded");
   addText(*makePart(*video, "Countdown", 400, 60, 0, -kCanvasHeight / 2 + 60, ""),
           countdownText(kRewardSeconds), 34);
-  GameObject* videoClose =
-      makePart(*video, "Close", 80, 80, kCanvasWidth / 2 - 60, kCanvasHeight / 2 - 60, "ads/close");
+  GameObject* videoClose = makePart(*video, "CloseVideo", 80, 80, kCanvasWidth / 2 - 60,
+                                    kCanvasHeight / 2 - 60, "ads/close");
   videoClose->addComponent<Button>()->addListener([] { AdMediation::global().closeFullScreen(); });
   videoClose->setActive(false);
   video->setActive(false);
@@ -206,7 +206,7 @@ void AdMediation::showRewardedVideo(int placement) {
   part("Interstitial")->setActive(false);
   GameObject* video = part("RewardedVideo");
   video->setActive(true);
-  part("RewardedVideo/Close")->setActive(false);
+  part("RewardedVideo/CloseVideo")->setActive(false);
   part("RewardedVideo/Countdown")->getComponent<Text>()->text = countdownText(kRewardSeconds);
   videoLeft_ = kRewardSeconds;
   videoPaid_ = false;
@@ -222,7 +222,7 @@ void AdMediation::advance(float realSeconds) {
   }
   videoLeft_ = 0;
   part("RewardedVideo/Countdown")->getComponent<Text>()->text = "Reward earned";
-  part("RewardedVideo/Close")->setActive(true);
+  part("RewardedVideo/CloseVideo")->setActive(true);
   payReward();
 }
 

@@ -154,8 +154,8 @@ def add_to_menu(document):
     for panel in ("Ramptrack", "Impossibletrack", "DeathTrack", "Galaxytrack", "Multitrack"):
         hook(find(kids, panel), {"type": "ShowSmartBanner", "sceneIndex": PLACE_LEVELS})
     hook(find(kids, "LoadingPanel"), {"type": "LoadingAd", "sceneIndex": PLACE_LOADING})
-    hook(find(kids, "QuitPanel"), {"type": "PanelAds", "PanelAdsIndex": PLACE_QUIT,
-                                   "SmartBannerIndex": PLACE_MENU})
+    # A banner only: the main panel's own hook brings an interstitial when the player stays.
+    hook(find(kids, "QuitPanel"), {"type": "ShowSmartBanner", "sceneIndex": PLACE_QUIT})
     objects.insert(0, facade())
 
 

@@ -70,7 +70,7 @@ TEST_F(HouseAds, RewardedVideoCannotBeSkippedAndPaysOnceWhenItsCountdownEnds) {
   ads.showRewardedVideo(11);
   ASSERT_TRUE(part("RewardedVideo").activeSelf());
   EXPECT_FALSE(ads.isRewardedVideoAvailable(11));
-  engine::GameObject& close = part("RewardedVideo/Close");
+  engine::GameObject& close = part("RewardedVideo/CloseVideo");
   engine::Text& countdown = *part("RewardedVideo/Countdown").getComponent<engine::Text>();
   EXPECT_EQ(countdown.text, "Reward in 5");
 
@@ -114,7 +114,7 @@ TEST_F(HouseAds, BannerInterstitialNativeAndIconAdsAreUiObjectsOfTheirOwn) {
   EXPECT_EQ(natives, 1);
   EXPECT_EQ(icons, 1);
 
-  EXPECT_TRUE(part("Interstitial/Close").getComponent<engine::Button>()->click());
+  EXPECT_TRUE(part("Interstitial/CloseInterstitial").getComponent<engine::Button>()->click());
   EXPECT_FALSE(ads.interstitialShown());
   ads.hideBanner();
   ads.hideNative(4);
