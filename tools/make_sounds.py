@@ -2,7 +2,8 @@
 """Writes the game's sound clips into assets/sounds as small WAV files.
 
     python3 tools/make_sounds.py          # write every clip below
-    python3 tools/make_sounds.py --check  # exit 1 when a file is missing or stale
+    python3 tools/make_sounds.py --check  # exit 1 when a file is missing or stale, or a
+                                          # scene names a clip that has no file
 
 Every clip is made here from sine waves and seeded noise, so the files are the same on
 every machine: 22050 Hz, mono, 16-bit. Clips meant to repeat (engines, skid, music) carry
@@ -13,9 +14,11 @@ recorded at the bottom of their range.
 """
 
 import io
+import json
 import math
 import pathlib
 import random
+import re
 import struct
 import sys
 import wave
@@ -255,23 +258,65 @@ def encode(samples, loops):
     return data
 
 
+def clip_fields():
+    """(component type, field) pairs that name a clip, read from the components' own field
+    tables: a text field whose description speaks of a clip."""
+    fields = set()
+    table = re.compile(r'SKYWAY_COMPONENT\((\w+),.*?\n}', re.S)
+    field = re.compile(r't\.field\(\s*"(\w+)",\s*&\w+::\w+,\s*"([^"]*)"', re.S)
+    for source in list((ROOT / "engine").rglob("*.cpp")) + list((ROOT / "game").rglob("*.cpp")):
+        for match in table.finditer(source.read_text()):
+            for name, doc in field.findall(match.group(0)):
+                if re.search(r"\bclip\b", doc):
+                    fields.add((match.group(1), name))
+    return fields
+
+
+def used_clips():
+    """Every clip a scene or level file names, with the files that name it, and the
+    click every button makes."""
+    fields = clip_fields()
+    used = {}
+
+    def visit(objects, where):
+        for obj in objects:
+            for component in obj.get("components", []):
+                for key, value in component.items():
+                    if (component.get("type"), key) in fields and isinstance(value, str) and value:
+                        used.setdefault(value, set()).add(where)
+            visit(obj.get("children", []), where)
+
+    for path in sorted((ROOT / "assets").glob("*/*.json")):
+        if path.parent.name in ("scenes", "levels"):
+            document = json.loads(path.read_text())
+            if isinstance(document, dict):
+                visit(document.get("objects", []), path.relative_to(ROOT))
+    click = re.search(r'kClickClip = "(\w+)"',
+                      (ROOT / "frontend/sound/SoundSystem.h").read_text()).group(1)
+    used.setdefault(click, set()).add("frontend/sound/SoundSystem.h")
+    return used
+
+
 def main():
     check = "--check" in sys.argv[1:]
     stale = []
-    for name, (samples, loops) in sorted(build().items()):
+    clips = build()
+    missing = [(name, where) for name, where in sorted(used_clips().items())
+               if not (SOUNDS / f"{name}.wav").exists() and name not in clips]
+    for name, (samples, loops) in sorted(clips.items()):
         path = SOUNDS / f"{name}.wav"
         data = encode(samples, loops)
         if check:
             if not path.exists() or path.read_bytes() != data:
-                stale.append(path.relative_to(ROOT))
+                stale.append(path)
         else:
             SOUNDS.mkdir(parents=True, exist_ok=True)
             path.write_bytes(data)
-    if stale:
-        for path in stale:
-            print(f"stale or missing: {path} (run python3 tools/make_sounds.py)")
-        return 1
-    return 0
+    for name, where in missing:
+        print(f"no clip '{name}' in assets/sounds (named in {', '.join(map(str, sorted(where)))})")
+    for path in stale:
+        print(f"stale or missing: {path} (run python3 tools/make_sounds.py)")
+    return 1 if stale or missing else 0
 
 
 if __name__ == "__main__":

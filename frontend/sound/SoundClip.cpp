@@ -84,6 +84,7 @@ std::optional<SoundClip> SoundClip::parse(std::string_view bytes, std::string* w
   if (loop && loop->first <= loop->second && loop->second < frames) {
     clip.loopStart = loop->first;
     clip.loopEnd = std::size_t(loop->second) + 1;
+    clip.namedLoop = true;
   }
   return clip;
 }

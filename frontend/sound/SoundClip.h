@@ -20,6 +20,8 @@ struct SoundClip {
   /// The part that repeats when the clip loops, in frames: [loopStart, loopEnd). Without a
   /// loop in the file it is the whole clip.
   std::size_t loopStart = 0, loopEnd = 0;
+  /// The file names its loop (a clip made to repeat).
+  bool namedLoop = false;
 
   std::size_t frameCount() const { return channels > 0 ? samples.size() / channels : 0; }
   /// Length, seconds.
