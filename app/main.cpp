@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/ui/PointerDispatch.h"
 #include "game/GameRegistration.h"
 
 int main(int argc, char** argv) {
@@ -44,7 +45,8 @@ int main(int argc, char** argv) {
   engine::Application::setHeadless(options.headless);
   app::RunningGame game;  // outlives the world, whose components may still write progress
   engine::World world;
-  engine::PhysicsSystem physics(world);  // steps with the world's fixed steps
+  engine::PhysicsSystem physics(world);    // steps with the world's fixed steps
+  engine::PointerDispatch pointer(world);  // presses and clicks on the scene's UI
   std::string why;
   if (!app::startGame(world, options, game, &why)) {
     engine::Log::error(why);
