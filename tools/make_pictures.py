@@ -204,8 +204,8 @@ def icon_box(c, wide):
     """Centre and half size of the icon area: the whole button, or its left end."""
     cx, cy, s = c.w / 2, c.h / 2 - 2, min(c.w, c.h) * 0.3
     if wide:
-        cx = c.h * 0.5
-        s = c.h * 0.24
+        cx = c.h * 0.42
+        s = c.h * 0.2
     return cx, cy, s
 
 
@@ -486,8 +486,8 @@ def pictures():
         "ui/btn_no": (wide(200, 90, "red", "cross"), None),
         "ui/btn_select": (wide(300, 100, "green", "check"), None),
         "ui/btn_buy": (lambda: button(None, 300, 100, "gold"), None),
-        "ui/btn_video": (wide(420, 90, "purple", "video"), None),
-        "ui/btn_bike": (wide(220, 80, "orange", "bike"), None),
+        "ui/btn_video": (lambda: button(None, 420, 90, "purple"), None),
+        "ui/btn_bike": (lambda: button(None, 220, 80, "orange"), None),
         "ui/btn_back": (square(96, "blue", "back"), None),
         "ui/btn_rate": (square(110, "gold", "star"), None),
         "ui/btn_more_apps": (square(110, "blue", "more_apps"), None),
@@ -513,7 +513,7 @@ def pictures():
         "ui/bar_back": (lambda: bar(48, 34, hexc("#0c1020"), hexc("#2a3350"), hexc("#aab6d0")), 16),
         "ui/bar_fill": (lambda: bar(48, 26, hexc("#b6ff6a"), hexc("#2fb02a")), 12),
         "ui/health_fill": (lambda: bar(48, 26, hexc("#ffffff"), hexc("#bdbdbd")), 12),
-        "ui/loading_veil": (lambda: panel(16, 16, (0.02, 0.03, 0.08, 0.55), (0.02, 0.03, 0.08, 0.55), (0.02, 0.03, 0.08, 0.55), 1, 0), None),
+        "ui/loading_veil": (lambda: solid(4, 4, (0.02, 0.03, 0.08, 0.6)), None),
         "ui/joy_back": (lambda: joystick_back(220), None),
         "ui/joy_knob": (lambda: joystick_knob(90), None),
         "ui/mode_ramps": (lambda: mode_card("#ffb347", "#e0561b", art_ramps), None),
@@ -534,6 +534,12 @@ def pictures():
         "fx/nitro": (lambda: glow(64, "#ffffff", "#3aa0ff"), None),
     }
     return p
+
+
+def solid(w, h, colour):
+    c = Canvas(w, h)
+    c.paint(lambda x, y: -1, colour)
+    return c
 
 
 def joystick_back(size):

@@ -20,20 +20,28 @@ std::vector<PointerDispatch*>& joined() {
   return all;
 }
 
-bool catchesPointer(const GameObject& o) {
-  if (o.getComponent<Button>() || o.getComponent<Slider>()) return true;
+bool isControl(const GameObject& o) {
+  return o.getComponent<Button>() || o.getComponent<Slider>();
+}
+
+bool isDrawn(const GameObject& o) {
   const Image* image = o.getComponent<Image>();
   if (image && image->enabled()) return true;
   const Text* text = o.getComponent<Text>();
   return text && text->enabled();
 }
 
-/// Depth-first over active objects; the last element hit in drawing order wins.
-void findTopmost(GameObject& o, Vector2 point, GameObject*& found) {
+/// Depth-first over active objects; the last element hit in drawing order wins. Only a
+/// control and what is drawn inside it count: a panel's picture lets the press through to
+/// the buttons under it, as a scripted click reaches them.
+void findTopmost(GameObject& o, Vector2 point, bool insideControl, GameObject*& found) {
   if (o.isDestroyed() || !o.activeSelf()) return;
+  const bool control = isControl(o);
+  insideControl = insideControl || control;
   const RectTransform* rect = o.getComponent<RectTransform>();
-  if (rect && catchesPointer(o) && rect->contains(point)) found = &o;
-  for (Transform* child : o.transform().children()) findTopmost(child->gameObject(), point, found);
+  if (rect && insideControl && (control || isDrawn(o)) && rect->contains(point)) found = &o;
+  for (Transform* child : o.transform().children())
+    findTopmost(child->gameObject(), point, insideControl, found);
 }
 
 /// Sets the slider from where the pointer is across its rectangle, left end to right end.
@@ -65,13 +73,13 @@ PointerDispatch* PointerDispatch::of(const World& world) {
 
 GameObject* PointerDispatch::elementAt(const World& world, Vector2 point) {
   GameObject* found = nullptr;
-  for (GameObject* root : world.roots()) findTopmost(*root, point, found);
+  for (GameObject* root : world.roots()) findTopmost(*root, point, false, found);
   return found;
 }
 
 GameObject* PointerDispatch::controlAt(const World& world, Vector2 point) {
   for (GameObject* o = elementAt(world, point); o;) {
-    if (o->getComponent<Button>() || o->getComponent<Slider>()) return o;
+    if (isControl(*o)) return o;
     Transform* parent = o->transform().parent();
     o = parent ? &parent->gameObject() : nullptr;
   }

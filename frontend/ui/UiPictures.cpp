@@ -130,6 +130,8 @@ const UiPicture* UiPictures::find(const std::string& name) {
   if (e.file == file && e.fileTime == time) return e.picture.texture ? &e.picture : nullptr;
 
   int w = 0, h = 0, channels = 0;
+  // stb keeps one flip switch for the process; the 3D textures turn it on for their loads.
+  stbi_set_flip_vertically_on_load(0);
   unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &channels, 4);
   if (!pixels) {
     engine::Log::error("pictures: cannot read " + file.string() + ": " + stbi_failure_reason());

@@ -71,15 +71,15 @@ TEST_F(PointerDispatchTest, PressGoesToTheTopmostShownControlThatTakesIt) {
       {"a button that may not be pressed keeps the press to itself",
        [](Button&, Button& over, GameObject&) { over.interactable = false; },
        {}},
-      {"a shown panel over both keeps them from the press",
+      {"a panel's picture over both lets the press through, as a scripted click would",
        [](Button&, Button&, GameObject& cover) { cover.setActive(true); },
-       {}},
-      {"a panel whose picture is switched off does not",
-       [](Button&, Button&, GameObject& cover) {
-         cover.setActive(true);
-         cover.getComponent<Image>()->setEnabled(false);
-       },
        {"over"}},
+      {"a hidden button inside a shown one leaves the press to the outer",
+       [](Button& under, Button& over, GameObject&) {
+         over.gameObject().transform().setParent(&under.gameObject().transform());
+         over.gameObject().setActive(false);
+       },
+       {"under"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
