@@ -8,8 +8,9 @@ namespace {
 float listenerVolume = 1;
 
 std::vector<AudioSource*>& runningSources() {
-  static std::vector<AudioSource*> sources;
-  return sources;
+  // Never freed: a source destroyed during the program's exit still finds it.
+  static auto* sources = new std::vector<AudioSource*>;
+  return *sources;
 }
 
 void forget(AudioSource* source) {
