@@ -27,16 +27,17 @@ constexpr int kMaxVoices = 64;
 /// Clicks heard from one frame at most (a script may press many buttons in one frame).
 constexpr int kMaxClicksPerFrame = 2;
 
-/// The camera the player looks through: the "MainCamera" one first, else the first
-/// running camera (the same choice as the drawing).
+/// The camera the player looks through, chosen as the drawing chooses it: the one tagged
+/// "MainCamera", else the deepest running camera.
 engine::Camera* listeningCamera(engine::World& world) {
-  engine::Camera* first = nullptr;
+  engine::Camera* deepest = nullptr;
   for (engine::Component* c : world.findComponents(engine::Camera::staticType(), true)) {
     if (!c->isActiveAndEnabled()) continue;
-    if (c->gameObject().compareTag("MainCamera")) return static_cast<engine::Camera*>(c);
-    if (!first) first = static_cast<engine::Camera*>(c);
+    auto* camera = static_cast<engine::Camera*>(c);
+    if (c->gameObject().compareTag("MainCamera")) return camera;
+    if (!deepest || camera->depth > deepest->depth) deepest = camera;
   }
-  return first;
+  return deepest;
 }
 
 }  // namespace
