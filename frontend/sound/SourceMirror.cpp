@@ -35,7 +35,8 @@ void apply(unsigned voice, const Settings& s, float volumeScale) {
   ALint state = AL_STOPPED;
   alGetSourcei(voice, AL_SOURCE_STATE, &state);
   if (s.pitch <= 0 && state == AL_PLAYING) alSourcePause(voice);
-  if (s.pitch > 0 && state == AL_PAUSED) alSourcePlay(voice);
+  // A voice held still from its start was never played: it waits in its initial state.
+  if (s.pitch > 0 && (state == AL_PAUSED || state == AL_INITIAL)) alSourcePlay(voice);
 }
 
 unsigned startVoice(unsigned buffer, bool loop, const Settings& s, float volumeScale,
@@ -46,7 +47,8 @@ unsigned startVoice(unsigned buffer, bool loop, const Settings& s, float volumeS
   alSourcei(voice, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
   alSourcef(voice, AL_REFERENCE_DISTANCE, kFullVolumeDistance);
   alSourcef(voice, AL_MAX_DISTANCE, kFarDistance);
-  alSourcePlay(voice);
+  // Volume, pitch and place are set before it starts (apply starts it), so not one sample
+  // plays without them.
   apply(voice, s, volumeScale);
   return voice;
 }

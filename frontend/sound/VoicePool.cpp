@@ -30,7 +30,8 @@ unsigned VoicePool::acquire() {
 
 void VoicePool::release(unsigned voice) {
   if (voice == 0) return;
-  alSourceStop(voice);
+  // Rewound, it waits in its initial state for its next clip.
+  alSourceRewind(voice);
   alSourcei(voice, AL_BUFFER, 0);
   alSourcei(voice, AL_LOOPING, AL_FALSE);
   alSourcef(voice, AL_PITCH, 1);

@@ -214,3 +214,13 @@ TEST_F(SoundSystemRun, AMissingClipIsLoggedOnceAndNothingElseBreaks) {
     refused |= line.find("not a plain clip name") != std::string::npos;
   EXPECT_TRUE(refused);
 }
+
+TEST_F(SoundSystemRun, ASourceStartedAtPitchZeroIsStillUntilItsPitchRises) {
+  // As the motorbike's high-revs sound starts: playing, but at pitch 0 until the revs rise.
+  load(scene(R"({"type": "AudioSource", "clip": "bike_high", "loop": true, "pitch": 0})"));
+  EXPECT_LT(play(0.3).both(), 1e-4);
+  EXPECT_TRUE(speaker().isPlaying());
+  speaker().pitch = 1.5f;
+  play(0.1);
+  EXPECT_GT(play(0.3).both(), 0.01);
+}
