@@ -1,8 +1,8 @@
 // Drawing the UI of one frame at 1280 x 720 through ImGui: the menu's main screen, and the
 // gameplay scene's driving controls, coin bar and veil. The time is the CPU's share (walking
 // the UI, building ImGui's draw lists, submitting them); the GPU's work is waited for
-// outside the timing; on Mesa's software renderer the submission is most of it. The UI shares the
-// frame's 2 ms with the 3D scene, so it should stay a small part of that.
+// outside the timing. On Mesa's software renderer the submission is most of it. The UI
+// shares the frame's 2 ms with the 3D scene, so it should stay a small part of that.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <imgui/backends/imgui_impl_opengl3.h>
