@@ -128,4 +128,34 @@ TEST_F(UiRendererTest, PackagedPicturesAreFoundBySpriteName) {
   EXPECT_GT(int{centre[1]}, centre[2] + 40);
 }
 
+TEST_F(UiRendererTest, AFillBelowOneDrawsOnlyItsShareTheWayItsMethodCuts) {
+  // A white square of 400 x 400 in the middle (x 440..840, y 160..560), a quarter filled,
+  // probed 60 units in from each corner: which corners show white.
+  struct Case {
+    const char* method;
+    bool topLeft, topRight, bottomLeft, bottomRight;
+  } cases[] = {
+      {"horizontal", true, false, true, false},  // from the left
+      {"vertical", false, false, true, true},    // from the bottom
+      {"radial", false, true, false, false},     // clockwise from the top
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    engine::World world;
+    std::string why;
+    nlohmann::json scene = nlohmann::json::parse(R"({"objects": [
+      {"name": "Dial", "components": [
+        {"type": "RectTransform", "width": 400, "height": 400},
+        {"type": "Image", "fillAmount": 0.25}]}]})");
+    scene["objects"][0]["components"][1]["fillMethod"] = c.method;
+    ASSERT_TRUE(world.loadSceneFromJson(scene, "ui", &why)) << why;
+    std::vector<std::uint8_t> pixels = drawFrame(world);
+    auto white = [&](int x, int y) { return at(pixels, x, y)[0] > 200; };
+    EXPECT_EQ(white(500, 500), c.topLeft);
+    EXPECT_EQ(white(780, 500), c.topRight);
+    EXPECT_EQ(white(500, 220), c.bottomLeft);
+    EXPECT_EQ(white(780, 220), c.bottomRight);
+  }
+}
+
 }  // namespace
