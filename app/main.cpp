@@ -1,5 +1,5 @@
-// skyway: the game executable. Without a window front end yet, it runs headless-style in
-// real time, or is driven frame by frame by an automation script.
+// skyway: the game executable. It opens a window and runs in real time, or, headless, runs
+// without one (in real time, or frame by frame under an automation script).
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -8,12 +8,15 @@
 #include "app/GameStartup.h"
 #include "app/LaunchOptions.h"
 #include "app/RealTimeLoop.h"
+#include "app/WindowLaunch.h"
 #include "engine/app/Application.h"
 #include "engine/console/AutomationConsole.h"
+#include "engine/console/ConsoleExtensions.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/ui/PointerDispatch.h"
+#include "frontend/window/FrontEnd.h"
 #include "game/GameRegistration.h"
 
 int main(int argc, char** argv) {
@@ -52,14 +55,43 @@ int main(int argc, char** argv) {
     engine::Log::error(why);
     return 1;
   }
-  if (!options.headless)
-    engine::Log::info("no window front end in this build yet: running without a window");
+
+  // The window joins the world's frame; headless, an off-screen context is made only when
+  // a script first asks for a screenshot, so runs that never draw need no GPU at all.
+  std::unique_ptr<frontend::FrontEnd> frontEnd;
+  const frontend::FrontEndOptions window =
+      app::windowOptions(options, engine::Application::packagedDataPath());
+  if (!options.headless) {
+    frontEnd = frontend::FrontEnd::openWindow(world, window, &why);
+    if (!frontEnd) {
+      engine::Log::error(why);
+      return 1;
+    }
+  }
+  engine::ConsoleExtensions::global().screenshot = [&](const std::filesystem::path& file,
+                                                       std::string* reason) {
+    if (!frontEnd) {
+      frontend::FrontEndOptions offscreen = window;
+      offscreen.width = 1280;  // the size the scenes are laid out for
+      offscreen.height = 720;
+      offscreen.mute = true;
+      frontEnd = frontend::FrontEnd::openOffscreen(world, offscreen, reason);
+      if (!frontEnd) return false;
+    }
+    return frontEnd->screenshot(file, reason);
+  };
+  struct ForgetScreenshots {
+    ~ForgetScreenshots() { engine::ConsoleExtensions::global().screenshot = nullptr; }
+  } forgetScreenshots;
 
   if (script) {
     engine::AutomationConsole console(world, std::cout);
     console.run(*script);
     return console.exitStatus();
   }
-  app::runRealTime(world);
+  if (frontEnd)
+    app::runRealTime(world, frontEnd->frameRate(), [&] { return frontEnd->closeRequested(); });
+  else
+    app::runRealTime(world);
   return 0;
 }
