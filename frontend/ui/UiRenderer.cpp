@@ -247,26 +247,61 @@ void UiRenderer::Impl::drawRadial(const UiPicture* picture, Box box, ImU32 colou
   if (picture) list->PopTextureID();
 }
 
+namespace {
+
+struct Line {
+  const char* begin;
+  const char* end;
+  float width;
+};
+
+/// Breaks the text into lines no wider than `wrap` where it can (at spaces and line feeds).
+std::vector<Line> wrapLines(ImFont* font, float size, const char* begin, const char* end,
+                            float wrap) {
+  std::vector<Line> lines;
+  const float scale = size / font->FontSize;
+  for (const char* p = begin; p < end;) {
+    const char* feed = std::find(p, end, '\n');
+    const char* stop = font->CalcWordWrapPositionA(scale, p, feed, wrap);
+    if (stop == p) stop = std::min(feed, p + 1);  // one glyph wider than the box
+    const char* trimmed = stop;
+    while (trimmed > p && trimmed[-1] == ' ') --trimmed;
+    lines.push_back({p, trimmed, font->CalcTextSizeA(size, FLT_MAX, 0, p, trimmed).x});
+    p = stop;
+    if (p < end && *p == '\n') ++p;
+    while (p < end && *p == ' ' && p != feed) ++p;
+  }
+  return lines;
+}
+
+}  // namespace
+
 void UiRenderer::Impl::drawText(const engine::Text& text, Box box, float alpha) {
-  if (text.text.empty()) return;
+  if (text.text.empty() || box.width() <= 0) return;
   float size = std::max(1, text.fontSize) * scale;
-  ImFont* font = UiStyle::boldFont(size);
   const char* begin = text.text.c_str();
   const char* end = begin + text.text.size();
-  ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, begin, end);
-  // Too long for its rectangle: smaller, rather than spilling over its neighbours.
-  float fit = 1;
-  if (extent.x > box.width() && extent.x > 0) fit = box.width() / extent.x;
-  if (extent.y * fit > box.height() * 1.15f && extent.y > 0)
-    fit = std::min(fit, box.height() * 1.15f / extent.y);
-  fit = std::max(fit, 0.3f);
-  size *= fit;
-  extent = ImVec2(extent.x * fit, extent.y * fit);
-  float x = box.min.x + (box.width() - extent.x) / 2;
-  if (text.alignment == "left") x = box.min.x;
-  if (text.alignment == "right") x = box.max.x - extent.x;
-  float y = box.min.y + (box.height() - extent.y) / 2;
-  UiStyle::drawText(list, font, size, ImVec2(x, y), toColour(text.color, alpha), begin, end);
+  // Long texts wrap within their rectangle; what still does not fit gets smaller, rather
+  // than spilling over its neighbours.
+  ImFont* font = UiStyle::boldFont(size);
+  std::vector<Line> lines;
+  for (int attempt = 0; attempt < 8; ++attempt, size *= 0.85f) {
+    font = UiStyle::boldFont(size);
+    lines = wrapLines(font, size, begin, end, box.width());
+    float widest = 0;
+    for (const Line& l : lines) widest = std::max(widest, l.width);
+    if (widest <= box.width() * 1.02f && lines.size() * size <= box.height() * 1.2f) break;
+  }
+  const float lineHeight = size;
+  float y = box.min.y + (box.height() - lineHeight * lines.size()) / 2;
+  const ImU32 colour = toColour(text.color, alpha);
+  for (const Line& l : lines) {
+    float x = box.min.x + (box.width() - l.width) / 2;
+    if (text.alignment == "left") x = box.min.x;
+    if (text.alignment == "right") x = box.max.x - l.width;
+    UiStyle::drawText(list, font, size, ImVec2(x, y), colour, l.begin, l.end);
+    y += lineHeight;
+  }
 }
 
 void UiRenderer::Impl::drawGui() {

@@ -3,6 +3,7 @@
 #include <imgui/backends/imgui_impl_opengl3.h>
 #include <imgui/imgui.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/World.h"
@@ -51,7 +52,8 @@ class UiRendererTest : public ::testing::Test {
   }
   /// The pixel at a point of the 1280 x 720 layout, y up.
   static const std::uint8_t* at(const std::vector<std::uint8_t>& pixels, int x, int y) {
-    int px = x * kWidth / 1280, py = (720 - y) * kHeight / 720;
+    int px = std::clamp(x * kWidth / 1280, 0, kWidth - 1);
+    int py = std::clamp((720 - y) * kHeight / 720, 0, kHeight - 1);
     return &pixels[(static_cast<size_t>(py) * kWidth + px) * 4];
   }
 
@@ -156,6 +158,29 @@ TEST_F(UiRendererTest, AFillBelowOneDrawsOnlyItsShareTheWayItsMethodCuts) {
     EXPECT_EQ(white(500, 220), c.bottomLeft);
     EXPECT_EQ(white(780, 220), c.bottomRight);
   }
+}
+
+TEST_F(UiRendererTest, ALongTextWrapsWithinItsRectangle) {
+  engine::World world;
+  std::string why;
+  ASSERT_TRUE(world.loadSceneFromJson(nlohmann::json::parse(R"({"objects": [
+    {"name": "Notice", "components": [
+      {"type": "RectTransform", "width": 300, "height": 400},
+      {"type": "Text", "text": "WE CARE ABOUT YOUR PRIVACY AND DATA", "fontSize": 40}]}]})"),
+                                      "ui", &why))
+      << why;
+  std::vector<std::uint8_t> pixels = drawFrame(world);
+  // Lit pixels stay inside x 490..790, and span several lines from top to bottom.
+  int top = 720, bottom = 0, outside = 0;
+  for (int y = 2; y <= 720; y += 2)
+    for (int x = 0; x < 1280; x += 2)
+      if (at(pixels, x, y)[0] > 128) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        if (x < 484 || x > 796) ++outside;
+      }
+  EXPECT_EQ(outside, 0);
+  EXPECT_GT(bottom - top, 3 * 40);
 }
 
 }  // namespace
