@@ -33,6 +33,17 @@ const CLI::Validator kSeed(
     },
     "", "seed");
 
+/// A whole number within [min, max], read by the game's checked parser.
+CLI::Validator wholeNumber(std::int64_t min, std::int64_t max) {
+  return CLI::Validator(
+      [min, max](const std::string& value) {
+        std::string why;
+        return engine::NumberParser::integer(value, min, max, &why) ? std::string()
+                                                                    : value + " is " + why;
+      },
+      "", "whole number");
+}
+
 }  // namespace
 
 std::optional<int> parseLaunchOptions(int argc, char** argv, LaunchOptions& options) {
@@ -61,8 +72,28 @@ std::optional<int> parseLaunchOptions(int argc, char** argv, LaunchOptions& opti
   cli.add_option("--seed", options.seed, "seed of every random draw, so a run can be repeated")
       ->type_name("N")
       ->check(kSeed);
+  cli.add_option("--width", options.width, "window width in pixels (default: as last played, 1280)")
+      ->type_name("PIXELS")
+      ->check(wholeNumber(640, 8192));
+  cli.add_option("--height", options.height,
+                 "window height in pixels (default: as last played, 720)")
+      ->type_name("PIXELS")
+      ->check(wholeNumber(360, 8192));
+  bool fullscreen = false, vsync = false, noVsync = false;
+  cli.add_flag("--fullscreen", fullscreen, "full screen at the display's size");
+  cli.add_flag("--vsync", vsync, "wait for the display's refresh before showing a frame");
+  cli.add_flag("--no-vsync", noVsync, "show each frame as soon as it is drawn");
+  cli.add_option("--fps-cap", options.fpsCap,
+                 "frames per second at most (default 0: the display's refresh rate)")
+      ->type_name("N")
+      ->check(wholeNumber(0, 1000));
+  cli.add_flag("--mute", options.mute, "no sound");
   try {
     cli.parse(argc, argv);
+    if (vsync && noVsync) throw CLI::ValidationError("--vsync", "cannot go with --no-vsync");
+    if (fullscreen) options.fullscreen = true;
+    if (vsync) options.vsync = true;
+    if (noVsync) options.vsync = false;
   } catch (const CLI::CallForHelp&) {
     std::cout << cli.help();
     return 0;

@@ -21,6 +21,18 @@ struct LaunchOptions {
   std::string scene = "0";
   /// Seed of every random draw; none: taken from the clock.
   std::optional<std::uint64_t> seed;
+
+  // The window; what is not given comes from the settings the player chose last time.
+  /// Window size in pixels.
+  std::optional<int> width, height;
+  /// Full screen at the display's own size.
+  std::optional<bool> fullscreen;
+  /// Wait for the display's refresh before showing a frame.
+  std::optional<bool> vsync;
+  /// Frames per second at most; 0 follows the display's refresh rate.
+  int fpsCap = 0;
+  /// No sound device is opened.
+  bool mute = false;
 };
 
 /// The game's version as --version prints it.

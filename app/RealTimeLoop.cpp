@@ -1,5 +1,6 @@
 #include "app/RealTimeLoop.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <thread>
@@ -18,16 +19,16 @@ void onStopSignal(int) {
 
 }  // namespace
 
-void runRealTime(engine::World& world) {
+void runRealTime(engine::World& world, int framesPerSecond, const std::function<bool()>& stop) {
   // Stopping by signal ends the loop normally, so the world and the store close cleanly.
   std::signal(SIGINT, onStopSignal);
   std::signal(SIGTERM, onStopSignal);
   using Clock = std::chrono::steady_clock;
-  const auto frame =
-      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60));
+  const auto frame = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double>(1.0 / std::clamp(framesPerSecond, 1, 1000)));
   auto last = Clock::now();
   auto next = last + frame;
-  while (!world.quitRequested() && !stopRequested) {
+  while (!world.quitRequested() && !stopRequested && !(stop && stop())) {
     auto now = Clock::now();
     world.runFrame(std::chrono::duration<double>(now - last).count());
     last = now;

@@ -1,5 +1,5 @@
-// skyway: the game executable. Without a window front end yet, it runs headless-style in
-// real time, or is driven frame by frame by an automation script.
+// skyway: the game executable. It opens a window and runs in real time, or, headless, runs
+// without one (in real time, or frame by frame under an automation script).
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -8,13 +8,17 @@
 #include "app/GameStartup.h"
 #include "app/LaunchOptions.h"
 #include "app/RealTimeLoop.h"
+#include "app/WindowLaunch.h"
 #include "engine/ads/PushMessaging.h"
 #include "engine/app/Application.h"
 #include "engine/console/AutomationConsole.h"
+#include "engine/console/ConsoleExtensions.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/net/HttpClient.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/ui/PointerDispatch.h"
+#include "frontend/window/FrontEnd.h"
 #include "game/GameRegistration.h"
 
 int main(int argc, char** argv) {
@@ -46,7 +50,8 @@ int main(int argc, char** argv) {
   engine::Application::setHeadless(options.headless);
   app::RunningGame game;  // outlives the world, whose components may still write progress
   engine::World world;
-  engine::PhysicsSystem physics(world);  // steps with the world's fixed steps
+  engine::PhysicsSystem physics(world);    // steps with the world's fixed steps
+  engine::PointerDispatch pointer(world);  // presses and clicks on the scene's UI
   std::string why;
   if (!app::startGame(world, options, game, &why)) {
     engine::Log::error(why);
@@ -57,14 +62,43 @@ int main(int argc, char** argv) {
   // answered by the next frame so that every run of a script sees the same thing.
   if (script && options.headless) engine::HttpClient::global().setAnswerWithinFrame(true);
   engine::ads::PushMessagingSystem pushMessages(world);  // hands out push messages each frame
-  if (!options.headless)
-    engine::Log::info("no window front end in this build yet: running without a window");
+
+  // The window joins the world's frame; headless, an off-screen context is made only when
+  // a script first asks for a screenshot, so runs that never draw need no GPU at all.
+  std::unique_ptr<frontend::FrontEnd> frontEnd;
+  const frontend::FrontEndOptions window =
+      app::windowOptions(options, engine::Application::packagedDataPath());
+  if (!options.headless) {
+    frontEnd = frontend::FrontEnd::openWindow(world, window, &why);
+    if (!frontEnd) {
+      engine::Log::error(why);
+      return 1;
+    }
+  }
+  engine::ConsoleExtensions::global().screenshot = [&](const std::filesystem::path& file,
+                                                       std::string* reason) {
+    if (!frontEnd) {
+      frontend::FrontEndOptions offscreen = window;
+      offscreen.width = 1280;  // the size the scenes are laid out for
+      offscreen.height = 720;
+      offscreen.mute = true;
+      frontEnd = frontend::FrontEnd::openOffscreen(world, offscreen, reason);
+      if (!frontEnd) return false;
+    }
+    return frontEnd->screenshot(file, reason);
+  };
+  struct ForgetScreenshots {
+    ~ForgetScreenshots() { engine::ConsoleExtensions::global().screenshot = nullptr; }
+  } forgetScreenshots;
 
   if (script) {
     engine::AutomationConsole console(world, std::cout);
     console.run(*script);
     return console.exitStatus();
   }
-  app::runRealTime(world);
+  if (frontEnd)
+    app::runRealTime(world, frontEnd->frameRate(), [&] { return frontEnd->closeRequested(); });
+  else
+    app::runRealTime(world);
   return 0;
 }

@@ -107,6 +107,9 @@ float Store::getFloat(const std::string& key) {
 std::string Store::getString(const std::string& key) {
   return readMemory<std::string>(key);
 }
+bool Store::has(const std::string& key) {
+  return state().memory.count(key) > 0;
+}
 void Store::setInt(const std::string& key, int value) {
   save(key, value);
 }

@@ -24,6 +24,8 @@ class Store {
   static int getInt(const std::string& key);
   static float getFloat(const std::string& key);
   static std::string getString(const std::string& key);
+  /// The key was ever written (so a stored 0 can be told from one never set).
+  static bool has(const std::string& key);
   static void setInt(const std::string& key, int value);
   static void setFloat(const std::string& key, float value);
   static void setString(const std::string& key, const std::string& value);

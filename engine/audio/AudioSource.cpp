@@ -6,7 +6,21 @@ namespace engine {
 
 namespace {
 float listenerVolume = 1;
+
+std::vector<AudioSource*>& runningSources() {
+  // Never freed: a source destroyed during the program's exit still finds it.
+  static auto* sources = new std::vector<AudioSource*>;
+  return *sources;
 }
+
+void forget(AudioSource* source) {
+  auto& sources = runningSources();
+  auto it = std::find(sources.begin(), sources.end(), source);
+  if (it == sources.end()) return;
+  *it = sources.back();
+  sources.pop_back();
+}
+}  // namespace
 
 float AudioListener::volume() {
   return listenerVolume;
@@ -34,11 +48,22 @@ std::vector<std::pair<std::string, float>> AudioSource::takeOneShots() {
   return out;
 }
 
+AudioSource::~AudioSource() {
+  forget(this);
+}
+
+const std::vector<AudioSource*>& AudioSource::running() {
+  return runningSources();
+}
+
 void AudioSource::onEnable() {
+  forget(this);
+  runningSources().push_back(this);
   if (playOnAwake && !clip.empty()) play();
 }
 
 void AudioSource::onDisable() {
+  forget(this);
   playing_ = false;
 }
 
@@ -49,6 +74,7 @@ SKYWAY_COMPONENT(AudioSource, Component) {
   t.field("loop", &AudioSource::loop, "repeats");
   t.field("playOnAwake", &AudioSource::playOnAwake, "plays when first enabled");
   t.field("mute", &AudioSource::mute, "silenced");
+  t.field("spatialBlend", &AudioSource::spatialBlend, "0 heard flat, 1 placed in the world");
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Component.h"
 
@@ -28,6 +30,11 @@ class AudioSource : public Component {
   /// Starts playing when the component is first enabled.
   bool playOnAwake = true;
   bool mute = false;
+  /// How far the sound is placed in the world: 0 heard flat wherever the listener is
+  /// (music, the UI), 1 at the object's position, fading with distance.
+  float spatialBlend = 0;
+
+  ~AudioSource() override;
 
   bool isPlaying() const { return playing_; }
   void play();
@@ -44,6 +51,9 @@ class AudioSource : public Component {
 
   void onEnable() override;
   void onDisable() override;
+
+  /// The sources running now (enabled, on an active object), for the sound device.
+  static const std::vector<AudioSource*>& running();
 
  private:
   bool playing_ = false;

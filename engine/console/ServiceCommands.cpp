@@ -88,6 +88,17 @@ void AutomationConsole::registerServiceCommands() {
     else
       Input::holdAxis(name, ScriptLine::toFloat(value, "axis value"));
   };
+  // `pointer X Y down|up`: a touch or the mouse at that point of the screen (logical pixels
+  // from the bottom-left); the frame that follows sees it, as it would a real one.
+  commands_["pointer"] = [](ScriptLine& line) {
+    float x = ScriptLine::toFloat(line.word("pointer x"), "pointer x");
+    float y = ScriptLine::toFloat(line.word("pointer y"), "pointer y");
+    std::string state = line.word("down or up");
+    line.end();
+    if (state != "down" && state != "up")
+      throw ConsoleError("pointer takes down or up, not '" + state + "'");
+    Input::setPointer({x, y}, state == "down");
+  };
   commands_["store"] = [this](ScriptLine& line) {
     std::string first = line.word("store type");
     if (first != "set") {

@@ -38,8 +38,21 @@ std::string ValueTraits<ButtonCall>::print(const ButtonCall& v) {
   return s;
 }
 
+namespace {
+std::function<void(const Button&)>& clickObserver() {
+  static std::function<void(const Button&)> observer;
+  return observer;
+}
+}  // namespace
+
+void Button::setClickObserver(std::function<void(const Button&)> observer) {
+  clickObserver() = std::move(observer);
+}
+
 bool Button::click() {
   if (!interactable || !gameObject().activeInHierarchy()) return false;
+  // Told first: an operation may load another scene or destroy this button.
+  if (clickObserver()) clickObserver()(*this);
   // A bound operation may change this button's bindings; run the ones it had when pressed.
   const std::vector<ButtonCall> calls = onClick;
   for (const ButtonCall& call : calls) {

@@ -45,6 +45,10 @@ class Button : public Component {
   /// Presses the button; false when it is hidden or not interactable.
   bool click();
 
+  /// One process-wide watcher told of every accepted click before its operations run
+  /// (the front end plays its click sound there). An empty function removes it.
+  static void setClickObserver(std::function<void(const Button&)> observer);
+
  private:
   std::vector<std::function<void()>> listeners_;
 };

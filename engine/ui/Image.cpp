@@ -12,6 +12,7 @@ SKYWAY_COMPONENT(Image, Component) {
   t.field("sprite", &Image::sprite, "picture name");
   t.property("fillAmount", &Image::fillAmount, &Image::setFillAmount, "share drawn, 0..1");
   t.field("color", &Image::color, "RGBA tint, 0..1 each");
+  t.field("fillMethod", &Image::fillMethod, "horizontal, vertical or radial fill");
 }
 
 }  // namespace engine

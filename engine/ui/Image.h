@@ -20,6 +20,9 @@ class Image : public Component {
   void setFillAmount(float v);
   /// RGBA tint, each 0..1.
   std::vector<float> color{1, 1, 1, 1};
+  /// How a fill below 1 is cut: "horizontal" (from the left), "vertical" (from the bottom)
+  /// or "radial" (clockwise from the top); anything else reads as "horizontal".
+  std::string fillMethod = "horizontal";
 
  private:
   float fill_ = 1;

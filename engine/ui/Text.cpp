@@ -6,6 +6,7 @@ SKYWAY_COMPONENT(Text, Component) {
   t.field("text", &Text::text, "the shown text");
   t.field("fontSize", &Text::fontSize, "font size, points");
   t.field("color", &Text::color, "RGBA colour, 0..1 each");
+  t.field("alignment", &Text::alignment, "left, center or right across the rectangle");
 }
 
 }  // namespace engine

@@ -30,6 +30,8 @@ class SceneRenderer {
   /// Draws the frame at the given framebuffer size in pixels.
   void draw(engine::World& world, int width, int height);
   const DrawStats& stats() const { return stats_; }
+  /// Picture quality: 0 low (no shadows), 1 medium (coarse shadows), 2 high (default).
+  void setQuality(int level);
 
  private:
   struct Impl;

@@ -1,38 +1,414 @@
 #include "frontend/window/FrontEnd.h"
 
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <imgui/backends/imgui_impl_opengl3.h>
+#include <imgui/backends/imgui_impl_sdl.h>
+#include <imgui/imgui.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/ui/RectTransform.h"
+#include "frontend/draw/SceneRenderer.h"
+#include "frontend/sound/SoundSystem.h"
+#include "frontend/ui/UiRenderer.h"
+#include "frontend/ui/UiStyle.h"
+#include "frontend/window/FramePixels.h"
+#include "frontend/window/HelpScreen.h"
+#include "frontend/window/InputFeeder.h"
+#include "frontend/window/OffscreenContext.h"
+#include "frontend/window/SettingsScreen.h"
+#include "frontend/window/StoredSettings.h"
+
 namespace frontend {
 
 struct FrontEnd::Impl {
   engine::World& world;
   FrontEndOptions options;
+
+  SDL_Window* window = nullptr;
+  SDL_GLContext gl = nullptr;
+  bool sdlStarted = false;
+  std::unique_ptr<OffscreenContext> offscreen;
+  ImGuiContext* imgui = nullptr;
+  bool imguiSdl = false, imguiGl = false;
+
+  std::unique_ptr<SceneRenderer> scene = std::make_unique<SceneRenderer>();
+  std::unique_ptr<UiRenderer> ui = std::make_unique<UiRenderer>();
+  SoundSystem sound;
+  bool sceneReady = false, uiReady = false, soundReady = false;
+
+  InputFeeder input;
+  HelpScreen help;
+  SettingsScreen settings;
+  WindowChoice windowChoice;
+  bool closeRequested = false;
+  bool joined = false;
+
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point lastDraw = Clock::now();
+  double lastRealSeconds = 1.0 / 60;
+
+  Impl(engine::World& w, const FrontEndOptions& o) : world(w), options(o) {}
+  ~Impl();
+
+  bool startImGui(std::string* why);
+  void startLayers();
+  void followWindowSize();
+  void pollEvents();
+  bool handleShortcut(const SDL_Event& event);
+  void applyWindowChoice();
+  /// Size of what is drawn into, pixels; and of ImGui's display, window units.
+  void drawableSize(int& width, int& height) const;
+  void drawFrame();
 };
 
+FrontEnd::Impl::~Impl() {
+  if (window && !windowChoice.fullscreen) {
+    // A window the player dragged to a new size opens at that size next time.
+    SDL_GetWindowSize(window, &windowChoice.width, &windowChoice.height);
+    StoredSettings::setWindow(windowChoice);
+  }
+  if (window) SDL_GL_MakeCurrent(window, gl);
+  if (offscreen) offscreen->makeCurrent();
+  if (imgui) {
+    ImGui::SetCurrentContext(imgui);
+    // The renderers' GL objects and textures go while their context is still current.
+    scene.reset();
+    ui.reset();
+    if (imguiGl) ImGui_ImplOpenGL3_Shutdown();
+    if (imguiSdl) ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext(imgui);
+  }
+  offscreen.reset();
+  if (gl) SDL_GL_DeleteContext(gl);
+  if (window) SDL_DestroyWindow(window);
+  if (sdlStarted) SDL_Quit();
+}
+
+bool FrontEnd::Impl::startImGui(std::string* why) {
+  IMGUI_CHECKVERSION();
+  imgui = ImGui::CreateContext();
+  ImGui::SetCurrentContext(imgui);
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // nothing of ImGui's own is written beside the game
+  io.LogFilename = nullptr;
+  if (window) {
+    if (!ImGui_ImplSDL2_InitForOpenGL(window, gl)) {
+      if (why) *why = "cannot start the GUI on the window";
+      return false;
+    }
+    imguiSdl = true;
+  }
+  if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+    if (why) *why = "cannot start the GUI's OpenGL drawing";
+    return false;
+  }
+  imguiGl = true;
+  return true;
+}
+
+void FrontEnd::Impl::startLayers() {
+  std::string why;
+  sceneReady = scene->init(options.packagedDir, &why);
+  if (!sceneReady) engine::Log::error("no 3D view: " + why);
+  why.clear();
+  uiReady = ui->init(options.packagedDir, &why);
+  if (!uiReady) engine::Log::error("no game UI drawn: " + why);
+}
+
+void FrontEnd::Impl::drawableSize(int& width, int& height) const {
+  if (window) {
+    SDL_GL_GetDrawableSize(window, &width, &height);
+  } else {
+    width = offscreen->width();
+    height = offscreen->height();
+  }
+}
+
+void FrontEnd::Impl::followWindowSize() {
+  ScreenMapping mapping;
+  if (window)
+    SDL_GetWindowSize(window, &mapping.windowWidth, &mapping.windowHeight);
+  else
+    drawableSize(mapping.windowWidth, mapping.windowHeight);
+  input.setScreen(mapping);
+  engine::Screen::setSize(mapping.logicalWidth(), mapping.logicalHeight());
+}
+
+bool FrontEnd::Impl::handleShortcut(const SDL_Event& event) {
+  if (event.type != SDL_KEYDOWN || event.key.repeat) return false;
+  const SDL_Keycode key = event.key.keysym.sym;
+  const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+  if (key == SDLK_F1) {
+    help.toggle();
+  } else if (key == SDLK_F2) {
+    settings.toggle();
+  } else if (key == SDLK_F11 || (alt && key == SDLK_RETURN)) {
+    windowChoice.fullscreen = !windowChoice.fullscreen;
+    StoredSettings::setWindow(windowChoice);
+    applyWindowChoice();
+  } else if (key == SDLK_ESCAPE) {
+    // Esc closes what is open, else opens the settings; the game gets its key as well.
+    if (help.isOpen() || settings.isOpen()) {
+      help.setOpen(false);
+      settings.setOpen(false);
+    } else {
+      settings.setOpen(true);
+    }
+    return false;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void FrontEnd::Impl::pollEvents() {
+  input.beginBatch();
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    ImGui_ImplSDL2_ProcessEvent(&event);
+    switch (event.type) {
+      case SDL_QUIT:
+        closeRequested = true;
+        continue;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) followWindowSize();
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.releaseAll();
+        continue;
+      default:
+        break;
+    }
+    if (handleShortcut(event)) continue;
+    if (event.type == SDL_CONTROLLERBUTTONDOWN &&
+        event.cbutton.button == SDL_CONTROLLER_BUTTON_START)
+      settings.toggle();
+    input.handle(event);
+  }
+  // While a screen of ours is open, the mouse works that screen and not the game under it.
+  input.setPointerBlocked(help.isOpen() || settings.isOpen());
+}
+
+void FrontEnd::Impl::applyWindowChoice() {
+  if (!window) return;
+  SDL_SetWindowFullscreen(window, windowChoice.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (!windowChoice.fullscreen) {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    if (width != windowChoice.width || height != windowChoice.height) {
+      SDL_SetWindowSize(window, windowChoice.width, windowChoice.height);
+      SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+  }
+  if (SDL_GL_SetSwapInterval(windowChoice.vsync ? 1 : 0) != 0 && windowChoice.vsync)
+    engine::Log::info(std::string("the display cannot wait for vsync: ") + SDL_GetError());
+  followWindowSize();
+}
+
+void FrontEnd::Impl::drawFrame() {
+  int width = 0, height = 0;
+  drawableSize(width, height);
+  if (window)
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  else
+    offscreen->makeCurrent();
+  glViewport(0, 0, width, height);
+  glClearColor(0.35f, 0.55f, 0.85f, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  if (sceneReady) scene->draw(world, width, height);
+
+  ImGui::SetCurrentContext(imgui);
+  ImGuiIO& io = ImGui::GetIO();
+  const Clock::time_point now = Clock::now();
+  io.DeltaTime = static_cast<float>(
+      std::clamp(std::chrono::duration<double>(now - lastDraw).count(), 1e-4, 1.0 / 3));
+  lastDraw = now;
+  ImGui_ImplOpenGL3_NewFrame();
+  if (imguiSdl) {
+    ImGui_ImplSDL2_NewFrame();
+  } else {
+    io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
+    io.DisplayFramebufferScale = ImVec2(1, 1);
+  }
+  ImGui::NewFrame();
+  const float displayWidth = io.DisplaySize.x, displayHeight = io.DisplaySize.y;
+  if (uiReady) ui->draw(world, static_cast<int>(displayWidth), static_cast<int>(displayHeight));
+  if (window) {
+    const float scale = displayHeight > 0 ? displayHeight / 720.0f : 1.0f;
+    ImGuiStyle kept = ImGui::GetStyle();
+    UiStyle::applyTheme(scale);
+    help.draw(scale, input.controllerCount());
+    const SettingsScreen::Result asked = settings.draw(scale, windowChoice);
+    if (asked.windowChanged) applyWindowChoice();
+    if (asked.showHelp) {
+      settings.setOpen(false);
+      help.setOpen(true);
+    }
+    ImGui::GetStyle() = kept;
+  }
+  ImGui::Render();
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
 FrontEnd::FrontEnd(engine::World& world, const FrontEndOptions& options)
-    : impl_(std::make_unique<Impl>(Impl{world, options})) {}
-FrontEnd::~FrontEnd() = default;
+    : impl_(std::make_unique<Impl>(world, options)) {}
 
-std::unique_ptr<FrontEnd> FrontEnd::openWindow(engine::World&, const FrontEndOptions&,
+FrontEnd::~FrontEnd() {
+  if (impl_ && impl_->joined) impl_->world.removeSystem(this);
+}
+
+std::unique_ptr<FrontEnd> FrontEnd::openWindow(engine::World& world, const FrontEndOptions& options,
                                                std::string* why) {
-  if (why) *why = "no window front end in this build yet: run with --headless";
-  return nullptr;
+  auto fail = [&](const std::string& reason) {
+    if (why) *why = reason;
+    return std::unique_ptr<FrontEnd>();
+  };
+  std::unique_ptr<FrontEnd> self(new FrontEnd(world, options));
+  Impl& impl = *self->impl_;
+  // The game stops on Ctrl+C by its own handler, and the screen saver may still start
+  // while the player watches the menu.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // Without a desktop session SDL would fall back to drawing into nothing (its off-screen
+  // and dummy drivers): the game would run with no picture. A driver the player names
+  // through SDL_VIDEODRIVER (a Linux console's KMSDRM, say) is still honoured.
+  const char* chosenDriver = std::getenv("SDL_VIDEODRIVER");
+  const bool namedDriver = chosenDriver && *chosenDriver;
+  auto isSet = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+  };
+  if (!namedDriver && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY"))
+    return fail(
+        "cannot open a window (no display: neither DISPLAY nor WAYLAND_DISPLAY is set): run "
+        "with --headless, or start it from a desktop session");
+  // Only the desktop's own window systems are tried, so a display that cannot be reached
+  // ends in one line about it rather than the complaints of every other driver.
+  if (!namedDriver)
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, isSet("WAYLAND_DISPLAY") && isSet("DISPLAY") ? "wayland,x11"
+                                      : isSet("WAYLAND_DISPLAY")                   ? "wayland"
+                                                                                   : "x11");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+    const std::string error = SDL_GetError();
+    SDL_Quit();
+    return fail("cannot open a window (no display: " + error +
+                "): run with --headless, or start it from a desktop session");
+  }
+  impl.sdlStarted = true;
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!namedDriver && (driver == "offscreen" || driver == "dummy" || driver == "evdev"))
+    return fail(
+        "cannot open a window (no display could be reached): run with --headless, or "
+        "start it from a desktop session");
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+
+  impl.windowChoice.fullscreen = options.fullscreen;
+  impl.windowChoice.vsync = options.vsync;
+  impl.windowChoice.width =
+      std::clamp(options.width, StoredSettings::kMinWidth, StoredSettings::kMaxSize);
+  impl.windowChoice.height =
+      std::clamp(options.height, StoredSettings::kMinHeight, StoredSettings::kMaxSize);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (impl.windowChoice.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  impl.window = SDL_CreateWindow("Skyway Stunts", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 impl.windowChoice.width, impl.windowChoice.height, flags);
+  if (!impl.window)
+    return fail(std::string("cannot open a window (") + SDL_GetError() +
+                "): run with --headless, or check the display");
+  SDL_SetWindowMinimumSize(impl.window, StoredSettings::kMinWidth, StoredSettings::kMinHeight);
+  impl.gl = SDL_GL_CreateContext(impl.window);
+  if (!impl.gl)
+    return fail(std::string("this display has no OpenGL 3.3 (") + SDL_GetError() +
+                "): update the graphics driver (Mesa: libgl1-mesa-dri), or run with --headless");
+  if (epoxy_gl_version() < 33)
+    return fail(
+        "this display's OpenGL is older than 3.3: update the graphics driver (Mesa: "
+        "libgl1-mesa-dri), or run with --headless");
+  SDL_GL_MakeCurrent(impl.window, impl.gl);
+  if (!impl.startImGui(why)) return nullptr;
+  impl.applyWindowChoice();
+  impl.startLayers();
+
+  std::string soundWhy;
+  impl.soundReady = impl.sound.init(options.packagedDir, options.mute, &soundWhy);
+  if (!impl.soundReady && !options.mute) engine::Log::info("no sound: " + soundWhy);
+
+  world.addSystem(self.get());
+  impl.joined = true;
+  return self;
 }
 
-std::unique_ptr<FrontEnd> FrontEnd::openOffscreen(engine::World&, const FrontEndOptions&,
+std::unique_ptr<FrontEnd> FrontEnd::openOffscreen(engine::World& world,
+                                                  const FrontEndOptions& options,
                                                   std::string* why) {
-  if (why) *why = "no off-screen drawing in this build yet";
-  return nullptr;
+  std::unique_ptr<FrontEnd> self(new FrontEnd(world, options));
+  Impl& impl = *self->impl_;
+  std::string reason;
+  impl.offscreen = OffscreenContext::create(options.width, options.height, &reason);
+  if (!impl.offscreen) {
+    if (why) *why = "cannot draw off-screen: " + reason;
+    return nullptr;
+  }
+  if (!impl.startImGui(why)) return nullptr;
+  impl.followWindowSize();
+  impl.startLayers();
+  return self;
 }
 
-bool FrontEnd::screenshot(const std::filesystem::path&, std::string* why) {
-  if (why) *why = "not available yet";
-  return false;
+bool FrontEnd::screenshot(const std::filesystem::path& file, std::string* why) {
+  Impl& impl = *impl_;
+  if (impl.window) SDL_GL_MakeCurrent(impl.window, impl.gl);
+  impl.drawFrame();
+  int width = 0, height = 0;
+  impl.drawableSize(width, height);
+  std::vector<std::uint8_t> pixels;
+  if (impl.window) {
+    glFinish();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    pixels = readFramePixels(width, height);
+  } else {
+    pixels = impl.offscreen->readPixels();
+  }
+  return writePng(file, width, height, pixels, why);
 }
 
 bool FrontEnd::closeRequested() const {
-  return false;
+  return impl_->closeRequested;
 }
 
-void FrontEnd::beginFrame(double) {}
-void FrontEnd::present() {}
+int FrontEnd::frameRate() const {
+  if (impl_->options.frameCap > 0) return impl_->options.frameCap;
+  if (impl_->window) {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(impl_->window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+      return mode.refresh_rate;
+  }
+  return 60;
+}
+
+void FrontEnd::beginFrame(double realSeconds) {
+  impl_->lastRealSeconds = realSeconds;
+  if (impl_->window) impl_->pollEvents();
+}
+
+void FrontEnd::present() {
+  Impl& impl = *impl_;
+  if (!impl.window) return;
+  SDL_GL_MakeCurrent(impl.window, impl.gl);
+  impl.drawFrame();
+  SDL_GL_SwapWindow(impl.window);
+  if (impl.soundReady) impl.sound.update(impl.world, impl.lastRealSeconds);
+}
 
 }  // namespace frontend

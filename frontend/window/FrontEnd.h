@@ -20,10 +20,12 @@ class FrontEnd : public engine::WorldSystem {
  public:
   ~FrontEnd() override;
 
-  /// Opens the window; nullptr with a one-line reason that names the fix.
+  /// Opens the window and joins the world's frame; nullptr with a one-line reason that
+  /// names the fix.
   static std::unique_ptr<FrontEnd> openWindow(engine::World& world, const FrontEndOptions& options,
                                               std::string* why);
-  /// An off-screen context for headless screenshots; nullptr with a reason.
+  /// An off-screen context for headless screenshots (no window, no sound, not joined to the
+  /// frame: it draws only when asked); nullptr with a reason.
   static std::unique_ptr<FrontEnd> openOffscreen(engine::World& world,
                                                  const FrontEndOptions& options, std::string* why);
 
@@ -31,6 +33,9 @@ class FrontEnd : public engine::WorldSystem {
   bool screenshot(const std::filesystem::path& file, std::string* why);
   /// The window was closed.
   bool closeRequested() const;
+  /// Frames per second the real-time loop should keep to: the frame cap, or else the
+  /// display's refresh rate (60 when the display does not say).
+  int frameRate() const;
 
   void beginFrame(double realSeconds) override;
   void present() override;

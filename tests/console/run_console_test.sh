@@ -19,6 +19,8 @@
 #   % copy SRC DST     copy a folder, before the next run
 #   % write FILE TEXT  write TEXT and a newline to FILE
 #   % remove PATH      delete a file or folder
+#   % pictures W H FILE...  each FILE is a W x H PNG, not one flat colour, and shows
+#                      something different from the one before it (screenshots)
 # In arguments, script lines and '%' lines, {data} is a data folder made afresh for this file (kept
 # across its runs), {tmp} a fresh scratch folder, {packaged} the test packaged data,
 # {assets} the game's assets, {script} the run's script file and {x*N} N letters x (for
@@ -159,6 +161,11 @@ do_file_step() {
     write) local file=${rest%% *}; file=$(fill "$file"); mkdir -p "$(dirname "$file")"
            printf '%s\n' "$(fill "${rest#* }")" >"$file" ;;
     remove) rm -rf "$(fill "$rest")" ;;
+    pictures)
+      local answer
+      # shellcheck disable=SC2046
+      answer=$(python3 "$repo/tests/console/png_check.py" "$verb" $(fill "$rest")) ||
+        fail "% $verb $rest: $answer" ;;
     *) echo "bad step '% $verb' in $test_file"; exit 2 ;;
   esac
 }

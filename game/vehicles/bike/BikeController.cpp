@@ -1,6 +1,7 @@
 #include "game/vehicles/bike/BikeController.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -11,6 +12,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Gui.h"
 #include "engine/ui/RectTransform.h"
 #include "game/vehicles/bike/BikeGearbox.h"
 #include "game/vehicles/bike/HubLookup.h"
@@ -402,6 +404,17 @@ void BikeController::FrontSuspensionRestoration(int sprWeakness) {
   if (spring < static_cast<float>(normalFrontSuspSpring)) setSpring(front, spring + kSpringStep);
 }
 
+namespace {
+/// RGBA of the overlay's colour names.
+std::array<float, 4> overlayColour(const std::string& name) {
+  if (name == "white") return {1, 1, 1, 1};
+  if (name == "green") return {0, 1, 0, 1};
+  if (name == "grey") return {0.5f, 0.5f, 0.5f, 1};
+  if (name == "red") return {1, 0, 0, 1};
+  return {0, 0, 0, 1};
+}
+}  // namespace
+
 void BikeController::onGUI() {
   float w = static_cast<float>(engine::Screen::width());
   float h = static_cast<float>(engine::Screen::height());
@@ -442,6 +455,11 @@ void BikeController::onGUI() {
   for (size_t i = 0; i < l.size(); ++i) {
     overlayTexts[i] = l[i].text;
     overlayColours[i] = l[i].colour;
+    const std::array<float, 4> colour = overlayColour(l[i].colour);
+    if (l[i].box)
+      engine::Gui::box(l[i].x, l[i].y, l[i].width, l[i].height, l[i].text, l[i].fontSize, colour);
+    else
+      engine::Gui::label(l[i].x, l[i].y, l[i].width, l[i].height, l[i].text, l[i].fontSize, colour);
   }
   ++overlay_.passes;
 }

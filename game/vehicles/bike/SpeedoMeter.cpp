@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
+#include "engine/ui/Gui.h"
 #include "engine/ui/RectTransform.h"
 #include "game/vehicles/bike/BikeController.h"
 
@@ -100,6 +101,8 @@ void SpeedoMeter::onGUI() {
       {chrono.name, 0.7f * w, 0.7f * h, chrono.width / 1.5f, chrono.height / 1.5f, 0, 0, 0});
   drawn.push_back({arrow.name, qx, qy - arrow.height / 3, arrow.width / 1.5f, arrow.height / 1.5f,
                    rpmNeedleAngle, qx, qy});
+  for (const DashboardDraw& d : drawn)
+    engine::Gui::drawTexture(d.x, d.y, d.width, d.height, d.texture, d.angle, d.pivotX, d.pivotY);
 }
 
 SKYWAY_COMPONENT(SpeedoMeter, engine::Component) {

@@ -4,6 +4,7 @@
 
 #include "BikeControllerFixture.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Gui.h"
 #include "engine/ui/RectTransform.h"
 
 namespace bike_tests {
@@ -348,6 +349,17 @@ TEST_F(BikeControllerTest, TheOverlayShowsWholeSpeedsAndGearsFromOne) {
   EXPECT_EQ(bike().overlayTexts[1], "3");
   EXPECT_EQ(bike().overlayColours[3], "red");
   EXPECT_EQ(bike().overlayTexts[5], "2 - more power to accelerate");
+  // What a front end draws: the same texts, the help lines as boxes, red for the reverse.
+  // Every pass of this frame added its own; the last pass's are the last 13.
+  const auto& all = engine::Gui::items();
+  ASSERT_GE(all.size(), 13u);
+  const engine::GuiItem* items = &all[all.size() - 13];
+  EXPECT_EQ(items[1].kind, engine::GuiItem::Kind::Label);
+  EXPECT_EQ(items[1].text, "3");
+  EXPECT_FLOAT_EQ(items[0].x, 0.875f * 1000);
+  EXPECT_EQ(items[3].color, (std::array<float, 4>{1, 0, 0, 1}));
+  EXPECT_EQ(items[7].kind, engine::GuiItem::Kind::Box);
+  EXPECT_FLOAT_EQ(items[7].width, 320);
   engine::Screen::setSize(1280, 720);
 }
 

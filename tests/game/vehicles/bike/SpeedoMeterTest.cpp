@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "BikeControlsTestData.h"
+#include "engine/ui/Gui.h"
 #include "engine/ui/RectTransform.h"
 #include "game/vehicles/bike/BikeController.h"
 #include "game/vehicles/bike/SpeedoMeter.h"
@@ -92,4 +93,25 @@ TEST(DashboardWithoutBike, RestsAtZeroAndLogsInsteadOfFailingEveryStep) {
   EXPECT_EQ(meter->speedNeedleAngle, 0.0f);
   EXPECT_EQ(meter->rpmNeedleAngle, 0.0f);
   EXPECT_EQ(meter->drawn.size(), 4u);
+}
+
+TEST_F(Dashboard, TheGuiListGetsTheDialsAndTheirTurnedNeedles) {
+  bike().bikeSpeed = 105;
+  frames(1);
+  std::vector<GuiItem> textures;
+  for (const GuiItem& item : Gui::items())
+    if (item.kind == GuiItem::Kind::Texture) textures.push_back(item);
+  const auto& d = meter().drawn;
+  ASSERT_EQ(textures.size(), d.size());
+  for (size_t i = 0; i < d.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(textures[i].texture, d[i].texture);
+    EXPECT_FLOAT_EQ(textures[i].x, d[i].x);
+    EXPECT_FLOAT_EQ(textures[i].y, d[i].y);
+    EXPECT_FLOAT_EQ(textures[i].width, d[i].width);
+    EXPECT_FLOAT_EQ(textures[i].angle, d[i].angle);
+    EXPECT_FLOAT_EQ(textures[i].pivotX, d[i].pivotX);
+    EXPECT_FLOAT_EQ(textures[i].pivotY, d[i].pivotY);
+  }
+  EXPECT_FLOAT_EQ(textures[1].angle, -107.5f);
 }

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "frontend/draw/MeshData.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace frontend {
+
+/// The drawn shape of a track made of colliders: every solid box and mesh collider on the
+/// object and below it (except below objects that draw a mesh of their own), merged into
+/// one mesh in the object's own frame. Box tops are asphalt with the road's lines; sides
+/// and undersides take the object's colour.
+namespace collider_mesh {
+
+MeshData build(engine::GameObject& root);
+
+}  // namespace collider_mesh
+}  // namespace frontend

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+#include "frontend/draw/MeshData.h"
+
+namespace frontend {
+
+/// How a named mesh is surfaced by default.
+struct MeshLook {
+  /// Built-in texture name ("" plain colour).
+  std::string texture;
+  /// Texture laid by world position (large slabs) instead of the mesh's own UVs.
+  bool worldUv = false;
+  /// Metres one texture repeat covers when worldUv is set.
+  float uvMetres = 4;
+  /// 0 lit normally, 1 glows at full colour whatever the light.
+  float glow = 0;
+};
+
+/// The built-in meshes, made in code. Meshes drawn on an object with a box collider are
+/// made in the unit box (-0.5..0.5 on each axis) and stretched to the collider; the rest
+/// are made at their size in metres.
+namespace meshes {
+
+/// Fills `out` with the named mesh; false for a name we do not know.
+bool build(const std::string& name, MeshData& out);
+/// Car bodies and cabins ("car_body_sport", "car_cabin_hatch"...) and the wheel.
+bool buildCar(const std::string& name, MeshData& out);
+/// Motorbike parts and the rider.
+bool buildBike(const std::string& name, MeshData& out);
+/// Track props, hazards and pickups.
+bool buildProp(const std::string& name, MeshData& out);
+MeshLook lookOf(const std::string& name);
+/// Meshes whose shape is the object's own colliders (a level's road, ramps, curves, loops).
+bool isColliderShaped(const std::string& name);
+/// The eight car kinds, in the order of their names.
+const char* const* carKinds(int* count);
+
+}  // namespace meshes
+}  // namespace frontend

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace frontend {
+
+/// One picture as a GL texture, with the border that stays unstretched when it is drawn
+/// nine-sliced (0: stretched whole).
+struct UiPicture {
+  unsigned texture = 0;
+  int width = 0, height = 0;
+  /// Border in picture pixels.
+  int border = 0;
+};
+
+/// The UI's pictures as GL textures, made on first use: a name registered at run time
+/// (engine::Sprites) first, else a file under the packaged pictures folder ("ui/lock" is
+/// pictures/ui/lock.png), else a picture file given by its full path (a cached download).
+/// A name that finds nothing is remembered, so it costs one look per second at most.
+/// Needs a current GL context for lookups and for its destruction.
+class UiPictures {
+ public:
+  UiPictures();
+  ~UiPictures();
+  UiPictures(const UiPictures&) = delete;
+  UiPictures& operator=(const UiPictures&) = delete;
+
+  /// Where packaged pictures live, and reads their nine-slice borders (borders.json).
+  void setFolder(const std::filesystem::path& folder);
+  /// The picture of a sprite name, or nullptr when there is none.
+  const UiPicture* find(const std::string& name);
+  /// Textures made so far.
+  size_t size() const;
+
+ private:
+  struct Entry;
+  std::map<std::string, std::unique_ptr<Entry>> entries_;
+  std::map<std::string, int> borders_;
+  std::filesystem::path folder_;
+};
+
+}  // namespace frontend

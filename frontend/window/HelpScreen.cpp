@@ -1,0 +1,73 @@
+#include "frontend/window/HelpScreen.h"
+
+#include <imgui/imgui.h>
+
+#include <string>
+
+#include "frontend/ui/UiStyle.h"
+#include "frontend/window/KeyMapping.h"
+
+namespace frontend {
+
+void HelpScreen::draw(float scale, int controllers) {
+  const ImGuiIO& io = ImGui::GetIO();
+  const ImGuiWindowFlags bare = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
+                                ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove |
+                                ImGuiWindowFlags_NoFocusOnAppearing;
+  // The "?" button sits in the bottom-left corner, clear of the game's own buttons.
+  const float button = 44 * scale;
+  ImGui::SetNextWindowPos(ImVec2(8 * scale, io.DisplaySize.y - button - 8 * scale));
+  ImGui::SetNextWindowSize(ImVec2(button + 4, button + 4));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+  if (ImGui::Begin("##help-button", nullptr, bare)) {
+    if (UiStyle::gameButton("?##help", ImVec2(button, button), UiStyle::kBlue)) toggle();
+  }
+  ImGui::End();
+  ImGui::PopStyleVar();
+  if (!open_) return;
+
+  const ImVec2 size(std::min(io.DisplaySize.x - 40 * scale, 980 * scale),
+                    std::min(io.DisplaySize.y - 40 * scale, 600 * scale));
+  ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x / 2, io.DisplaySize.y / 2), ImGuiCond_Always,
+                          ImVec2(0.5f, 0.5f));
+  ImGui::SetNextWindowSize(size);
+  bool open = true;
+  if (ImGui::Begin("Controls", &open,
+                   ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
+                       ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove)) {
+    ImGui::TextColored(ImGui::ColorConvertU32ToFloat4(UiStyle::kGold), "How to play");
+    ImGui::TextWrapped(
+        "Drive from the start to the finish without falling off. Press the on-screen "
+        "buttons with the mouse, or use the keys and the game controller below.");
+    ImGui::TextDisabled(controllers == 0   ? "No game controller plugged in."
+                        : controllers == 1 ? "One game controller plugged in."
+                                           : "Several game controllers plugged in.");
+    ImGui::Spacing();
+    if (ImGui::BeginTable("controls", 4,
+                          ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersInnerH |
+                              ImGuiTableFlags_ScrollY | ImGuiTableFlags_SizingStretchProp,
+                          ImVec2(0, -(52 * scale)))) {
+      ImGui::TableSetupScrollFreeze(0, 1);
+      ImGui::TableSetupColumn("Action", ImGuiTableColumnFlags_WidthStretch, 2.2f);
+      ImGui::TableSetupColumn("Keyboard", ImGuiTableColumnFlags_WidthStretch, 1.4f);
+      ImGui::TableSetupColumn("Mouse", ImGuiTableColumnFlags_WidthStretch, 1.1f);
+      ImGui::TableSetupColumn("Controller", ImGuiTableColumnFlags_WidthStretch, 1.6f);
+      ImGui::TableHeadersRow();
+      for (const ControlBinding& binding : controlBindings()) {
+        ImGui::TableNextRow();
+        const std::string* cells[] = {&binding.action, &binding.keyboard, &binding.mouse,
+                                      &binding.controller};
+        for (int column = 0; column < 4; ++column) {
+          ImGui::TableSetColumnIndex(column);
+          ImGui::TextUnformatted(cells[column]->empty() ? "-" : cells[column]->c_str());
+        }
+      }
+      ImGui::EndTable();
+    }
+    if (UiStyle::gameButton("CLOSE##help", ImVec2(180 * scale, 42 * scale))) open = false;
+  }
+  ImGui::End();
+  if (!open) open_ = false;
+}
+
+}  // namespace frontend

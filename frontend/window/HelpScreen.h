@@ -1,0 +1,21 @@
+#pragma once
+
+namespace frontend {
+
+/// The controls, listed for keyboard, mouse and game controller, over the game (F1 or the
+/// "?" button in the corner).
+class HelpScreen {
+ public:
+  bool isOpen() const { return open_; }
+  void setOpen(bool open) { open_ = open; }
+  void toggle() { open_ = !open_; }
+
+  /// Draws the "?" corner button and, when open, the controls panel. `scale` is window
+  /// pixels per logical unit; `controllers` the game controllers plugged in.
+  void draw(float scale, int controllers);
+
+ private:
+  bool open_ = false;
+};
+
+}  // namespace frontend

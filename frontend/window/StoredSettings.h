@@ -1,0 +1,32 @@
+#pragma once
+
+namespace frontend {
+
+/// How the window should be: full screen or a size, and waiting for the display.
+struct WindowChoice {
+  bool fullscreen = false;
+  bool vsync = true;
+  /// Window size in pixels when not full screen.
+  int width = 1280, height = 720;
+  bool operator==(const WindowChoice&) const = default;
+};
+
+/// The front end's settings in the store, read back checked: a value out of range (a hand
+/// edited or damaged store) reads as the nearest sane one, a key never written as its
+/// default.
+class StoredSettings {
+ public:
+  /// Master volume 0..1.
+  static float volume();
+  static void setVolume(float volume);
+  /// Drawing quality 0 (low) .. 2 (high).
+  static int quality();
+  static void setQuality(int quality);
+  static WindowChoice window();
+  static void setWindow(const WindowChoice& window);
+
+  /// Window sizes allowed, pixels.
+  static constexpr int kMinWidth = 640, kMinHeight = 360, kMaxSize = 8192;
+};
+
+}  // namespace frontend

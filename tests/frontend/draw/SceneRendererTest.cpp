@@ -1,0 +1,153 @@
+// Drawing small scenes off screen: something is drawn, each sky looks its own way, a road
+// of many pieces and many like props cost no more draw calls than one, and a scene without
+// a camera or with a mesh we do not know still draws.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/RenderSettings.h"
+#include "engine/core/World.h"
+#include "frontend/draw/SceneRenderer.h"
+#include "frontend/window/OffscreenContext.h"
+
+namespace {
+
+constexpr int kWidth = 160, kHeight = 90;
+
+struct Colour {
+  double r = 0, g = 0, b = 0;
+};
+
+class SceneDrawing : public ::testing::Test {
+ public:
+  void SetUp() override {
+    engine::Log::setEchoToStandardError(false);
+    std::string why;
+    context = frontend::OffscreenContext::create(kWidth, kHeight, &why);
+    if (!context) GTEST_SKIP() << "no off-screen OpenGL context: " << why;
+    ASSERT_TRUE(renderer.init(SKYWAY_ASSETS, &why)) << why;
+  }
+  void TearDown() override { engine::RenderSettings::setSkybox("sky_day"); }
+
+  /// Loads the objects (a camera at the origin looking along +Z comes first) and draws.
+  std::vector<std::uint8_t> draw(const std::string& objects, const std::string& sky = "sky_day",
+                                 bool camera = true) {
+    std::string text = std::string("{\"objects\": [") +
+                       (camera ? R"({"name": "Eye", "tag": "MainCamera", "position": [0, 2, -12],
+                                     "components": [{"type": "Camera", "fieldOfView": 60}]})"
+                               : R"({"name": "Nothing"})") +
+                       (objects.empty() ? "" : ", " + objects) + "]}";
+    std::string why;
+    EXPECT_TRUE(world.loadSceneFromJson(nlohmann::json::parse(text), "Tiny", &why)) << why;
+    engine::RenderSettings::setSkybox(sky);
+    renderer.draw(world, kWidth, kHeight);
+    return context->readPixels();
+  }
+
+  static Colour average(const std::vector<std::uint8_t>& pixels, int fromRow, int toRow) {
+    Colour sum;
+    int count = 0;
+    for (int y = fromRow; y < toRow; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const std::uint8_t* p = &pixels[(static_cast<size_t>(y) * kWidth + x) * 4];
+        sum.r += p[0], sum.g += p[1], sum.b += p[2];
+        ++count;
+      }
+    return {sum.r / count, sum.g / count, sum.b / count};
+  }
+  static const std::uint8_t* pixel(const std::vector<std::uint8_t>& pixels, int x, int y) {
+    return &pixels[(static_cast<size_t>(y) * kWidth + x) * 4];
+  }
+
+  std::unique_ptr<frontend::OffscreenContext> context;
+  frontend::SceneRenderer renderer;
+  engine::World world;
+};
+
+std::string crates(int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) {
+    if (i) out += ",";
+    out += R"({"name": "Crate", "position": [)" + std::to_string(-4 + (i % 8)) + ", " +
+           std::to_string(i / 8) + R"(, 4], "components": [{"type": "MeshRenderer",
+              "mesh": "crate_piece", "color": [0.7, 0.5, 0.25, 1]}]})";
+  }
+  return out;
+}
+
+std::string roadOf(int pieces) {
+  std::string children;
+  for (int i = 0; i < pieces; ++i) {
+    if (i) children += ",";
+    children += R"({"name": "P", "static": true, "position": [0, -1, )" +
+                std::to_string(i * 4 - 8) +
+                R"(], "components": [{"type": "BoxCollider", "size": [12, 1, 4]}]})";
+  }
+  return R"({"name": "Road", "components": [{"type": "MeshRenderer", "mesh": "road_pieces",
+             "color": [0.85, 0.55, 0.2, 1]}], "children": [)" +
+         children + "]}";
+}
+
+TEST_F(SceneDrawing, DrawsTheObjectsInFrontOfTheCamera) {
+  std::vector<std::uint8_t> sky = draw("");
+  std::vector<std::uint8_t> scene = draw(crates(1) + "," + roadOf(10));
+  EXPECT_GT(renderer.stats().drawCalls, 2);
+  EXPECT_GT(renderer.stats().triangles, 12 + 10 * 12 - 1);
+  // The crate sits in the middle of the picture, the road fills the lower part: both
+  // differ from the sky alone.
+  const std::uint8_t* middleSky = pixel(sky, kWidth / 2 + 2, kHeight / 2 + 6);
+  const std::uint8_t* middle = pixel(scene, kWidth / 2 + 2, kHeight / 2 + 6);
+  EXPECT_GT(std::abs(middle[0] - middleSky[0]) + std::abs(middle[2] - middleSky[2]), 60);
+  Colour lowSky = average(sky, kHeight - 10, kHeight), low = average(scene, kHeight - 10, kHeight);
+  EXPECT_GT(std::abs(low.b - lowSky.b) + std::abs(low.r - lowSky.r), 60);
+}
+
+TEST_F(SceneDrawing, EachSkyLooksItsOwnWay) {
+  Colour day = average(draw("", "sky_day"), 0, kHeight / 3);
+  Colour dusk = average(draw("", "sky_dusk"), kHeight / 3, kHeight / 2);
+  Colour duskHigh = average(draw("", "sky_dusk"), 0, kHeight / 3);
+  Colour space = average(draw("", "sky_space"), 0, kHeight / 2);
+  EXPECT_GT(day.b, day.r + 40) << "a day sky is blue";
+  EXPECT_GT(dusk.r, dusk.b) << "a dusk sky glows red toward the horizon";
+  EXPECT_GT(dusk.r, duskHigh.r + 20) << "and darkens above";
+  EXPECT_LT(space.r + space.g + space.b, 90) << "space is dark";
+  EXPECT_GT(day.r + day.g + day.b, 3 * (space.r + space.g + space.b));
+}
+
+TEST_F(SceneDrawing, ManyRoadPiecesAndManyCratesCostNoMoreDrawCalls) {
+  draw(crates(1) + "," + roadOf(1));
+  frontend::DrawStats few = renderer.stats();
+  draw(crates(40) + "," + roadOf(30));
+  frontend::DrawStats many = renderer.stats();
+  EXPECT_EQ(many.drawCalls, few.drawCalls);
+  EXPECT_GT(many.triangles, few.triangles + 29 * 12);
+}
+
+TEST_F(SceneDrawing, WithoutACameraOnlyTheBackgroundIsCleared) {
+  std::vector<std::uint8_t> pixels = draw(crates(3), "sky_day", false);
+  EXPECT_EQ(renderer.stats().drawCalls, 0);
+  const std::uint8_t* a = pixel(pixels, 0, 0);
+  const std::uint8_t* b = pixel(pixels, kWidth - 1, kHeight - 1);
+  EXPECT_EQ(std::vector<int>(a, a + 4), std::vector<int>(b, b + 4));
+}
+
+TEST_F(SceneDrawing, AnUnknownMeshDrawsABoxAndIsReportedOnce) {
+  engine::Log::takeRecent();
+  std::string thing = R"({"name": "Thing", "position": [0, 2, 0],
+     "components": [{"type": "MeshRenderer", "mesh": "teapot", "color": [1, 0, 1, 1]}]})";
+  std::vector<std::uint8_t> sky = draw("");
+  std::vector<std::uint8_t> pixels = draw(thing);
+  draw(thing);
+  int mentions = 0;
+  for (const std::string& line : engine::Log::takeRecent())
+    if (line.find("teapot") != std::string::npos) ++mentions;
+  EXPECT_EQ(mentions, 1);
+  const std::uint8_t* p = pixel(pixels, kWidth / 2, kHeight / 2);
+  const std::uint8_t* s = pixel(sky, kWidth / 2, kHeight / 2);
+  EXPECT_GT(std::abs(p[1] - s[1]), 40) << "the magenta box covers the middle";
+}
+
+}  // namespace
