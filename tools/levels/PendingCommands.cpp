@@ -14,12 +14,6 @@ int notYet(const char* command) {
 }
 }  // namespace
 
-__attribute__((weak)) int runBuild(Args) {
-  return notYet("build");
-}
-__attribute__((weak)) int runCheck(Args) {
-  return notYet("check");
-}
 __attribute__((weak)) int runDraw(Args) {
   return notYet("draw");
 }
