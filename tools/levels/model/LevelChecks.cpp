@@ -27,6 +27,29 @@ int lineOf(const LevelDescription& level, int piece) {
   return piece >= 0 && piece < static_cast<int>(level.pieces.size()) ? level.pieces[piece].line : 0;
 }
 
+constexpr double kCrossingClearance = 8;  // height between crossing roads, m
+
+/// Whether two slabs' road areas overlap in plan (their centre lines, widened by half their
+/// widths), and how far apart in height they are there.
+bool crossingHeight(const Slab& a, const Slab& b, double* apart) {
+  // Sample both centre lines; slabs are at most a few tens of metres long.
+  bool found = false;
+  double best = std::numeric_limits<double>::infinity();
+  for (int i = 0; i <= 8; ++i) {
+    Vec3 p = a.a + (a.b - a.a) * (i / 8.0);
+    for (int j = 0; j <= 8; ++j) {
+      Vec3 q = b.a + (b.b - b.a) * (j / 8.0);
+      double reach = (a.width + b.width) / 2 + 2.0;
+      if (std::hypot(p.x - q.x, p.z - q.z) < reach * 0.5 + 3) {
+        found = true;
+        best = std::min(best, std::fabs(p.y - q.y));
+      }
+    }
+  }
+  if (found) *apart = best;
+  return found;
+}
+
 /// The road sample nearest to a point in plan, with its plan distance.
 const Sample* nearestRoad(const TrackLayout& track, Vec3 p, double* distance) {
   const Sample* best = nullptr;
@@ -100,6 +123,28 @@ std::vector<Problem> checkTrack(const LevelTarget& target, const LevelDescriptio
       out.push_back(
           {lineOf(level, s.piece), format("the road is too steep (slope %.2f, at most %.2f)",
                                           std::fabs(d.y) / d.planLength(), kMaxSlope)});
+  }
+  // The road never runs through itself: where two slabs cross in plan, one passes well
+  // above the other.
+  std::vector<double> along(track.slabs.size() + 1, 0);
+  for (std::size_t i = 0; i < track.slabs.size(); ++i)
+    along[i + 1] = along[i] + (track.slabs[i].b - track.slabs[i].a).length();
+  std::vector<bool> reported(level.pieces.size() + 1, false);
+  for (std::size_t i = 0; i < track.slabs.size(); ++i) {
+    for (std::size_t j = i + 1; j < track.slabs.size(); ++j) {
+      if (along[j] - along[i + 1] < 40) continue;  // neighbours along the road
+      std::size_t piece = static_cast<std::size_t>(std::max(track.slabs[j].piece, 0));
+      if (piece < reported.size() && reported[piece]) continue;
+      double hit = 0;
+      if (!crossingHeight(track.slabs[i], track.slabs[j], &hit)) continue;
+      if (hit < kCrossingClearance) {
+        out.push_back({lineOf(level, track.slabs[j].piece),
+                       format("the road runs into its own earlier stretch (%.1f m apart in "
+                              "height)",
+                              hit)});
+        if (piece < reported.size()) reported[piece] = true;
+      }
+    }
   }
   // Gaps: jumpable, and a fail volume under each.
   for (const Gap& g : track.gaps) {

@@ -181,21 +181,21 @@ void placeItems(const LevelDescription& level, TrackLayout& t) {
     std::size_t end = begin;
     while (end + 1 < s.size() && s[end + 1].piece == pi) ++end;
     for (const Placement& p : level.pieces[pi].placements) {
-      std::vector<std::pair<double, double>> spots{{p.at, 0}};
-      if (p.what == "stunt") spots.push_back({p.at + p.length, 0});
-      for (auto [at, unused] : spots) {
-        (void)unused;
+      // A stunt zone's end may lie on a later piece: the zone runs on along the road.
+      std::vector<std::pair<double, std::size_t>> spots{{p.at, end}};
+      if (p.what == "stunt") spots.push_back({p.at + p.length, s.size() - 1});
+      for (auto [at, last] : spots) {
         double target = s[begin].s + at;
         std::size_t k = begin;
-        while (k < end && s[k + 1].s < target) ++k;
+        while (k < last && s[k + 1].s < target) ++k;
         const Sample& a = s[k];
-        const Sample& b = s[std::min(k + 1, end)];
+        const Sample& b = s[std::min(k + 1, last)];
         double u = b.s > a.s ? std::clamp((target - a.s) / (b.s - a.s), 0.0, 1.0) : 0;
         PlacedItem item;
         item.spec = p;
-        item.pastEnd = target > s[end].s + 0.01;
+        item.pastEnd = target > s[last].s + 0.01;
         Vec3 road = a.p + (b.p - a.p) * u;
-        if (item.pastEnd) road = s[end].p + forwardOf(s[end].yaw) * (target - s[end].s);
+        if (item.pastEnd) road = s[last].p + forwardOf(s[last].yaw) * (target - s[last].s);
         item.roadPoint = road;
         item.yaw = b.yaw;
         item.width = b.width;
