@@ -108,11 +108,15 @@ def endpoint():
           "TTimeText": "Canvas/PointsPanel/Dialog/TTimeText",
           "cashEarned": "Canvas/PointsPanel/Dialog/cashEarned",
           "winsound": "Endpoint/WinSound"}
+    times = "Canvas/CompletePanel/Dialog/"
+    clock = {"type": "FinishClock", "drivingControls": "Canvas/rcpanel",
+             "timeText": times + "TimeText", "parText": times + "ParText",
+             "bestText": times + "BestText", "newBest": times + "NewBest"}
     # The volume reaches below the Endpoint's own position, so a car at the row's finish
     # position is inside it whatever the road's height there.
     return obj("Endpoint", [{"type": "BoxCollider", "size": [18, 9, 4], "center": [0, 3, 0],
                              "isTrigger": True},
-                            {"type": "Animator", "controller": "finish"}, dp], fx,
+                            {"type": "Animator", "controller": "finish"}, dp, clock], fx,
                position=[x, y, z], rotation=[0, scene_refs.DEFAULT_FINISH_YAW, 0])
 
 
