@@ -14,9 +14,11 @@
 #include "game/outcomes/DeathModeScript.h"
 #include "game/outcomes/DestinationPoint.h"
 #include "game/outcomes/FailLinks.h"
+#include "game/outcomes/FinishClock.h"
 #include "game/outcomes/GCFailScript.h"
 #include "game/outcomes/GCFailScript1.h"
 #include "game/outcomes/GCnewone.h"
+#include "game/outcomes/ParTime.h"
 #include "game/outcomes/Pplayer.h"
 #include "game/outcomes/boxdetector.h"
 #include "game/scenery/FanRotaion.h"
@@ -59,6 +61,7 @@ void registerTypes() {
   CountDown::staticType();
   DeathModeScript::staticType();
   DestinationPoint::staticType();
+  FinishClock::staticType();
   FailLinks::staticType();
   FanRotaion::staticType();
   GamePlayHandler::staticType();
@@ -74,6 +77,7 @@ void registerTypes() {
   mobileControls::staticType();
   nos::staticType();
   player_Car::staticType();
+  ParTime::staticType();
   Pplayer::staticType();
   RoatateOuter::staticType();
   rotataion::staticType();

@@ -1,18 +1,15 @@
 #!/usr/bin/env python3
-"""Writes the gameplay scene "Stunt_GamePlay" and its 67 level objects.
+"""Writes the gameplay scene "Stunt_GamePlay".
 
-    python3 tools/make_gameplay_scene.py          # write assets/scenes and assets/levels
-    python3 tools/make_gameplay_scene.py --check  # exit 1 when the files are stale
+    python3 tools/make_gameplay_scene.py          # write assets/scenes/Stunt_GamePlay.json
+    python3 tools/make_gameplay_scene.py --check  # exit 1 when the file is stale
 
-The level rows (finish, boundary, sky) are read from the gameplay controller's tables in
-game/flow; each level object's road runs from the showroom to its row's finish (or to the
-scene's own finish where the row keeps it) and stays clear above the fail volume that is
-active for it. Every level object is its own file under assets/levels/, which the scene
-includes by reference.
+Every level object is its own file under assets/levels/, which the scene includes by
+reference; those files are written by the level tool (skyway-levels build) from the
+descriptions in assets/levels/src/.
 """
 
 import json
-import math
 import pathlib
 import sys
 
@@ -21,7 +18,6 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent / "gameplay"))
 import cars  # noqa: E402
 import levels  # noqa: E402
 import scene_refs  # noqa: E402
-import tables  # noqa: E402
 import promo  # noqa: E402
 import ui  # noqa: E402
 from levels import obj  # noqa: E402
@@ -31,29 +27,8 @@ ASSETS = ROOT / "assets"
 COUNTS = [25, 20, 6, 4, 12]
 
 
-def level_for(mode, entry):
-    """The level object of a list entry, laid out for the row that switches it on."""
-    rows = tables.rows(mode)
-    row = next((r for i, r in enumerate(rows) if r["entry"] == entry and i == entry), None)
-    if row is None:  # an entry no row switches on still gets a track of its own
-        row = {"finish": None, "yaw": 0.0, "boundary": None}
-    finish = row["finish"] or scene_refs.DEFAULT_FINISH
-    yaw = row["yaw"] if row["finish"] else scene_refs.DEFAULT_FINISH_YAW
-    boundary = row["boundary"] or scene_refs.DEFAULT_BOUNDARY
-    floor = boundary[1] + scene_refs.BOUNDARY_SIZE[1] / 2
-    width = 10.0 if mode == 1 else 12.0
-    # A big drop over a short way gets a longer, more winding road, so it stays drivable.
-    reach = math.hypot(finish[0] - levels.track.START[0], finish[2] - levels.track.START[2])
-    steep = abs(finish[1]) / max(reach, 1.0) > 0.1
-    level = levels.Level(mode, entry, finish, yaw, floor, seed=1000 * mode + entry,
-                         width=width, bends=(4 if steep else 2) + entry % 2,
-                         wiggle=0.3 if steep else 0.18)
-    levels.lay_out(level)
-    return level
-
-
 def all_levels():
-    return [level_for(m, e) for m in range(5) for e in range(COUNTS[m])]
+    return [levels.LevelRef(m, e) for m in range(5) for e in range(COUNTS[m])]
 
 
 SKIES = ["sky_day", "sky_space", "sky_dusk"]  # entry 1 for Galaxy, entry 2 for dusk rows
@@ -134,11 +109,15 @@ def endpoint():
           "TTimeText": "Canvas/PointsPanel/Dialog/TTimeText",
           "cashEarned": "Canvas/PointsPanel/Dialog/cashEarned",
           "winsound": "Endpoint/WinSound"}
+    times = "Canvas/CompletePanel/Dialog/"
+    clock = {"type": "FinishClock", "drivingControls": "Canvas/rcpanel",
+             "timeText": times + "TimeText", "parText": times + "ParText",
+             "bestText": times + "BestText", "newBest": times + "NewBest"}
     # The volume reaches below the Endpoint's own position, so a car at the row's finish
     # position is inside it whatever the road's height there.
     return obj("Endpoint", [{"type": "BoxCollider", "size": [18, 9, 4], "center": [0, 3, 0],
                              "isTrigger": True},
-                            {"type": "Animator", "controller": "finish"}, dp], fx,
+                            {"type": "Animator", "controller": "finish"}, dp, clock], fx,
                position=[x, y, z], rotation=[0, scene_refs.DEFAULT_FINISH_YAW, 0])
 
 
@@ -193,21 +172,12 @@ def dump(document):
 
 
 def outputs():
-    files = {}
-    problems = []
-    every = all_levels()
-    files["scenes/Stunt_GamePlay.json"] = dump(gameplay_scene(every))
-    for level in every:
-        files[f"levels/{level.name()}.json"] = dump(level.document())
-        problems += [f"{level.name()}: {p}" for p in level.problems()]
-    return files, problems
+    return {"scenes/Stunt_GamePlay.json": dump(gameplay_scene(all_levels()))}
 
 
 def main():
     check = "--check" in sys.argv[1:]
-    files, problems = outputs()
-    for p in problems:
-        print("problem:", p)
+    files = outputs()
     stale = []
     for rel, text in files.items():
         path = ASSETS / rel
@@ -219,7 +189,7 @@ def main():
             path.write_text(text)
     if stale:
         print("stale (run tools/make_gameplay_scene.py):", " ".join(stale))
-    return 1 if problems or stale else 0
+    return 1 if stale else 0
 
 
 if __name__ == "__main__":

@@ -22,6 +22,13 @@ constexpr float kGasGain = 0.4f, kBrakeGain = 0.25f;
 // Going this much too fast before braking, m/s.
 constexpr float kBrakeSlack = 1.5f;
 
+// A car ahead counts as in the lane within this distance of the line straight ahead, m.
+constexpr float kLaneHalfWidth = 2.2f;
+// Cars beside within this distance are passed with the pass offset, m.
+constexpr float kBesideHalfWidth = 5.0f;
+// Gap kept to the car ahead at its speed, m; each metre more allows this much more, 1/s.
+constexpr float kFollowGap = 7.0f, kCloseRate = 0.6f;
+
 bool finite(Vector3 v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -29,6 +36,8 @@ bool finite(Vector3 v) {
 
 void CarAIDriver::onEnable() {
   located_ = false;
+  trafficFound_ = false;
+  traffic_.clear();
   stuckTimer_ = recoverTimer_ = offTimer_ = sinceBest_ = 0;
 }
 
@@ -129,6 +138,32 @@ bool CarAIDriver::isLost(Vector3 pos) const {
   return off || fallen || onRoof;
 }
 
+float CarAIDriver::trafficLimit(Vector3 pos, float& sideways) {
+  sideways = 0;
+  if (followDistance <= 0) return INFINITY;
+  float limit = INFINITY;
+  auto* own = getComponent<CarController>();
+  if (!trafficFound_) {
+    for (Component* c : gameObject().world().findComponents(CarController::staticType()))
+      if (c != own) traffic_.push_back(Ref<CarController>::fromRaw(static_cast<CarController*>(c)));
+    trafficFound_ = true;
+  }
+  for (const Ref<CarController>& ref : traffic_) {
+    CarController* c = ref.get();
+    if (!c || !c->isActiveAndEnabled()) continue;
+    Vector3 rel = transform().inverseTransformDirection(c->transform().position() - pos);
+    if (rel.z > followDistance || rel.z < -kFollowGap || std::fabs(rel.y) > 4 ||
+        std::fabs(rel.x) > kBesideHalfWidth)
+      continue;
+    // Pull out to the other side of a car ahead or beside, to pass it.
+    if (passOffset > 0) sideways = rel.x > 0 ? -passOffset : passOffset;
+    if (rel.z <= 0 || std::fabs(rel.x) > kLaneHalfWidth) continue;
+    float ahead = std::max(c->forwardSpeed(), 0.0f);
+    limit = std::min(limit, std::max(0.0f, ahead + (rel.z - kFollowGap) * kCloseRate));
+  }
+  return limit;
+}
+
 CarInput CarAIDriver::recoverOrDrive(CarInput in, float speed, float dt) {
   if (recoverTimer_ > 0) {
     // Back out with the wheels turned the other way, which swings the nose toward the route.
@@ -176,14 +211,22 @@ void CarAIDriver::fixedUpdate() {
 
   float speed = car->forwardSpeed();
   float ahead = lookAhead + lookAheadTime * std::max(speed, 0.0f);
+  float sideways = 0;
+  float traffic = trafficLimit(pos, sideways);
   Vector3 aim = path.pointAt(spot_.along + ahead);
+  if (sideways != 0) {
+    Vector3 along = path.pointAt(spot_.along + ahead + 1) - aim;
+    Vector3 right = Vector3::cross(Vector3::up(), along);
+    right.y = 0;
+    if (right.sqrMagnitude() > 1e-6f) aim = aim + right.normalized() * sideways;
+  }
   Vector3 local = transform().inverseTransformDirection(aim - pos);
   float angle = std::atan2(local.x, local.z) * mathf::kRadToDeg;
   float limit = std::max(car->steerLimit(), 1.0f);
 
   CarInput in;
   in.steer = angle / limit;
-  float target = targetSpeed(path, *r, speed);
+  float target = std::min(targetSpeed(path, *r, speed), traffic);
   float error = target - speed;
   in.throttle = error * kGasGain;
   in.brake = error < -kBrakeSlack ? -error * kBrakeGain : 0;
@@ -229,6 +272,8 @@ SKYWAY_COMPONENT(CarAIDriver, engine::Component) {
   t.field("offRouteDistance", &CarAIDriver::offRouteDistance, "off-route distance, m");
   t.field("fallDistance", &CarAIDriver::fallDistance, "fallen below the route, m");
   t.field("resetHeight", &CarAIDriver::resetHeight, "reset height above the waypoint, m");
+  t.field("followDistance", &CarAIDriver::followDistance, "keeps behind cars this close, m");
+  t.field("passOffset", &CarAIDriver::passOffset, "pulls out this far to pass, m");
   t.field("autopilot", &CarAIDriver::autopilot, "driving the player's car for the console");
   t.field("laps", &CarAIDriver::laps, "full laps driven");
   t.field("segment", &CarAIDriver::segment, "route segment the car is on");

@@ -49,6 +49,10 @@ class CarAIDriver : public engine::Component {
   float fallDistance = 6;
   /// Height above the waypoint a reset car is put at, m.
   float resetHeight = 1;
+  /// Keeps behind a car this close ahead in its lane instead of running into it, m (0: off).
+  float followDistance = 0;
+  /// How far it pulls out beside the line to pass a car it follows, m (0: never passes).
+  float passOffset = 0;
   /// Set by the console's autopilot on the player's car.
   bool autopilot = false;
 
@@ -77,7 +81,12 @@ class CarAIDriver : public engine::Component {
   void planCorners(const RoutePath& path, CarRoute& r);
   CarInput recoverOrDrive(CarInput in, float speed, float dt);
   bool isLost(Vector3 pos) const;
+  float trafficLimit(Vector3 pos, float& sideways);
   RouteSpot spot_;
+  // The scene's other cars, looked up once when the driver is enabled rather than every
+  // step: a scene holds many objects, and its cars are all there from its load.
+  std::vector<Ref<CarController>> traffic_;
+  bool trafficFound_ = false;
   // Squared speed (m/s) each waypoint allows, worked out once per route and grip.
   std::vector<float> cornerSq_;
   const CarRoute* plannedFor_ = nullptr;

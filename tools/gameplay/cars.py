@@ -51,6 +51,11 @@ SHAPES = {
 }
 
 SHOWROOM_SPOT = (0.0, 0.7, 0.0)
+# The computer driver's own top speed (km/h) and trusted grip (m/s squared), as the
+# autopilot drives the player's car.
+AUTOPILOT = {"maxSpeed": 150, "cornerGrip": 6}
+# The rivals' pace as shares of the autopilot's, from the first rival to the last.
+RIVAL_PACE = (0.95, 0.85)
 RIVAL_COLOR = [0.6, 0.6, 0.65, 1]
 
 
@@ -170,8 +175,16 @@ def rival(k):
     name = f"Rival{k + 1:02d}"
     path = f"Rivals/{name}"
     column, row = k % 2, k // 2
+    # Each rival keeps its own share of the autopilot's pace (its top speed and, through
+    # the square of it, the grip it trusts in turns): quick enough to beat a slow player,
+    # never so quick that it catches the autopilot. It keeps behind a car ahead in its lane
+    # and pulls out beside it to pass, instead of pushing it off the road.
+    pace = RIVAL_PACE[0] + (RIVAL_PACE[1] - RIVAL_PACE[0]) * k / 11
+    driver = {"type": "CarAIDriver", "maxSpeed": round(AUTOPILOT["maxSpeed"] * pace, 1),
+              "cornerGrip": round(AUTOPILOT["cornerGrip"] * pace * pace, 2),
+              "followDistance": 20, "passOffset": 2.5}
     car = car_object(name, shape, RIVAL_COLOR if k % 3 else [0.9, 0.3, 0.2, 1], spec, "Untagged",
-                     [{"type": "CarAIDriver", "maxSpeed": round(spec["topSpeed"] * 0.8)}])
+                     [driver])
     car["position"] = [-4.5 if column == 0 else 4.5, 0.7, -6.0 - 8.0 * row]
     car["active"] = False
     return retarget(car, name, path)

@@ -143,11 +143,16 @@ def fail_panel():
 def complete_panel():
     return obj("CompletePanel", [rect(W, H), image("", [0, 0.1, 0, 0.6])], [
         obj("Dialog", [rect(700, 440), image("ui/panel")], [
-            label("Title", "LEVEL COMPLETE", 56, 640, 80, 0, 150),
-            action("CompleteNextButton", "ui/btn_next", 260, 90, 0, 20, "OnNext", "NEXT", 36),
-            action("CompleteReplayButton", "ui/btn_restart", 260, 90, -140, -110, "OnCompleteRestart",
+            label("Title", "LEVEL COMPLETE", 56, 640, 80, 0, 165),
+            # The drive's time with the level's par beside it, and the best time below.
+            label("TimeText", "Time -:--.-", 34, 300, 50, -150, 105),
+            label("ParText", "Par -:--", 34, 300, 50, 150, 105, GOLD),
+            label("BestText", "Best -:--.-", 28, 300, 44, -150, 62),
+            label("NewBest", "NEW BEST!", 28, 300, 44, 150, 62, GREEN, active=False),
+            action("CompleteNextButton", "ui/btn_next", 260, 90, 0, -15, "OnNext", "NEXT", 36),
+            action("CompleteReplayButton", "ui/btn_restart", 260, 90, -140, -125, "OnCompleteRestart",
                    "REPLAY", 30),
-            action("CompleteHomeButton", "ui/btn_home", 260, 90, 140, -110, "OnHome", "HOME", 30),
+            action("CompleteHomeButton", "ui/btn_home", 260, 90, 140, -125, "OnHome", "HOME", 30),
         ]),
     ], active=False)
 

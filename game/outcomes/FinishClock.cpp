@@ -1,0 +1,73 @@
+#include "game/outcomes/FinishClock.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/app/Store.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/Text.h"
+#include "game/outcomes/ParTime.h"
+
+using engine::Store;
+
+std::string FinishClock::bestTimeKey(int mode, int level) {
+  return "best_time_" + std::to_string(mode) + "_" + std::to_string(level);
+}
+
+std::string FinishClock::formatTime(float seconds, int decimals) {
+  if (!std::isfinite(seconds) || seconds < 0) return decimals > 0 ? "-:--.-" : "-:--";
+  // Rounded once, as a whole count of the smallest unit shown, so 59.96 reads 1:00.0.
+  double scale = decimals > 0 ? 10 : 1;
+  long long units = std::llround(static_cast<double>(seconds) * scale);
+  long long wholeSeconds = units / static_cast<long long>(scale);
+  char out[48];
+  if (decimals > 0)
+    std::snprintf(out, sizeof out, "%lld:%02lld.%lld", wholeSeconds / 60, wholeSeconds % 60,
+                  units % 10);
+  else
+    std::snprintf(out, sizeof out, "%lld:%02lld", wholeSeconds / 60, wholeSeconds % 60);
+  return out;
+}
+
+void FinishClock::update() {
+  if (stopped || !drivingControls || !drivingControls->activeInHierarchy()) return;
+  elapsed += engine::Time::deltaTime();
+}
+
+void FinishClock::onTriggerEnter(engine::Collider& other) {
+  // The same test as the finish itself: only the player's car ends the drive, and only its
+  // first entry counts.
+  if (stopped || !other.compareTag("Player")) return;
+  stopped = true;
+  showTimes();
+}
+
+void FinishClock::showTimes() {
+  std::string key = bestTimeKey(Store::getInt("mode"), Store::getInt("level_number"));
+  float best = Store::getFloat(key);
+  // 0 is what the store gives for a level never finished; a drive without any time on the
+  // clock (the car placed at the finish) sets no record.
+  bool record = elapsed > 0 && (!(best > 0) || elapsed < best);
+  if (record) {
+    Store::setFloat(key, elapsed);
+    best = elapsed;
+  }
+  if (timeText) timeText->text = "Time " + formatTime(elapsed, 1);
+  auto* par = static_cast<ParTime*>(
+      gameObject().world().findComponent(ParTime::staticType(), /*activeOnly=*/true));
+  if (parText) parText->text = "Par " + formatTime(par && par->seconds > 0 ? par->seconds : -1, 0);
+  if (bestText) bestText->text = "Best " + formatTime(best > 0 ? best : -1, 1);
+  if (newBest) newBest->setActive(record);
+}
+
+SKYWAY_COMPONENT(FinishClock, engine::Component) {
+  t.field("drivingControls", &FinishClock::drivingControls, "the clock runs while shown");
+  t.field("timeText", &FinishClock::timeText, "the complete panel's time label");
+  t.field("parText", &FinishClock::parText, "the complete panel's par label");
+  t.field("bestText", &FinishClock::bestText, "the complete panel's best time label");
+  t.field("newBest", &FinishClock::newBest, "shown when the drive set a new best time");
+  t.field("elapsed", &FinishClock::elapsed, "game time driven, s");
+  t.field("stopped", &FinishClock::stopped, "the finish has been reached");
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+/// A level's par: the time the autopilot takes with the free car, measured by the level
+/// tool and kept in the level's data. Sits on the level object, so the one switched on for
+/// the chosen level is the one the finish clock finds.
+class ParTime : public engine::Component {
+  SKYWAY_COMPONENT_DECL(ParTime)
+
+ public:
+  /// Game time of the drive, s; 0 means not measured yet.
+  float seconds = 0;
+};

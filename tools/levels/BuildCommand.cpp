@@ -1,0 +1,119 @@
+// `build` and `check`: the level files from their descriptions, and the track checks.
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "tools/levels/LevelTool.h"
+#include "tools/levels/model/LevelChecks.h"
+#include "tools/levels/model/LevelDocument.h"
+#include "tools/levels/model/LevelSet.h"
+
+namespace levels {
+
+namespace {
+
+/// Prints a level's description faults; true when there were any.
+bool reportUnreadable(const LoadedLevel& l) {
+  if (!l.readable) {
+    std::printf("%s: cannot read %s\n", l.target.name.c_str(), l.source.string().c_str());
+    return true;
+  }
+  for (const ParseError& e : l.parseErrors)
+    std::printf("%s:%d: %s\n", l.source.string().c_str(), e.line, e.message.c_str());
+  return !l.parseErrors.empty();
+}
+
+std::string readAll(const std::filesystem::path& path, bool* ok) {
+  std::ifstream in(path);
+  *ok = static_cast<bool>(in);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool load(Args& args, LevelSet& set) {
+  std::string root = takeOption(args, "root", defaultRoot());
+  for (const std::string& a : args) {
+    if (a.rfind("--", 0) == 0) {
+      std::fprintf(stderr, "skyway-levels: unknown option '%s'\n", a.c_str());
+      return false;
+    }
+  }
+  std::string why;
+  if (!loadLevels(root, args, set, &why)) {
+    std::fprintf(stderr, "skyway-levels: %s\n", why.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int runBuild(Args args) {
+  bool check = takeFlag(args, "check");
+  LevelSet set;
+  if (!load(args, set)) return 2;
+  int faults = 0, written = 0, stale = 0;
+  for (const LoadedLevel& l : set.levels) {
+    if (reportUnreadable(l)) {
+      ++faults;
+      continue;
+    }
+    std::string text = documentText(levelDocument(l.target.mode, l.description, l.track));
+    std::filesystem::path file = levelFileFolder(set.root) / (l.target.name + ".json");
+    bool exists = false;
+    std::string old = readAll(file, &exists);
+    if (exists && old == text) continue;
+    if (check) {
+      std::printf("%s: %s is stale (run skyway-levels build)\n", l.target.name.c_str(),
+                  file.string().c_str());
+      ++stale;
+      continue;
+    }
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+    out.close();
+    if (!out) {
+      std::printf("%s: cannot write %s\n", l.target.name.c_str(), file.string().c_str());
+      ++faults;
+      continue;
+    }
+    ++written;
+  }
+  if (!check)
+    std::printf("%d level files written, %zu up to date\n", written,
+                set.levels.size() - static_cast<std::size_t>(written + faults));
+  return faults || stale ? 1 : 0;
+}
+
+int runCheck(Args args) {
+  LevelSet set;
+  if (!load(args, set)) return 2;
+  int count = 0;
+  for (const std::string& p : checkLists(set.scene)) {
+    std::printf("%s\n", p.c_str());
+    ++count;
+  }
+  for (const LoadedLevel& l : set.levels) {
+    if (reportUnreadable(l)) {
+      ++count;
+      continue;
+    }
+    for (const Problem& p : checkTrack(l.target, l.description, l.track)) {
+      if (p.line > 0)
+        std::printf("%s:%d: %s\n", l.source.string().c_str(), p.line, p.message.c_str());
+      else
+        std::printf("%s: %s\n", l.target.name.c_str(), p.message.c_str());
+      ++count;
+    }
+  }
+  if (count) {
+    std::printf("%d problems\n", count);
+    return 1;
+  }
+  std::printf("%zu levels checked, no problems\n", set.levels.size());
+  return 0;
+}
+
+}  // namespace levels

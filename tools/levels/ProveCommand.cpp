@@ -1,0 +1,123 @@
+// `prove`: drives levels headless with the autopilot and says which finish, in what time.
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/NumberParser.h"
+#include "game/GameRegistration.h"
+#include "tools/levels/LevelTool.h"
+#include "tools/levels/ProvePar.h"
+#include "tools/levels/ProveRunner.h"
+
+namespace levels {
+
+namespace {
+
+constexpr int kModels = 27;
+
+bool parseModels(Args& args, std::set<int>& models, std::string* why) {
+  models.insert(0);  // the free car always drives
+  for (std::string word = takeOption(args, "model", ""); !word.empty();
+       word = takeOption(args, "model", "")) {
+    if (word == "all") {
+      for (int k = 0; k < kModels; ++k) models.insert(k);
+      continue;
+    }
+    std::optional<int> k = engine::NumberParser::int32(word, why);
+    if (!k || *k < 0 || *k >= kModels) {
+      *why = "--model takes 0 to " + std::to_string(kModels - 1) + " or all, not '" + word + "'";
+      return false;
+    }
+    models.insert(*k);
+  }
+  return true;
+}
+
+nlohmann::json toJson(const ProveResult& r) {
+  nlohmann::json j = {{"level", r.level.name()},      {"model", r.model},
+                      {"finished", r.finished},       {"seconds", r.seconds},
+                      {"resets", r.resets},           {"rivals_ahead", r.rivalsAhead},
+                      {"wall_seconds", r.wallSeconds}};
+  if (!r.finished) j["failure"] = r.failure;
+  return j;
+}
+
+}  // namespace
+
+int runProve(Args args) {
+  std::string root = takeOption(args, "root", defaultRoot());
+  bool json = takeFlag(args, "json");
+  bool writePar = takeFlag(args, "write-par");
+  std::string why;
+  std::set<int> models;
+  ProveSettings settings;
+  settings.packagedDir = std::filesystem::path(root) / "assets";
+  std::string limit = takeOption(args, "limit", "600");
+  std::optional<float> limitSeconds = engine::NumberParser::float32(limit, &why);
+  if (!limitSeconds || !(*limitSeconds > 0)) {
+    std::fprintf(stderr, "skyway-levels: --limit takes seconds of game time, not '%s'\n",
+                 limit.c_str());
+    return 2;
+  }
+  settings.limitSeconds = *limitSeconds;
+  if (!parseModels(args, models, &why)) {
+    std::fprintf(stderr, "skyway-levels: %s\n", why.c_str());
+    return 2;
+  }
+  std::vector<LevelId> chosen;
+  if (!selectLevels(args, chosen, &why)) {
+    std::fprintf(stderr, "skyway-levels: %s\n", why.c_str());
+    return 2;
+  }
+  DriveFolder folder;
+  if (folder.path().empty()) {
+    std::fprintf(stderr, "skyway-levels: cannot make a data folder for the drives\n");
+    return 1;
+  }
+
+  game::registerEveryModule();
+  engine::Log::setEchoToStandardError(false);
+  auto wallStart = std::chrono::steady_clock::now();
+  std::vector<ProveResult> results;
+  int failures = 0;
+  nlohmann::json out = nlohmann::json::array();
+  for (int model : models) {
+    settings.model = model;
+    ProveRunner runner(settings, folder.path());
+    for (const LevelId& level : chosen) {
+      ProveResult r = runner.drive(level);
+      if (!r.finished) ++failures;
+      if (json) {
+        out.push_back(toJson(r));
+      } else {
+        std::printf("%-13s model %2d  %-8s %8.1f s  resets %d  rivals ahead %d%s%s\n",
+                    level.name().c_str(), model, r.finished ? "finish" : "FAIL", r.seconds,
+                    r.resets, r.rivalsAhead, r.finished ? "" : "  ", r.failure.c_str());
+        std::fflush(stdout);
+      }
+      results.push_back(std::move(r));
+    }
+  }
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  if (json) {
+    std::printf("%s\n", out.dump(2).c_str());
+  } else {
+    std::printf("%zu drives, %zu finished, %d failed; %.1f s of wall time\n", results.size(),
+                results.size() - static_cast<size_t>(failures), failures, wall);
+  }
+  if (writePar) {
+    std::string problem;
+    if (!writeParTimes(std::filesystem::path(root), results, &problem)) {
+      std::fprintf(stderr, "skyway-levels: %s\n", problem.c_str());
+      return 1;
+    }
+  }
+  return failures == 0 ? 0 : 1;
+}
+
+}  // namespace levels

@@ -1,0 +1,219 @@
+#include "tools/levels/ProveRunner.h"
+
+#include <stdlib.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/app/Application.h"
+#include "engine/app/Store.h"
+#include "engine/console/ConsoleExtensions.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneIncludes.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/vehicles/CarAIDriver.h"
+#include "game/flow/MainMenuHandler.h"
+#include "game/outcomes/DestinationPoint.h"
+#include "game/outcomes/GCFailScript1.h"
+#include "game/vehicles/car/nos.h"
+#include "tools/levels/model/LevelNames.h"
+
+namespace levels {
+
+namespace {
+
+// One fixed step per frame: every fixed-step rule and every frame rule runs in step, as a
+// phone at 50 frames a second would run them, at the least cost per game second.
+constexpr double kFrameSeconds = engine::World::kFixedStep;
+// A rival this close to the finish object has reached it, m.
+constexpr float kRivalAtFinish = 9;
+
+bool isOn(const engine::GameObject* object) {
+  return object && object->activeInHierarchy();
+}
+
+}  // namespace
+
+std::string LevelId::name() const {
+  return levelName(mode, index);
+}
+
+std::vector<LevelId> everyLevel() {
+  std::vector<LevelId> out;
+  for (int mode = 0; mode < static_cast<int>(kModeNames.size()); ++mode)
+    for (int i = 0; i < kModeCounts[static_cast<size_t>(mode)]; ++i) out.push_back({mode, i});
+  return out;
+}
+
+bool selectLevels(const std::vector<std::string>& words, std::vector<LevelId>& out,
+                  std::string* why) {
+  std::vector<LevelId> all = everyLevel();
+  if (words.empty()) {
+    out = all;
+    return true;
+  }
+  out.clear();
+  for (const std::string& word : words) {
+    size_t before = out.size();
+    for (const LevelId& id : all)
+      if (id.name() == word || kModeNames[static_cast<size_t>(id.mode)] == word) out.push_back(id);
+    if (out.size() == before) {
+      if (why) *why = "no level or mode is called '" + word + "'";
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string formatSeconds(double seconds) {
+  if (!(seconds >= 0)) return "-:--.-";
+  long long tenths = std::llround(seconds * 10);
+  char out[32];
+  std::snprintf(out, sizeof out, "%lld:%02lld.%lld", tenths / 600, tenths / 10 % 60, tenths % 10);
+  return out;
+}
+
+DriveFolder::DriveFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "skyway-prove-XXXXXX").string();
+  if (mkdtemp(pattern.data())) path_ = pattern;
+}
+
+DriveFolder::~DriveFolder() {
+  std::error_code ec;
+  if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+}
+
+ProveRunner::ProveRunner(ProveSettings settings, std::filesystem::path dataDir)
+    : settings_(std::move(settings)), dataDir_(std::move(dataDir)) {}
+
+bool ProveRunner::sceneDocument(std::string* why) {
+  if (sceneRead_) return true;
+  std::filesystem::path file = settings_.packagedDir / "scenes" / "Stunt_GamePlay.json";
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!in) {
+    *why = "cannot read " + file.string();
+    return false;
+  }
+  scene_ = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+  if (scene_.is_discarded()) {
+    *why = file.string() + " is not valid JSON";
+    return false;
+  }
+  std::string reason;
+  if (!engine::expandSceneIncludes(scene_, settings_.packagedDir, &reason)) {
+    *why = file.string() + ": " + reason;
+    return false;
+  }
+  sceneRead_ = true;
+  return true;
+}
+
+ProveResult ProveRunner::drive(const LevelId& level) {
+  auto wallStart = std::chrono::steady_clock::now();
+  ProveResult result;
+  result.level = level;
+  result.model = settings_.model;
+  auto done = [&](std::string failure) {
+    result.failure = std::move(failure);
+    result.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    engine::Log::takeRecent();  // the drive's log lines are not kept
+    return result;
+  };
+
+  // What the menu would leave behind: the chosen mode and level, the Multi flag, and the
+  // model owned and on display. Process-wide flags of earlier drives are cleared.
+  engine::Store::resetMemory();
+  engine::Store::setInt("mode", level.mode);
+  engine::Store::setInt("level_number", level.index);
+  engine::Store::setInt("MNum", settings_.model);
+  if (settings_.model > 0) engine::Store::setInt("car" + std::to_string(settings_.model), 1);
+  MainMenuHandler::ismultiplayer = level.mode == 4;
+  GCFailScript1::isfail = false;
+  nos::NOS = false;
+
+  engine::Application::setPaths(settings_.packagedDir, dataDir_);
+  std::string why;
+  if (!engine::Application::loadSettings(&why)) return done(why);
+  engine::World world;
+  engine::PhysicsSystem physics(world);
+  std::vector<std::string> buildList;
+  std::filesystem::path scenes = settings_.packagedDir / "scenes";
+  if (!engine::readBuildList(scenes / "build-list.json", buildList, &why)) return done(why);
+  world.setBuildList(std::move(buildList));
+  world.setSceneFolder(scenes);
+  world.seed(settings_.seed);
+  if (!sceneDocument(&why) || !world.loadSceneFromJson(scene_, "Stunt_GamePlay", &why))
+    return done(why);
+
+  // The showroom's first frames, then the select button, then the autopilot.
+  world.runFrame(kFrameSeconds);
+  world.runFrame(kFrameSeconds);
+  engine::GameObject* select = world.findObject("Selectbtn", /*activeOnly=*/true);
+  auto* button = select ? select->getComponent<engine::Button>() : nullptr;
+  if (!button || !button->click()) return done("the select button cannot be clicked");
+  if (getenv("NORIVALS"))
+    if (auto* rv = world.findObject("Rivals")) rv->setActive(false);
+  auto& slots = engine::ConsoleExtensions::global();
+  if (!slots.autopilot || !slots.autopilot(true, &why)) return done("autopilot: " + why);
+
+  auto* finish = static_cast<DestinationPoint*>(
+      world.findComponent(DestinationPoint::staticType(), /*activeOnly=*/true));
+  if (!finish || !finish->finalCam) return done("no finish in the scene");
+  engine::vehicles::CarAIDriver* pilot = nullptr;
+  std::vector<engine::vehicles::CarAIDriver*> rivals;
+  for (engine::Component* c : world.findComponents(engine::vehicles::CarAIDriver::staticType())) {
+    auto* driver = static_cast<engine::vehicles::CarAIDriver*>(c);
+    if (driver->autopilot)
+      pilot = driver;
+    else
+      rivals.push_back(driver);
+  }
+  std::vector<bool> rivalArrived(rivals.size(), false);
+  engine::Vector3 finishAt = finish->transform().position();
+
+  // Looked up once: a search of the whole scene every frame would cost more than the drive.
+  engine::GameObject* failText = world.findObject("FailText", /*activeOnly=*/false);
+  engine::GameObject* failPanel = world.findObject("FailPanel", /*activeOnly=*/false);
+  double start = world.scaledTime();
+  while (true) {
+    world.runFrame(kFrameSeconds);
+    result.seconds = world.scaledTime() - start;
+    if (pilot) result.resets = pilot->resets;
+    for (size_t i = 0; i < rivals.size(); ++i) {
+      auto* rival = rivals[i];
+      if (rivalArrived[i] || !rival->isActiveAndEnabled()) continue;
+      if ((rival->transform().position() - finishAt).magnitude() < kRivalAtFinish) {
+        rivalArrived[i] = true;
+        ++result.rivalsAhead;
+      }
+    }
+    if (finish->finalCam->activeSelf()) {
+      result.finished = true;
+      return done("");
+    }
+    const char* failure = isOn(failText)                                      ? "fell or crashed"
+                          : isOn(failPanel)                                   ? "fail panel"
+                          : finish->rcpanel && !finish->rcpanel->activeSelf() ? "hit a hazard"
+                                                                              : nullptr;
+    if (failure) {
+      engine::Vector3 at = pilot ? pilot->transform().position() : engine::Vector3{};
+      char where[96];
+      std::snprintf(where, sizeof where, " at %.0f %.0f %.0f", at.x, at.y, at.z);
+      return done(failure + std::string(where));
+    }
+    if (result.seconds >= settings_.limitSeconds) return done("time limit");
+    if (world.timeScale() <= 0) return done("the game stopped");
+  }
+}
+
+}  // namespace levels

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace levels {
+
+/// One level as the menu chooses it: a mode (0 Ramps to 4 Multi) and a zero-based index.
+struct LevelId {
+  int mode = 0;
+  int index = 0;
+  /// "Ramps01" to "Multi12": the mode's name and the level's number from 1.
+  std::string name() const;
+};
+
+/// Every level of every mode, in menu order.
+std::vector<LevelId> everyLevel();
+/// The levels the words name: a level ("Impossible07") or a whole mode ("Death"); no
+/// words mean every level. False with the unknown word in `why`.
+bool selectLevels(const std::vector<std::string>& words, std::vector<LevelId>& out,
+                  std::string* why);
+
+struct ProveSettings {
+  /// The packaged game data (settings, scenes, levels).
+  std::filesystem::path packagedDir;
+  /// The showroom model driven (0: the free car).
+  int model = 0;
+  /// Game time allowed for a drive, s.
+  double limitSeconds = 600;
+  std::uint64_t seed = 1;
+};
+
+/// How one drive ended.
+struct ProveResult {
+  LevelId level;
+  int model = 0;
+  /// The finish was reached.
+  bool finished = false;
+  /// Why not, when not: "fail panel", "time limit", or a start-up problem.
+  std::string failure;
+  /// Game time from the car's selection to the finish (or to the end of the drive), s.
+  double seconds = 0;
+  /// Times the driver had to be put back on the route.
+  int resets = 0;
+  /// Rivals that reached the finish before the car.
+  int rivalsAhead = 0;
+  /// Wall time the drive took, s.
+  double wallSeconds = 0;
+};
+
+/// Runs the game in this process, without a window and with fixed steps as fast as the
+/// machine goes: stores the mode and level, loads the gameplay scene, selects the model in
+/// the showroom, lets the autopilot drive, and stops at the finish, at a fail or at the
+/// time limit. Each drive gets a fresh world and an in-memory store; `dataDir` is the
+/// data folder the game may write into.
+class ProveRunner;
+
+/// "m:ss.s" for a time in seconds.
+std::string formatSeconds(double seconds);
+
+/// A data folder of the drives' own under the temporary folder, removed with the object;
+/// its path is empty when none could be made.
+class DriveFolder {
+ public:
+  DriveFolder();
+  ~DriveFolder();
+  DriveFolder(const DriveFolder&) = delete;
+  DriveFolder& operator=(const DriveFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+class ProveRunner {
+ public:
+  ProveRunner(ProveSettings settings, std::filesystem::path dataDir);
+  ProveResult drive(const LevelId& level);
+
+ private:
+  /// The gameplay scene with its level files in place, read once for every drive.
+  bool sceneDocument(std::string* why);
+  nlohmann::json scene_;
+  bool sceneRead_ = false;
+  ProveSettings settings_;
+  std::filesystem::path dataDir_;
+};
+
+}  // namespace levels

@@ -1,0 +1,215 @@
+#include "tools/levels/model/LevelChecks.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "tools/levels/model/LevelDocument.h"
+#include "tools/levels/model/LevelNames.h"
+
+namespace levels {
+
+namespace {
+
+constexpr double kFloorClearance = 10;   // least height of any road over a fail volume, m
+constexpr double kMaxSlope = 0.4;        // steepest road the cars climb, rise per metre
+constexpr double kLongestGap = 24;       // widest gap the free car clears off a kicker, m
+constexpr double kDeepestCatch = 30;     // a gap's fail volume must catch a car this soon, m
+constexpr double kJoinTolerance = 0.05;  // slabs that should meet, m
+
+std::string format(const char* pattern, double a = 0, double b = 0, double c = 0) {
+  char text[256];
+  std::snprintf(text, sizeof text, pattern, a, b, c);
+  return text;
+}
+
+int lineOf(const LevelDescription& level, int piece) {
+  return piece >= 0 && piece < static_cast<int>(level.pieces.size()) ? level.pieces[piece].line : 0;
+}
+
+constexpr double kCrossingClearance = 8;  // height between crossing roads, m
+
+/// Whether two slabs' road areas overlap in plan (their centre lines, widened by half their
+/// widths), and how far apart in height they are there.
+bool crossingHeight(const Slab& a, const Slab& b, double* apart) {
+  // Sample both centre lines; slabs are at most a few tens of metres long.
+  bool found = false;
+  double best = std::numeric_limits<double>::infinity();
+  for (int i = 0; i <= 8; ++i) {
+    Vec3 p = a.a + (a.b - a.a) * (i / 8.0);
+    for (int j = 0; j <= 8; ++j) {
+      Vec3 q = b.a + (b.b - b.a) * (j / 8.0);
+      double reach = (a.width + b.width) / 2 + 2.0;
+      if (std::hypot(p.x - q.x, p.z - q.z) < reach * 0.5 + 3) {
+        found = true;
+        best = std::min(best, std::fabs(p.y - q.y));
+      }
+    }
+  }
+  if (found) *apart = best;
+  return found;
+}
+
+/// The road sample nearest to a point in plan, with its plan distance.
+const Sample* nearestRoad(const TrackLayout& track, Vec3 p, double* distance) {
+  const Sample* best = nullptr;
+  double bestD = std::numeric_limits<double>::infinity();
+  for (const Sample& s : track.samples) {
+    double d = std::hypot(s.p.x - p.x, s.p.z - p.z) + 0.2 * std::fabs(s.p.y - p.y);
+    if (d < bestD) {
+      bestD = d;
+      best = &s;
+    }
+  }
+  if (distance && best) *distance = std::hypot(best->p.x - p.x, best->p.z - p.z);
+  return best;
+}
+
+}  // namespace
+
+std::vector<Problem> checkTrack(const LevelTarget& target, const LevelDescription& level,
+                                const TrackLayout& track) {
+  std::vector<Problem> out;
+  for (const LayoutProblem& p : track.problems) out.push_back({p.line, p.message});
+  if (track.slabs.empty()) {
+    out.push_back({0, "the level has no road"});
+    return out;
+  }
+  // The road leaves the common start area.
+  if ((track.slabs.front().a - kStart).length() > kJoinTolerance)
+    out.push_back({lineOf(level, track.slabs.front().piece),
+                   "the road does not start at the showroom platform's edge"});
+  // Slabs meet end to end, except across a gap or a lift.
+  for (std::size_t k = 1; k < track.slabs.size(); ++k) {
+    const Slab& a = track.slabs[k - 1];
+    const Slab& b = track.slabs[k];
+    double miss = (b.a - a.b).length();
+    if (miss <= kJoinTolerance) continue;
+    bool bridged = false;
+    for (const Gap& g : track.gaps)
+      bridged |= (g.from - a.b).length() < kJoinTolerance && (g.to - b.a).length() < kJoinTolerance;
+    for (const Lift& l : track.lifts) bridged |= l.piece == b.piece;
+    if (!bridged)
+      out.push_back(
+          {lineOf(level, b.piece), format("the road breaks off here (%.1f m apart)", miss)});
+  }
+  // Every row's finish lies on the road, met along its own heading.
+  for (const RowUse& row : target.rows) {
+    double d = 0;
+    const Sample* s = nearestRoad(track, row.finish, &d);
+    bool onRoad = s && d < 1.0 && std::fabs(s->p.y - row.finish.y) < 1.0;
+    if (!onRoad) {
+      out.push_back({0, format("the road misses the finish of level %.0f by %.1f m", row.row + 1,
+                               s ? (s->p - row.finish).length() : 0)});
+    } else if (std::fabs(wrapDegrees(s->yaw - row.finishYaw)) > 2) {
+      out.push_back(
+          {0, format("the road meets the finish of level %.0f at %.0f degrees off its yaw",
+                     row.row + 1, std::fabs(wrapDegrees(s->yaw - row.finishYaw)))});
+    } else if (track.length() - s->s < kRunOut * 0.5) {
+      out.push_back({0, format("the road ends %.0f m past the finish of level %.0f; it needs room "
+                               "to stop",
+                               track.length() - s->s, row.row + 1)});
+    }
+  }
+  // Clear of the fail volume, not too steep.
+  for (const Slab& s : track.slabs) {
+    double low = std::min(s.a.y, s.b.y) - kThickness;
+    if (low < target.floor + kFloorClearance)
+      out.push_back({lineOf(level, s.piece),
+                     format("the road at y %.1f is within %.0f m of the fail volume's top at %.1f",
+                            low, kFloorClearance, target.floor)});
+    Vec3 d = s.b - s.a;
+    if (d.planLength() > 0.5 && std::fabs(d.y) / d.planLength() > kMaxSlope)
+      out.push_back(
+          {lineOf(level, s.piece), format("the road is too steep (slope %.2f, at most %.2f)",
+                                          std::fabs(d.y) / d.planLength(), kMaxSlope)});
+  }
+  // The road never runs through itself: where two slabs cross in plan, one passes well
+  // above the other.
+  std::vector<double> along(track.slabs.size() + 1, 0);
+  for (std::size_t i = 0; i < track.slabs.size(); ++i)
+    along[i + 1] = along[i] + (track.slabs[i].b - track.slabs[i].a).length();
+  std::vector<bool> reported(level.pieces.size() + 1, false);
+  for (std::size_t i = 0; i < track.slabs.size(); ++i) {
+    for (std::size_t j = i + 1; j < track.slabs.size(); ++j) {
+      if (along[j] - along[i + 1] < 40) continue;  // neighbours along the road
+      std::size_t piece = static_cast<std::size_t>(std::max(track.slabs[j].piece, 0));
+      if (piece < reported.size() && reported[piece]) continue;
+      double hit = 0;
+      if (!crossingHeight(track.slabs[i], track.slabs[j], &hit)) continue;
+      if (hit < kCrossingClearance) {
+        out.push_back({lineOf(level, track.slabs[j].piece),
+                       format("the road runs into its own earlier stretch (%.1f m apart in "
+                              "height)",
+                              hit)});
+        if (piece < reported.size()) reported[piece] = true;
+      }
+    }
+  }
+  // Gaps: jumpable, and a fail volume under each.
+  for (const Gap& g : track.gaps) {
+    int line = lineOf(level, g.piece);
+    double length = (g.to - g.from).planLength();
+    if (length > kLongestGap)
+      out.push_back({line, format("the gap of %.0f m is wider than the free car jumps (%.0f m)",
+                                  length, kLongestGap)});
+    const PieceSpec* before = g.piece > 0 ? &level.pieces[g.piece - 1] : nullptr;
+    bool launched = before && (before->kind == "kicker" ||
+                               (before->kind == "ramp" && before->number("rise", 0) > 0));
+    if (!launched) out.push_back({line, "a gap needs a kicker or a rising ramp before it"});
+    double drop = g.catchDepth > 0 ? g.catchDepth : std::min(g.from.y, g.to.y) - target.floor;
+    if (drop > kDeepestCatch)
+      out.push_back(
+          {line, format("no fail volume under the gap: a car that falls short drops %.0f m "
+                        "before it fails",
+                        drop)});
+  }
+  // Everything placed stands on the road.
+  for (const PlacedItem& it : track.items) {
+    int line = it.spec.line;
+    if (it.pastEnd) {
+      out.push_back({line, it.spec.what + " lies past the end of its piece"});
+      continue;
+    }
+    double d = 0;
+    const Sample* s = nearestRoad(track, it.position, &d);
+    if (!s) continue;
+    double reach = s->width / 2 + 1.5;
+    if (d > reach || std::fabs(it.position.y - s->p.y) > 3.5)
+      out.push_back({line, it.spec.what + format(" stands %.1f m off the road", d)});
+    else if (!s->road)
+      out.push_back({line, it.spec.what + " sits over a gap"});
+  }
+  return out;
+}
+
+std::vector<std::string> checkLists(const SceneFacts& scene) {
+  std::vector<std::string> out;
+  for (int mode = 0; mode < 5; ++mode) {
+    std::vector<int> entries = tableEntries(mode);
+    if (static_cast<int>(entries.size()) != kModeCounts[mode])
+      out.push_back(std::string(kModeNames[mode]) + ": the table has " +
+                    std::to_string(entries.size()) + " rows, the mode " +
+                    std::to_string(kModeCounts[mode]) + " levels");
+    for (int row = 0; row < static_cast<int>(entries.size()); ++row) {
+      // Two rows replay level 5's object; every other row plays its own.
+      bool replay = (mode == 0 && row == 20) || (mode == 1 && row == 15);
+      int expected = replay ? 5 : row;
+      std::string name = levelName(mode, row);
+      if (entries[row] != expected)
+        out.push_back(name + ": the table plays list entry " + std::to_string(entries[row]) +
+                      ", expected " + std::to_string(expected));
+      const std::vector<std::string>& list = scene.lists.at(static_cast<std::size_t>(mode));
+      int entry = entries[row];
+      std::string want = levelPath(mode, levelName(mode, entry));
+      if (entry < 0 || entry >= static_cast<int>(list.size()))
+        out.push_back(name + ": the scene's level list has no entry " + std::to_string(entry));
+      else if (list[entry] != want)
+        out.push_back(name + ": the scene's list entry " + std::to_string(entry) + " is " +
+                      list[entry] + ", expected " + want);
+    }
+  }
+  return out;
+}
+
+}  // namespace levels

@@ -1,0 +1,227 @@
+#include "tools/levels/model/LevelDescription.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <sstream>
+
+namespace levels {
+
+namespace {
+
+struct KindRule {
+  const char* kind;
+  bool needsValue;        // the number after the kind
+  const char* valueName;  // what that number is, for messages
+  std::set<std::string> keys;
+  std::set<std::string> required;
+};
+
+const std::vector<KindRule>& rules() {
+  static const std::vector<KindRule> kRules = {
+      {"straight", true, "length", {"rise"}, {}},
+      {"ramp", true, "length", {"rise"}, {"rise"}},
+      {"kicker", true, "length", {"rise"}, {"rise"}},
+      {"gap", true, "length", {"drop", "catch"}, {}},
+      {"curve", true, "angle", {"r", "rise"}, {"r"}},
+      {"bank", true, "angle", {"r", "rise", "tilt"}, {"r", "tilt"}},
+      {"beam", true, "length", {"w", "rise"}, {"w"}},
+      {"lift", false, "", {}, {}},
+      {"width", true, "width", {}, {}},
+      {"finish", false, "", {"r"}, {}},
+  };
+  return kRules;
+}
+
+const std::set<std::string>& placementKinds() {
+  static const std::set<std::string> kKinds = {"nitro",    "flag",    "box",   "enemy", "spikes",
+                                               "obstacle", "booster", "stunt", "caron"};
+  return kKinds;
+}
+
+bool toNumber(const std::string& word, double& out) {
+  if (word.empty()) return false;
+  char* end = nullptr;
+  out = std::strtod(word.c_str(), &end);
+  return end == word.c_str() + word.size() && std::isfinite(out);
+}
+
+std::vector<std::string> words(const std::string& line) {
+  std::vector<std::string> out;
+  std::istringstream in(line);
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+std::string stripComment(const std::string& line) {
+  auto hash = line.find('#');
+  return hash == std::string::npos ? line : line.substr(0, hash);
+}
+
+void parsePlacement(const std::vector<std::string>& w, int line, PieceSpec* piece,
+                    std::vector<ParseError>& errors) {
+  auto fail = [&](const std::string& m) { errors.push_back({line, m}); };
+  if (!piece) return fail("'at' needs a piece above it");
+  Placement p;
+  p.line = line;
+  if (w.size() < 3 || !toNumber(w[1], p.at)) return fail("'at' needs a distance and a kind");
+  if (p.at < 0) return fail("'at' distance must not be negative");
+  p.what = w[2];
+  if (!placementKinds().count(p.what)) return fail("unknown kind to place: '" + p.what + "'");
+  std::size_t i = 3;
+  if (p.what == "stunt") {
+    if (w.size() < 4 || !toNumber(w[3], p.length) || p.length <= 0)
+      return fail("'stunt' needs the zone's length");
+    i = 4;
+  }
+  for (; i < w.size(); ++i) {
+    const std::string& k = w[i];
+    double v = 0;
+    if (k == "left" || k == "right" || k == "centre") {
+      p.side = k == "centre" ? 0.0 : (k == "left" ? -1.0 : 1.0) * 1e9;  // resolved to the edge
+    } else if (k == "swing" && p.what == "obstacle") {
+      p.swing = true;
+    } else if ((k == "side" || (k == "period" && p.what == "enemy")) && i + 1 < w.size()) {
+      if (!toNumber(w[i + 1], v)) return fail("'" + k + "' needs a number");
+      if (k == "side") p.side = v;
+      if (k == "period") {
+        if (v <= 0) return fail("'period' must be positive");
+        p.period = v;
+      }
+      ++i;
+    } else {
+      return fail("unknown option '" + k + "' for " + p.what);
+    }
+  }
+  piece->placements.push_back(p);
+}
+
+}  // namespace
+
+const LiftTag* findLiftTag(const std::string& tag) {
+  for (const LiftTag& t : kLiftTags)
+    if (tag == t.tag) return &t;
+  return nullptr;
+}
+
+LevelDescription parseDescription(const std::string& name, const std::string& text,
+                                  std::vector<ParseError>& errors) {
+  LevelDescription d;
+  d.name = name;
+  std::istringstream in(text);
+  std::string raw;
+  int line = 0;
+  while (std::getline(in, raw)) {
+    ++line;
+    std::vector<std::string> w = words(stripComment(raw));
+    if (w.empty()) continue;
+    auto fail = [&](const std::string& m) { errors.push_back({line, m}); };
+    if (w[0] == "at") {
+      parsePlacement(w, line, d.pieces.empty() ? nullptr : &d.pieces.back(), errors);
+      continue;
+    }
+    if (w[0] == "par") {
+      double v = 0;
+      if (w.size() != 2 || !toNumber(w[1], v) || v < 0) {
+        fail("'par' needs a time in seconds");
+      } else {
+        d.par = v;
+      }
+      continue;
+    }
+    if (w[0] == "loop") {
+      fail("the car cannot hold a loop; use 'bank' for a steep banked turn");
+      continue;
+    }
+    const KindRule* rule = nullptr;
+    for (const KindRule& r : rules())
+      if (w[0] == r.kind) rule = &r;
+    if (!rule) {
+      fail("unknown piece '" + w[0] + "'");
+      continue;
+    }
+    PieceSpec p;
+    p.kind = w[0];
+    p.line = line;
+    std::size_t i = 1;
+    if (p.kind == "lift") {
+      if (w.size() != 2 || !findLiftTag(w[1])) {
+        fail("'lift' needs a lift tag: CarThoraAgy, CarThorwOperAgy or CarThoraAgyNew");
+        continue;
+      }
+      p.tag = w[1];
+      i = 2;
+    } else if (rule->needsValue) {
+      if (w.size() < 2 || !toNumber(w[1], p.value)) {
+        fail("'" + p.kind + "' needs its " + rule->valueName);
+        continue;
+      }
+      i = 2;
+      bool angle = std::string(rule->valueName) == "angle";
+      if (angle ? (p.value == 0 || std::fabs(p.value) > 360) : p.value <= 0) {
+        fail("'" + p.kind + "' " + rule->valueName + " out of range");
+        continue;
+      }
+    }
+    bool ok = true;
+    for (; i < w.size(); i += 2) {
+      double v = 0;
+      if (!rule->keys.count(w[i])) {
+        fail("unknown option '" + w[i] + "' for " + p.kind);
+        ok = false;
+        break;
+      }
+      if (i + 1 >= w.size() || !toNumber(w[i + 1], v)) {
+        fail("'" + w[i] + "' needs a number");
+        ok = false;
+        break;
+      }
+      bool positive = w[i] == "r" || w[i] == "w" || w[i] == "catch";
+      if (positive && v <= 0 && !(w[i] == "catch" && v == 0)) {
+        fail("'" + w[i] + "' must be positive");
+        ok = false;
+        break;
+      }
+      p.numbers[w[i]] = v;
+    }
+    if (!ok) continue;
+    for (const std::string& key : rule->required) {
+      if (!p.numbers.count(key)) {
+        fail("'" + p.kind + "' needs '" + key + "'");
+        ok = false;
+      }
+    }
+    if (ok) d.pieces.push_back(std::move(p));
+  }
+  if (errors.empty() && (d.pieces.empty() || d.pieces.back().kind != "finish"))
+    errors.push_back({line, "the description must end with 'finish'"});
+  return d;
+}
+
+std::string withPar(const std::string& text, double seconds) {
+  char parLine[64];
+  std::snprintf(parLine, sizeof parLine, "par %.1f", seconds);
+  std::istringstream in(text);
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  bool replaced = false;
+  for (std::string& l : lines) {
+    std::vector<std::string> w = words(stripComment(l));
+    if (!w.empty() && w[0] == "par") {
+      l = parLine;
+      replaced = true;
+      break;
+    }
+  }
+  if (!replaced) {
+    std::size_t at = 0;
+    while (at < lines.size() && !lines[at].empty() && lines[at][0] == '#') ++at;
+    lines.insert(lines.begin() + static_cast<long>(at), parLine);
+  }
+  std::string out;
+  for (const std::string& l : lines) out += l + "\n";
+  return out;
+}
+
+}  // namespace levels

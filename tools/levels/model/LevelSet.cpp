@@ -1,0 +1,66 @@
+#include "tools/levels/model/LevelSet.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "tools/levels/model/LevelNames.h"
+
+namespace levels {
+
+std::filesystem::path descriptionFolder(const std::filesystem::path& root) {
+  return root / "assets" / "levels" / "src";
+}
+std::filesystem::path levelFileFolder(const std::filesystem::path& root) {
+  return root / "assets" / "levels";
+}
+
+bool selected(const std::vector<std::string>& names, const LevelTarget& target) {
+  if (names.empty()) return true;
+  for (const std::string& n : names)
+    if (n == target.name || n == kModeNames[target.mode]) return true;
+  return false;
+}
+
+LoadedLevel loadLevel(const LevelTarget& target, const std::string& text) {
+  LoadedLevel l;
+  l.target = target;
+  l.description = parseDescription(target.name, text, l.parseErrors);
+  if (l.parseErrors.empty())
+    l.track = layOut(l.description, target.finish, target.finishYaw, modeWidth(target.mode));
+  return l;
+}
+
+bool loadLevels(const std::filesystem::path& root, const std::vector<std::string>& names,
+                LevelSet& out, std::string* why) {
+  out.root = root;
+  if (!readSceneFacts(root / "assets" / "scenes" / "Stunt_GamePlay.json", out.scene, why))
+    return false;
+  std::vector<LevelTarget> targets = levelTargets(out.scene);
+  for (const std::string& n : names) {
+    bool known = false;
+    for (const LevelTarget& t : targets) known |= selected({n}, t);
+    if (!known) {
+      *why = "no level or mode is called '" + n + "'";
+      return false;
+    }
+  }
+  for (const LevelTarget& t : targets) {
+    if (!selected(names, t)) continue;
+    std::filesystem::path source = descriptionFolder(root) / (t.name + ".lvl");
+    std::ifstream in(source);
+    LoadedLevel l;
+    if (in) {
+      std::stringstream text;
+      text << in.rdbuf();
+      l = loadLevel(t, text.str());
+    } else {
+      l.target = t;
+      l.readable = false;
+    }
+    l.source = source;
+    out.levels.push_back(std::move(l));
+  }
+  return true;
+}
+
+}  // namespace levels

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tools/levels/model/LevelChecks.h"
+#include "tools/levels/model/LevelDescription.h"
+#include "tools/levels/model/LevelSetup.h"
+#include "tools/levels/model/TrackLayout.h"
+
+namespace levels {
+
+/// One level read from its description and laid out.
+struct LoadedLevel {
+  LevelTarget target;
+  std::filesystem::path source;  // its description file
+  LevelDescription description;
+  TrackLayout track;
+  /// Faults reading the description (each with its line); the track is empty when any.
+  std::vector<ParseError> parseErrors;
+  bool readable = true;
+};
+
+/// The game's levels under a source tree: the scene's facts and each level laid out.
+struct LevelSet {
+  std::filesystem::path root;
+  SceneFacts scene;
+  std::vector<LoadedLevel> levels;
+};
+
+/// The description folder and the level files' folder under a source tree.
+std::filesystem::path descriptionFolder(const std::filesystem::path& root);
+std::filesystem::path levelFileFolder(const std::filesystem::path& root);
+
+/// Whether a level is asked for: no names asks for all; a name is a level ("Ramps01") or a
+/// mode ("Ramps").
+bool selected(const std::vector<std::string>& names, const LevelTarget& target);
+
+/// Reads the scene and the descriptions of the selected levels; false with the reason when
+/// the scene cannot be read or a name matches no level.
+bool loadLevels(const std::filesystem::path& root, const std::vector<std::string>& names,
+                LevelSet& out, std::string* why);
+
+/// Lays out one description for a target (the parse errors go to `errors`).
+LoadedLevel loadLevel(const LevelTarget& target, const std::string& text);
+
+}  // namespace levels

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/levels/model/Geometry.h"
+#include "tools/levels/model/LevelDescription.h"
+
+namespace levels {
+
+/// The common start: where every road leaves the showroom platform, heading +Z.
+inline constexpr Vec3 kStart{0, 0, 26};
+/// Straight, flat road into the finish and past it, m.
+inline constexpr double kApproach = 90;
+inline constexpr double kRunOut = 160;
+/// Tightest bend the finish's own join may use, m.
+inline constexpr double kJoinRadius = 70;
+/// Road slab thickness, m.
+inline constexpr double kThickness = 1;
+
+/// One point of the centre line (the road's top), about a metre after the one before.
+struct Sample {
+  Vec3 p;
+  double yaw = 0;   // heading, degrees
+  double roll = 0;  // bank, degrees; + lowers the right edge
+  double width = 0;
+  double s = 0;         // distance along the line from the start, m
+  int piece = -1;       // the piece the step to this sample belongs to (-1: the start)
+  bool road = false;    // the step to this sample is road (not a gap, not a lift's jump)
+  bool lifted = false;  // a lift carried the line here from the sample before
+};
+
+/// A straight road slab whose top centre line runs from a to b.
+struct Slab {
+  Vec3 a, b;
+  double width = 0;
+  double roll = 0;
+  double overlap = 0.25;  // extra length split over both ends, m
+  int piece = -1;
+};
+
+/// A stretch with no road: the jump from a lip to its landing.
+struct Gap {
+  Vec3 from, to;
+  double width = 0;
+  double yaw = 0;
+  double catchDepth = 9;  // how far below the lip its fail volume sits (0: none of its own)
+  int piece = -1;
+};
+
+struct Lift {
+  Vec3 at;  // the marker, on the lower road
+  double yaw = 0;
+  double width = 0;
+  std::string tag;
+  int piece = -1;
+};
+
+/// A placement resolved to the world: where it stands and the road point it belongs to.
+struct PlacedItem {
+  Placement spec;
+  Vec3 position;
+  Vec3 roadPoint;
+  double yaw = 0;
+  double width = 0;
+  double side = 0;
+  int piece = -1;
+  bool pastEnd = false;  // its distance lies beyond its piece
+};
+
+/// A fault found while laying out, tied to a piece's line.
+struct LayoutProblem {
+  int line = 0;
+  std::string message;
+};
+
+/// A level's road laid out in the world.
+struct TrackLayout {
+  std::vector<Sample> samples;
+  std::vector<Slab> slabs;
+  std::vector<Gap> gaps;
+  std::vector<Lift> lifts;
+  std::vector<PlacedItem> items;
+  std::vector<LayoutProblem> problems;
+  double length() const { return samples.empty() ? 0 : samples.back().s; }
+};
+
+/// Lays the pieces out from the common start; the `finish` piece joins the road to the
+/// finish (arriving along finishYaw) and runs on past it.
+TrackLayout layOut(const LevelDescription& level, Vec3 finish, double finishYaw, double startWidth);
+
+/// The drivers' route along a layout: points on the road (raised half a metre), closer in
+/// bends, straight across jumps, through each lift.
+std::vector<Vec3> routePoints(const TrackLayout& track);
+
+/// The road width a level starts with in its mode, m.
+double modeWidth(int mode);
+
+}  // namespace levels
