@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-folders=(engine game promo app tests bench tools fuzz)
+folders=(engine game promo frontend app tests bench tools fuzz)
 mapfile -t sources < <(git ls-files --cached --others --exclude-standard -- \
   "${folders[@]/%//*.h}" "${folders[@]/%//*.cpp}" | sort -u)
 [ "${#sources[@]}" -gt 0 ] || { echo "lint: no C++ files found"; exit 1; }
