@@ -16,7 +16,7 @@ MeshLook lookOf(const std::string& name) {
   if (name == "platform") return {"metal", true, 3, 0};
   if (name == "box" || name == "pillar") return {"concrete", true, 3, 0};
   if (name == "crate_piece") return {"crate", false, 4, 0};
-  if (name == "finish_arch") return {"checker", false, 4, 0};
+  if (name == "finish_arch") return {"finish", false, 4, 0};
   if (name == "enemy_block" || name == "bump" || name == "lift_gate")
     return {"stripes", false, 4, 0};
   if (name == "spikes" || name == "hammer") return {"metal", false, 4, 0};

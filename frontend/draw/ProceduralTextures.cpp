@@ -91,6 +91,17 @@ bool make(const std::string& name, Picture& out) {
       float s = on ? 0.95f : 0.08f;
       c.set(x, y, s, s, s);
     });
+  } else if (name == "finish") {
+    // Lower half white; upper half eight by four checks.
+    paint(out, 128, [](Canvas& c, int x, int y, float u, float v) {
+      if (v < 0.5f) {
+        c.set(x, y, 0.95f, 0.95f, 0.95f);
+        return;
+      }
+      bool on = (static_cast<int>(u * 8) + static_cast<int>((v - 0.5f) * 8)) % 2 == 0;
+      float s = on ? 0.95f : 0.06f;
+      c.set(x, y, s, s, s);
+    });
   } else if (name == "stripes") {
     paint(out, 128, [](Canvas& c, int x, int y, float u, float v) {
       bool dark = std::fmod(u + v, 0.25f) < 0.125f;
