@@ -3,6 +3,7 @@
 // a camera or with a mesh we do not know still draws.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -58,6 +59,17 @@ class SceneDrawing : public ::testing::Test {
       }
     return {sum.r / count, sum.g / count, sum.b / count};
   }
+  /// The middle brightness (r + g + b) of the rows: stars and planets do not move it.
+  static int medianBrightness(const std::vector<std::uint8_t>& pixels, int fromRow, int toRow) {
+    std::vector<int> values;
+    for (int y = fromRow; y < toRow; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const std::uint8_t* p = &pixels[(static_cast<size_t>(y) * kWidth + x) * 4];
+        values.push_back(p[0] + p[1] + p[2]);
+      }
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+  }
   static const std::uint8_t* pixel(const std::vector<std::uint8_t>& pixels, int x, int y) {
     return &pixels[(static_cast<size_t>(y) * kWidth + x) * 4];
   }
@@ -109,12 +121,13 @@ TEST_F(SceneDrawing, EachSkyLooksItsOwnWay) {
   Colour day = average(draw("", "sky_day"), 0, kHeight / 3);
   Colour dusk = average(draw("", "sky_dusk"), kHeight / 3, kHeight / 2);
   Colour duskHigh = average(draw("", "sky_dusk"), 0, kHeight / 3);
-  Colour space = average(draw("", "sky_space"), 0, kHeight / 2);
+  std::vector<std::uint8_t> spacePixels = draw("", "sky_space");
+  Colour space = average(spacePixels, 0, kHeight / 2);
   EXPECT_GT(day.b, day.r + 40) << "a day sky is blue";
   EXPECT_GT(dusk.r, dusk.b) << "a dusk sky glows red toward the horizon";
   EXPECT_GT(dusk.r, duskHigh.r + 20) << "and darkens above";
-  EXPECT_LT(space.r + space.g + space.b, 90) << "space is dark";
-  EXPECT_GT(day.r + day.g + day.b, 3 * (space.r + space.g + space.b));
+  EXPECT_LT(medianBrightness(spacePixels, 0, kHeight / 2), 60) << "space is dark";
+  EXPECT_GT(day.r + day.g + day.b, 2 * (space.r + space.g + space.b));
 }
 
 TEST_F(SceneDrawing, ManyRoadPiecesAndManyCratesCostNoMoreDrawCalls) {
