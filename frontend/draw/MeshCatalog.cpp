@@ -21,8 +21,10 @@ MeshLook lookOf(const std::string& name) {
     return {"stripes", false, 4, 0};
   if (name == "spikes" || name == "hammer") return {"metal", false, 4, 0};
   if (name.compare(0, 9, "car_body_") == 0 || name == "bike_body") return {"", false, 4, 0};
-  if (name == "booster_glow") return {"", false, 4, 1};
-  if (name == "skid_mark") return {"", false, 4, 0.6f};
+  if (name == "booster_glow") return {"", false, 4, 1, false};
+  if (name == "skid_mark") return {"", false, 4, 0.6f, false};
+  if (name == "wheel" || name == "bike_wheel" || name == "needle" || name == "dial")
+    return {"", false, 4, 0, false};
   return {};
 }
 

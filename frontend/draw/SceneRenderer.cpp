@@ -180,7 +180,9 @@ void SceneRenderer::Impl::uploadInstances() {
 void SceneRenderer::Impl::drawGroups(ShaderProgram& program, bool transparent, bool depthOnly) {
   order.clear();
   for (const Group& g : groups)
-    if (!g.instances.empty() && g.transparent == transparent) order.push_back(&g);
+    if (!g.instances.empty() && g.transparent == transparent &&
+        (!depthOnly || g.mesh->look.castsShadow))
+      order.push_back(&g);
   if (transparent)
     std::sort(order.begin(), order.end(),
               [](const Group* a, const Group* b) { return a->distance > b->distance; });
