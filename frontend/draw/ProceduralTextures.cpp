@@ -76,8 +76,8 @@ bool make(const std::string& name, Picture& out) {
     // Across u: the road's width; v runs along it, one road width per repeat.
     // The outermost strip (u < 0.02, u > 0.98) is plain and light: the slab's sides use it.
     paint(out, 256, [](Canvas& c, int x, int y, float u, float v) {
-      float grain = fractal(u, v, 16, 3) * 0.22f + hash(x, y, 9) * 0.08f;
-      float asphalt = 0.3f + grain;
+      float grain = fractal(u, v, 32, 3) * 0.12f + hash(x, y, 9) * 0.08f;
+      float asphalt = 0.34f + grain;
       float line = std::max(band(u, 0.035f, 0.06f), band(u, 0.94f, 0.965f));
       line = std::max(line, band(u, 0.49f, 0.51f) * band(v, 0.0f, 0.45f));
       float wear = 0.88f + 0.12f * fractal(u, v, 8, 5);
