@@ -9,7 +9,7 @@ packages=(
   libbullet-dev libsqlite3-dev libcurl4-openssl-dev libpugixml-dev libssl-dev libstb-dev
   nlohmann-json3-dev libcli11-dev libsdl2-dev libopenal-dev libimgui-dev
   libgtest-dev libgmock-dev libbenchmark-dev libgl-dev libepoxy-dev libegl-dev libgl1-mesa-dri
-  libegl-mesa0 xvfb xauth fonts-dejavu-core
+  libegl-mesa0 xvfb xauth xdotool fonts-dejavu-core
   # Checks: the sanitizer runtimes and libFuzzer come with Debian's clang; the lint step
   # uses clang-format and clang-tidy.
   clang libclang-rt-14-dev libfuzzer-14-dev clang-format clang-tidy
