@@ -41,6 +41,8 @@ struct FrontEnd::Impl {
   std::unique_ptr<UiRenderer> ui = std::make_unique<UiRenderer>();
   SoundSystem sound;
   bool sceneReady = false, uiReady = false, soundReady = false;
+  /// The drawing quality last handed to the 3D view (-1: none yet).
+  int appliedQuality = -1;
 
   InputFeeder input;
   HelpScreen help;
@@ -219,7 +221,16 @@ void FrontEnd::Impl::drawFrame() {
   glViewport(0, 0, width, height);
   glClearColor(0.35f, 0.55f, 0.85f, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-  if (sceneReady) scene->draw(world, width, height);
+  if (sceneReady) {
+    // Handed over only when the player changes it, so the view's own fallback (no shadow
+    // map on this GPU) is not undone every frame.
+    const int quality = StoredSettings::quality();
+    if (quality != appliedQuality) {
+      scene->setQuality(quality);
+      appliedQuality = quality;
+    }
+    scene->draw(world, width, height);
+  }
 
   ImGui::SetCurrentContext(imgui);
   ImGuiIO& io = ImGui::GetIO();
