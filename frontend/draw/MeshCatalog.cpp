@@ -12,6 +12,7 @@ bool isColliderShaped(const std::string& name) {
 }
 
 MeshLook lookOf(const std::string& name) {
+  if (name == "kicker") return {"stripes", false, 4, 0};
   if (isColliderShaped(name)) return {"road", false, 4, 0};
   if (name == "platform") return {"metal", true, 3, 0};
   if (name == "box" || name == "pillar") return {"concrete", true, 3, 0};

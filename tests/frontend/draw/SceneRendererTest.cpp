@@ -35,7 +35,7 @@ class SceneDrawing : public ::testing::Test {
 
   /// Loads the objects (a camera at the origin looking along +Z comes first) and draws.
   std::vector<std::uint8_t> draw(const std::string& objects, const std::string& sky = "sky_day",
-                                 bool camera = true) {
+                                 bool camera = true, double runSeconds = 0) {
     std::string text = std::string("{\"objects\": [") +
                        (camera ? R"({"name": "Eye", "tag": "MainCamera", "position": [0, 2, -12],
                                      "components": [{"type": "Camera", "fieldOfView": 60}]})"
@@ -44,6 +44,7 @@ class SceneDrawing : public ::testing::Test {
     std::string why;
     EXPECT_TRUE(world.loadSceneFromJson(nlohmann::json::parse(text), "Tiny", &why)) << why;
     engine::RenderSettings::setSkybox(sky);
+    for (double t = 0; t < runSeconds; t += 0.05) world.runFrame(0.05);
     renderer.draw(world, kWidth, kHeight);
     return context->readPixels();
   }
@@ -161,6 +162,46 @@ TEST_F(SceneDrawing, AnUnknownMeshDrawsABoxAndIsReportedOnce) {
   const std::uint8_t* p = pixel(pixels, kWidth / 2, kHeight / 2);
   const std::uint8_t* s = pixel(sky, kWidth / 2, kHeight / 2);
   EXPECT_GT(std::abs(p[1] - s[1]), 40) << "the magenta box covers the middle";
+}
+
+TEST_F(SceneDrawing, ParticlesAndPickupPicturesShowInFrontOfTheCamera) {
+  std::vector<std::uint8_t> sky = draw("");
+  struct Case {
+    const char* what;
+    std::string object;
+    /// Seconds the effect plays before the picture.
+    double seconds;
+  };
+  const Case cases[] = {
+      {"a blast", R"({"name": "Boom", "position": [0, 1, 0],
+         "components": [{"type": "ParticleSystem", "effect": "blast"}]})",
+       0.3},
+      {"a nitro pickup", R"({"name": "Nitro", "position": [0, 2, -4],
+         "components": [{"type": "BoxCollider", "size": [4, 2.4, 2], "isTrigger": true},
+                        {"type": "SpriteRenderer", "sprite": "fx/nitro"}]})",
+       0},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> shown = draw(c.object, "sky_day", true, c.seconds);
+    int changed = 0;
+    for (int y = kHeight / 3; y < 2 * kHeight / 3; ++y)
+      for (int x = kWidth / 3; x < 2 * kWidth / 3; ++x) {
+        const std::uint8_t* a = pixel(sky, x, y);
+        const std::uint8_t* b = pixel(shown, x, y);
+        if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 30) ++changed;
+      }
+    EXPECT_GT(changed, kWidth * kHeight / 9 / 20) << c.what;
+  }
+}
+
+TEST_F(SceneDrawing, LowQualityDrawsNoShadowPass) {
+  draw(crates(4) + "," + roadOf(3));
+  frontend::DrawStats high = renderer.stats();
+  renderer.setQuality(0);
+  draw(crates(4) + "," + roadOf(3));
+  frontend::DrawStats low = renderer.stats();
+  // Crates and road once each fewer: they were drawn into the sun's depth picture too.
+  EXPECT_EQ(low.drawCalls, high.drawCalls - 2);
 }
 
 }  // namespace
