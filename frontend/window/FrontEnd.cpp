@@ -176,7 +176,10 @@ void FrontEnd::Impl::pollEvents() {
     ImGui_ImplSDL2_ProcessEvent(&event);
     switch (event.type) {
       case SDL_QUIT:
+        // Closing the window ends the game as its own quit button does, so a script
+        // running in the window stops too.
         closeRequested = true;
+        world.requestQuit();
         continue;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) followWindowSize();
