@@ -71,9 +71,11 @@ struct FrontEnd::Impl {
 
 FrontEnd::Impl::~Impl() {
   if (window && !windowChoice.fullscreen) {
-    // A window the player dragged to a new size opens at that size next time.
-    SDL_GetWindowSize(window, &windowChoice.width, &windowChoice.height);
-    StoredSettings::setWindow(windowChoice);
+    // A window the player dragged to a new size opens at that size next time. Only the
+    // size: a --no-vsync or --fullscreen of this one run is not made the player's choice.
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    StoredSettings::setWindowSize(width, height);
   }
   if (window) SDL_GL_MakeCurrent(window, gl);
   if (offscreen) offscreen->makeCurrent();
