@@ -404,13 +404,18 @@ bool FrontEnd::closeRequested() const {
 
 int FrontEnd::frameRate() const {
   if (impl_->options.frameCap > 0) return impl_->options.frameCap;
+  int refresh = 60;
   if (impl_->window) {
     SDL_DisplayMode mode;
     const int display = SDL_GetWindowDisplayIndex(impl_->window);
     if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
-      return mode.refresh_rate;
+      refresh = mode.refresh_rate;
+    // Sleeping to the refresh rate on top of the swap's own wait would now and then miss a
+    // refresh and halve the frame rate for a frame.
+    const bool shown = (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_MINIMIZED) == 0;
+    if (shown && SDL_GL_GetSwapInterval() != 0) return refresh * 2;
   }
-  return 60;
+  return refresh;
 }
 
 void FrontEnd::beginFrame(double realSeconds) {
