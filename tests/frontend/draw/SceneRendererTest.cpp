@@ -140,6 +140,33 @@ TEST_F(SceneDrawing, ManyRoadPiecesAndManyCratesCostNoMoreDrawCalls) {
   EXPECT_GT(many.triangles, few.triangles + 29 * 12);
 }
 
+TEST_F(SceneDrawing, PlainPartsOfManyKindsShareOneDrawCall) {
+  auto parts = [](int count) {
+    const char* kinds[] = {"barrel", "wheel", "car_body_sport", "car_cabin_hatch", "flag_pole"};
+    std::string out;
+    for (int i = 0; i < count; ++i)
+      out += std::string(i ? "," : "") + R"({"name": "Part", "position": [)" +
+             std::to_string(-4 + i % 9) + ", " + std::to_string(i / 9) +
+             R"(, 6], "components": [{"type": "MeshRenderer", "mesh": ")" + kinds[i % 5] +
+             R"(", "color": [0.95, 0.1, 0.8, 1]}]})";
+    return out;
+  };
+  std::vector<std::uint8_t> one = draw(parts(1));
+  frontend::DrawStats few = renderer.stats();
+  std::vector<std::uint8_t> many = draw(parts(25));
+  EXPECT_EQ(renderer.stats().drawCalls, few.drawCalls);
+  EXPECT_GT(renderer.stats().triangles, few.triangles * 10);
+  // Merged parts keep their own colour: magenta shows where the rows of parts stand.
+  auto magenta = [](const std::vector<std::uint8_t>& pixels) {
+    int count = 0;
+    for (size_t i = 0; i + 3 < pixels.size(); i += 4)
+      if (pixels[i] > 120 && pixels[i + 1] < 70 && pixels[i + 2] > 100) ++count;
+    return count;
+  };
+  EXPECT_GT(magenta(one), 3);
+  EXPECT_GT(magenta(many), 3 * magenta(one));
+}
+
 TEST_F(SceneDrawing, WithoutACameraOnlyTheBackgroundIsCleared) {
   std::vector<std::uint8_t> pixels = draw(crates(3), "sky_day", false);
   EXPECT_EQ(renderer.stats().drawCalls, 0);
