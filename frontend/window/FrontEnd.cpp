@@ -268,6 +268,9 @@ void FrontEnd::Impl::drawFrame() {
   }
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  // The font atlas lives on the GPU from the first frame on; its pixels in memory (several
+  // MiB for the large title font) are not needed again.
+  if (io.Fonts->TexPixelsAlpha8 || io.Fonts->TexPixelsRGBA32) io.Fonts->ClearTexData();
 }
 
 FrontEnd::FrontEnd(engine::World& world, const FrontEndOptions& options)
