@@ -5,7 +5,7 @@
 # from a pipe, so each step is taken only after the game has answered the one before: a
 # mouse click from xdotool on the menu's Play button must open the mode selection, as the
 # console's `click` does, and the full-power key held on the keyboard must get the
-# motorbike going. Exits 77 (skipped) when xdotool is missing.
+# motorbike going, and F1 must show the help screen. Exits 77 (skipped) without xdotool.
 set -uo pipefail
 
 skyway=$1
@@ -52,6 +52,14 @@ xdotool mousemove --window "$window" 640 378 click 1
 xdotool sync >/dev/null 2>&1 || true
 [ "$(ask "frames 5" "active MainMenuHandler.modeSelection")" = true ] ||
   fail "the mouse click on Play did not open the mode selection"
+
+# F1 opens the help screen over the game: the window's picture changes.
+ask "screenshot $scratch/before-help.png" >/dev/null
+xdotool key --window "$window" F1
+ask "frames 2" "screenshot $scratch/help.png" >/dev/null
+answer=$(python3 "$repo/tests/console/png_check.py" pictures 1280 720 "$scratch/before-help.png" \
+  "$scratch/help.png") || fail "F1: $answer"
+xdotool key --window "$window" F1
 
 ask "load Bike_Playground" "fps 50" "frames 20" >/dev/null
 [ "$(ask "scene")" = Bike_Playground ] || fail "the motorbike playground did not load"
