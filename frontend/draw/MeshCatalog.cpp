@@ -24,7 +24,7 @@ MeshLook lookOf(const std::string& name) {
   if (name.compare(0, 9, "car_body_") == 0 || name == "bike_body") return {"", false, 4, 0};
   if (name == "booster_glow") return {"", false, 4, 1, false, 0};
   if (name == "skid_mark") return {"", false, 4, 0.6f, false, 150};
-  if (name == "wheel" || name == "bike_wheel") return {"", false, 4, 0, false, 90};
+  if (name == "wheel" || name == "bike_wheel") return {"", false, 4, 0, false, 140};
   if (name == "needle" || name == "dial") return {"", false, 4, 0, false, 40};
   return {};
 }
