@@ -385,6 +385,12 @@ std::unique_ptr<FrontEnd> FrontEnd::openOffscreen(engine::World& world,
 
 bool FrontEnd::screenshot(const std::filesystem::path& file, std::string* why) {
   Impl& impl = *impl_;
+  int shownWidth = 0, shownHeight = 0;
+  impl.drawableSize(shownWidth, shownHeight);
+  if (shownWidth <= 0 || shownHeight <= 0) {
+    if (why) *why = "the window is minimised: nothing to picture";
+    return false;
+  }
   if (impl.window) SDL_GL_MakeCurrent(impl.window, impl.gl);
   impl.drawFrame();
   int width = 0, height = 0;
@@ -429,9 +435,14 @@ void FrontEnd::beginFrame(double realSeconds) {
 void FrontEnd::present() {
   Impl& impl = *impl_;
   if (!impl.window) return;
-  SDL_GL_MakeCurrent(impl.window, impl.gl);
-  impl.drawFrame();
-  SDL_GL_SwapWindow(impl.window);
+  // A minimised window has nothing to draw into; the game and its sound go on.
+  int width = 0, height = 0;
+  impl.drawableSize(width, height);
+  if (width > 0 && height > 0 && !(SDL_GetWindowFlags(impl.window) & SDL_WINDOW_MINIMIZED)) {
+    SDL_GL_MakeCurrent(impl.window, impl.gl);
+    impl.drawFrame();
+    SDL_GL_SwapWindow(impl.window);
+  }
   if (impl.soundReady) impl.sound.update(impl.world, impl.lastRealSeconds);
 }
 
