@@ -97,7 +97,8 @@ int main(int argc, char** argv) {
     return console.exitStatus();
   }
   if (frontEnd)
-    app::runRealTime(world, frontEnd->frameRate(), [&] { return frontEnd->closeRequested(); });
+    app::runRealTime(
+        world, [&] { return frontEnd->frameRate(); }, [&] { return frontEnd->closeRequested(); });
   else
     app::runRealTime(world);
   return 0;

@@ -9,6 +9,7 @@ that must not stretch, so the renderer can draw them nine-sliced.
 
     python3 tools/make_pictures.py            # writes assets/pictures/
     python3 tools/make_pictures.py --out DIR  # somewhere else
+    python3 tools/make_pictures.py --check    # exit 1 when a file is missing or stale
 """
 
 import argparse
@@ -16,6 +17,7 @@ import json
 import math
 import os
 import struct
+import sys
 import zlib
 
 # ----------------------------------------------------------------------------- canvas
@@ -26,12 +28,24 @@ class Canvas:
         self.w, self.h = w, h
         self.px = [[0.0, 0.0, 0.0, 0.0] for _ in range(w * h)]
 
-    def paint(self, sdf, colour, box=None, soft=1.0):
+    TILE = 8
+
+    def paint(self, sdf, colour, box=None, soft=1.0, exact=True):
         """Blends colour over every pixel inside sdf (negative inside). colour is an RGBA
-        tuple or a function of (x, y) giving one."""
+        tuple or a function of (x, y) giving one. With an exact sdf (one that never says a
+        point is farther from the shape than it is), tiles far outside are skipped."""
         x0, y0, x1, y1 = box if box else (0, 0, self.w, self.h)
         x0, y0 = max(0, int(x0)), max(0, int(y0))
         x1, y1 = min(self.w, int(math.ceil(x1))), min(self.h, int(math.ceil(y1)))
+        t = self.TILE
+        reach = t * 0.7072 + soft
+        for ty in range(y0, y1, t):
+            for tx in range(x0, x1, t):
+                if exact and sdf(tx + t / 2, ty + t / 2) > reach:
+                    continue
+                self._paint_tile(sdf, colour, tx, ty, min(tx + t, x1), min(ty + t, y1), soft)
+
+    def _paint_tile(self, sdf, colour, x0, y0, x1, y1, soft):
         fn = callable(colour)
         for y in range(y0, y1):
             row = y * self.w
@@ -52,7 +66,7 @@ class Canvas:
                     p[i] = (c[i] * a + p[i] * p[3] * (1 - a)) / out_a
                 p[3] = out_a
 
-    def write_png(self, path):
+    def png_bytes(self):
         raw = bytearray()
         for y in range(self.h):
             raw.append(0)
@@ -68,9 +82,7 @@ class Canvas:
         png += chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0))
         png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
         png += chunk(b"IEND", b"")
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(png)
+        return png
 
 
 # ------------------------------------------------------------------------- shapes (sdf)
@@ -422,7 +434,7 @@ def art_galaxy(c, cx, cy):
         dx, dy = (x - cx), (y - cy) * 3.2
         return abs(math.hypot(dx, dy) - 70) - 5
     c.paint(lambda x, y: max(ring_band(x, y), -(y - cy - 4) if math.hypot(x - cx, y - cy) < 44 else ring_band(x, y)),
-            hexc("#ffe9a8"))
+            hexc("#ffe9a8"), exact=False)
 
 
 def art_multi(c, cx, cy):
@@ -437,7 +449,8 @@ def sky(w, h, top, bottom, hills):
     c = Canvas(w, h)
     c.paint(lambda x, y: -1, vertical(hexc(top), hexc(bottom), 0, h))
     for base, amp, freq, phase, col in hills:
-        c.paint(lambda x, y, b=base, a=amp, f=freq, p=phase: (b * h + a * h * math.sin(x / w * f + p)) - y, hexc(col))
+        c.paint(lambda x, y, b=base, a=amp, f=freq, p=phase: (b * h + a * h * math.sin(x / w * f + p)) - y, hexc(col),
+                exact=False)
     return c
 
 
@@ -591,16 +604,38 @@ def logo(w, h):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "..", "assets", "pictures"))
+    parser.add_argument("--check", action="store_true",
+                        help="write nothing; exit 1 when a picture is missing or differs from what this draws")
     args = parser.parse_args()
     borders = {}
+    stale = []
+
+    def put(path, data):
+        if args.check:
+            try:
+                with open(path, "rb") as f:
+                    same = f.read() == data
+            except OSError:
+                same = False
+            if not same:
+                stale.append(os.path.relpath(path, args.out))
+            return
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+
     for name, (build, border) in sorted(pictures().items()):
-        build().write_png(os.path.join(args.out, name + ".png"))
+        put(os.path.join(args.out, name + ".png"), build().png_bytes())
         if border:
             borders[name] = border
-    with open(os.path.join(args.out, "borders.json"), "w") as f:
-        f.write(json.dumps({"$generated": "by tools/make_pictures.py; edit the script, not this file",
-                            "borders": borders}, indent=1, sort_keys=True) + "\n")
+    put(os.path.join(args.out, "borders.json"),
+        (json.dumps({"$generated": "by tools/make_pictures.py; edit the script, not this file",
+                     "borders": borders}, indent=1, sort_keys=True) + "\n").encode())
+    if stale:
+        print("stale or missing (run python3 tools/make_pictures.py): " + ", ".join(stale))
+        return 1
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

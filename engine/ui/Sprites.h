@@ -18,10 +18,12 @@ struct SpritePicture {
 
 /// Pictures made at run time (a downloaded icon, a decoded splash) that UI images and the
 /// immediate-mode GUI can name as their sprite. A name registered here wins over a packaged
-/// picture of the same name. No display is needed: a front end uploads what it finds.
+/// picture of the same name. No display is needed: a front end uploads what it finds. Any
+/// thread may register a picture.
 class Sprites {
  public:
-  /// Registers (or replaces) a picture; false when the size and the bytes do not match.
+  /// Registers (or replaces) a picture; false when the size and the bytes do not match, or a
+  /// side is over 8192 pixels.
   static bool registerPicture(const std::string& name, int width, int height,
                               std::vector<std::uint8_t> rgba);
   /// Forgets a picture; false when none had the name.

@@ -73,7 +73,7 @@ bool buildBike(const std::string& name, MeshData& out) {
     return true;
   }
   if (name == "rider_limb") {
-    out.addEllipsoid({0, 0, 0}, {0.09f, 0.17f, 0.09f}, 6, 10, Paint::own());
+    out.addEllipsoid({0, 0, 0}, {0.065f, 0.16f, 0.065f}, 6, 10, Paint::own());
     return true;
   }
   if (name == "rider_head") {

@@ -150,12 +150,12 @@ const char* const* carKinds(int* count) {
 
 bool buildCar(const std::string& name, MeshData& out) {
   if (name == "wheel") {
-    // Tyre in the object's colour; a silver rim with four dark spokes so the spin shows.
+    // Tyre in the object's colour; a silver rim with six dark spokes so the spin shows.
     const float radius = 0.35f, width = 0.26f;
-    out.addCylinder({0, 0, 0}, 0, radius, width, 14, Paint::own());
+    out.addCylinder({0, 0, 0}, 0, radius, width, 12, Paint::own());
     out.addCylinder({0, 0, 0}, 0, radius * 0.66f, width + 0.01f, 10, kChrome);
-    for (int i = 0; i < 4; ++i) {
-      Quaternion turn = Quaternion::euler(45.0f * i, 0, 0);
+    for (int i = 0; i < 3; ++i) {
+      Quaternion turn = Quaternion::euler(60.0f * i, 0, 0);
       out.addBox({0, 0, 0}, {width + 0.02f, radius * 1.2f, 0.05f}, kBlack, turn);
     }
     return true;

@@ -19,9 +19,11 @@ const Paint kUnderside = Paint::shade(0.55f);
 
 /// Light strip of the road texture that the slab's sides take.
 constexpr float kSideU = 0.01f;
+/// Slabs this wide (m) or wider are road and get kerbs of this width (m).
+constexpr float kKerbFromWidth = 4, kKerbWidth = 0.45f;
 
 /// A slab: asphalt on top with the lines across its width (its x), the object's colour on
-/// the sides. Corners are in the object's frame; `place` takes them to the root's frame.
+/// the sides and kerbs. Corners are in the object's frame; `place` takes them to the root's frame.
 void addSlab(MeshData& out, Vector3 center, Vector3 size, const Matrix4& place) {
   MeshData slab;
   slab.addBox(center, size, Paint::own());
@@ -40,6 +42,13 @@ void addSlab(MeshData& out, Vector3 center, Vector3 size, const Matrix4& place) 
         if (face == 3) v.r = kUnderside.r, v.g = kUnderside.g, v.b = kUnderside.b;
       }
     }
+  }
+  // Kerbs in the road's own colour along both top edges of a slab wide enough to drive on.
+  if (size.x >= kKerbFromWidth) {
+    for (float side : {-1.0f, 1.0f})
+      slab.addBox(center + Vector3(side * (size.x / 2 - kKerbWidth / 2), size.y / 2 + 0.015f, 0),
+                  {kKerbWidth, 0.03f, size.z}, Paint::own());
+    for (size_t i = 24; i < slab.vertices.size(); ++i) slab.vertices[i].u = kSideU;
   }
   out.append(slab, place);
 }

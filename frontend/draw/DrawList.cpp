@@ -23,6 +23,7 @@ struct Walker {
   const engine::TypeInfo& particleType = engine::ParticleSystem::staticType();
   const engine::TypeInfo& cameraType = engine::Camera::staticType();
   engine::Camera* bestCamera = nullptr;
+  engine::Camera* mainCamera = nullptr;
 
   void visit(engine::GameObject& object, const Matrix4& parent) {
     if (!object.activeSelf() || object.isDestroyed()) return;
@@ -41,7 +42,9 @@ struct Walker {
           list.particles.push_back({static_cast<engine::ParticleSystem*>(c), withoutScale(object)});
       } else if (&type == &cameraType) {
         auto* camera = static_cast<engine::Camera*>(c);
-        if (c->enabled() && (!bestCamera || camera->depth > bestCamera->depth)) bestCamera = camera;
+        if (!c->enabled()) continue;
+        if (!bestCamera || camera->depth > bestCamera->depth) bestCamera = camera;
+        if (!mainCamera && object.compareTag("MainCamera")) mainCamera = camera;
       }
     }
     for (engine::Transform* child : t.children()) visit(child->gameObject(), world);
@@ -92,9 +95,9 @@ void DrawList::collect(engine::World& world) {
   clear();
   Walker walker{*this};
   for (engine::GameObject* root : world.roots()) walker.visit(*root, Matrix4::identity());
-  // The camera tagged "MainCamera" wins; without one, the deepest enabled camera.
-  engine::Camera* camera = engine::Camera::main();
-  if (!camera) camera = walker.bestCamera;
+  // The first enabled camera on an active object tagged "MainCamera" wins (the engine's
+  // main camera, found on the walk we make anyway); without one, the deepest enabled camera.
+  engine::Camera* camera = walker.mainCamera ? walker.mainCamera : walker.bestCamera;
   if (camera) {
     const engine::Transform& t = camera->gameObject().transform();
     view.found = true;

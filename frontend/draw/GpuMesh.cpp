@@ -1,5 +1,7 @@
 #include "frontend/draw/GpuMesh.h"
 
+#include <algorithm>
+
 #include "frontend/draw/MeshData.h"
 #include "frontend/draw/Shaders.h"
 
@@ -82,10 +84,11 @@ GLuint GpuMesh::makeInstancedVao(GLuint instanceBuffer) const {
   return vao;
 }
 
-void GpuMesh::drawWith(GLuint vao, size_t count) const {
-  if (!indexCount_ || !count) return;
+void GpuMesh::drawWith(GLuint vao, size_t count, int indexCount) const {
+  int indices = indexCount < 0 ? indexCount_ : std::min(indexCount, indexCount_);
+  if (!indices || !count) return;
   glBindVertexArray(vao);
-  glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr,
+  glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr,
                           static_cast<GLsizei>(count));
 }
 

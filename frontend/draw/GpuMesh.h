@@ -30,8 +30,9 @@ class GpuMesh {
   /// A vertex array of this mesh whose per-instance values come from `instanceBuffer`
   /// from its start; the caller owns it.
   GLuint makeInstancedVao(GLuint instanceBuffer) const;
-  /// Draws `count` instances through a vertex array from makeInstancedVao.
-  void drawWith(GLuint vao, size_t count) const;
+  /// Draws `count` instances through a vertex array from makeInstancedVao; only the first
+  /// `indexCount` indices when that is given.
+  void drawWith(GLuint vao, size_t count, int indexCount = -1) const;
   int triangles() const { return indexCount_ / 3; }
   bool empty() const { return indexCount_ == 0; }
 

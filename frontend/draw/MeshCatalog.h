@@ -16,6 +16,12 @@ struct MeshLook {
   float uvMetres = 4;
   /// 0 lit normally, 1 glows at full colour whatever the light.
   float glow = 0;
+  /// Drawn into the sun's shadow map (small round parts under a body are not: their
+  /// shadow is lost in the body's and would cost a draw).
+  bool castsShadow = true;
+  /// Not drawn farther than this from the camera, m (0: always drawn); small parts are a
+  /// pixel or two by then.
+  float farthest = 0;
 };
 
 /// The built-in meshes, made in code. Meshes drawn on an object with a box collider are

@@ -27,6 +27,8 @@ const LibraryMesh& MeshLibrary::get(const std::string& name) {
   entry->setBounds(data);
   entry->look = meshes::lookOf(name);
   entry->index = nextIndex_++;
+  entry->mergeable = entry->look.texture.empty() && !entry->look.worldUv && entry->look.glow == 0;
+  if (entry->mergeable) entry->cpu = std::move(data);
   return *meshes_.emplace(name, std::move(entry)).first->second;
 }
 

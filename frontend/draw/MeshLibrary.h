@@ -24,6 +24,10 @@ struct LibraryMesh {
   /// A sphere round it in its own frame, for skipping what no camera sees.
   engine::Vector3 boundsCentre;
   float boundsRadius = 0;
+  /// A plain mesh (no texture, lit normally) whose copies may be merged on the CPU; it
+  /// keeps its corners here for that.
+  bool mergeable = false;
+  MeshData cpu;
   void setBounds(const MeshData& data);
 };
 

@@ -76,8 +76,8 @@ bool make(const std::string& name, Picture& out) {
     // Across u: the road's width; v runs along it, one road width per repeat.
     // The outermost strip (u < 0.02, u > 0.98) is plain and light: the slab's sides use it.
     paint(out, 256, [](Canvas& c, int x, int y, float u, float v) {
-      float grain = fractal(u, v, 16, 3) * 0.22f + hash(x, y, 9) * 0.08f;
-      float asphalt = 0.3f + grain;
+      float grain = fractal(u, v, 32, 3) * 0.12f + hash(x, y, 9) * 0.08f;
+      float asphalt = 0.34f + grain;
       float line = std::max(band(u, 0.035f, 0.06f), band(u, 0.94f, 0.965f));
       line = std::max(line, band(u, 0.49f, 0.51f) * band(v, 0.0f, 0.45f));
       float wear = 0.88f + 0.12f * fractal(u, v, 8, 5);
@@ -89,6 +89,17 @@ bool make(const std::string& name, Picture& out) {
     paint(out, 128, [](Canvas& c, int x, int y, float, float) {
       bool on = ((x / 16) + (y / 16)) % 2 == 0;
       float s = on ? 0.95f : 0.08f;
+      c.set(x, y, s, s, s);
+    });
+  } else if (name == "finish") {
+    // Lower half white; upper half eight by four checks.
+    paint(out, 128, [](Canvas& c, int x, int y, float u, float v) {
+      if (v < 0.5f) {
+        c.set(x, y, 0.95f, 0.95f, 0.95f);
+        return;
+      }
+      bool on = (static_cast<int>(u * 8) + static_cast<int>((v - 0.5f) * 8)) % 2 == 0;
+      float s = on ? 0.95f : 0.06f;
       c.set(x, y, s, s, s);
     });
   } else if (name == "stripes") {

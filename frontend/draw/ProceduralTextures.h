@@ -13,8 +13,9 @@ struct Picture {
 };
 
 /// The textures the game draws with when no picture file is packaged: "road" (asphalt
-/// with edge and centre lines), "checker", "stripes" (hazard), "carbon", "metal",
-/// "concrete", "crate", "white", and for billboards "soft" (a round glow) and "fx/nitro".
+/// with edge and centre lines), "checker", "finish" (white below, checks above), "stripes"
+/// (hazard), "carbon", "metal", "concrete", "crate", "white", and for billboards "soft" (a round
+/// glow) and "fx/nitro".
 namespace procedural {
 
 /// False for a name we do not make.

@@ -1,4 +1,5 @@
 // Track props, hazards, pickups and markers.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -116,10 +117,18 @@ bool buildProp(const std::string& name, MeshData& out) {
     return true;
   }
   if (name == "finish_arch") {
+    // The "finish" texture is plain white below v 0.5 and checked above: the posts take the
+    // white, the banner the checks in squares of 0.4 m.
     for (float side : {-9.0f, 9.0f})
       out.addBox({side, 3, 0}, {0.9f, 9.0f, 0.9f}, Paint::shade(0.9f));
-    // The checked banner across the top (the texture carries the checks).
+    for (Vertex& v : out.vertices) v.u = 0.5f, v.v = 0.25f;
+    size_t bannerFrom = out.vertices.size();
     out.addBox({0, 6.9f, 0}, {18.9f, 1.6f, 0.4f}, Paint::own());
+    for (size_t i = bannerFrom; i < out.vertices.size(); ++i) {
+      Vertex& v = out.vertices[i];
+      v.u = (v.px + v.pz) / 3.2f;
+      v.v = 0.5f + 0.5f * std::clamp((v.py - 6.1f) / 1.6f, 0.0f, 1.0f) * 0.999f;
+    }
     return true;
   }
   if (name == "skid_mark") {

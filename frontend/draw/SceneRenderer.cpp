@@ -15,6 +15,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "frontend/draw/BillboardRenderer.h"
 #include "frontend/draw/DrawList.h"
+#include "frontend/draw/DynamicBatch.h"
 #include "frontend/draw/MeshLibrary.h"
 #include "frontend/draw/ParticleEffects.h"
 #include "frontend/draw/ShaderProgram.h"
@@ -65,6 +66,14 @@ struct SceneRenderer::Impl {
   std::unordered_map<std::uint64_t, size_t> groupOf;
   std::vector<const Group*> order;
   std::vector<InstanceData> roadInstances;
+  /// Plain meshes merged on the CPU: what casts a shadow, then what does not.
+  DynamicBatch merged;
+  struct Pending {
+    const LibraryMesh* mesh;
+    const Matrix4* model;
+    const std::vector<float>* color;
+  };
+  std::vector<Pending> mergedCasters, mergedOthers;
   GLuint instanceBuffer = 0;
   size_t instanceCapacity = 0;
   std::vector<Particle> particles;
@@ -119,6 +128,8 @@ bool SceneRenderer::init(const std::filesystem::path& packagedDir, std::string* 
 void SceneRenderer::Impl::gatherGroups(const Vector3& eye, const Frustum& camera,
                                        const Frustum* sun) {
   for (Group& g : groups) g.instances.clear();
+  mergedCasters.clear();
+  mergedOthers.clear();
   for (const MeshItem& item : list.meshes) {
     const engine::MeshRenderer& r = *item.renderer;
     const LibraryMesh& mesh = library.get(r.mesh);
@@ -129,6 +140,11 @@ void SceneRenderer::Impl::gatherGroups(const Vector3& eye, const Frustum& camera
                   Vector3(item.model.m[4], item.model.m[5], item.model.m[6]).magnitude(),
                   Vector3(item.model.m[8], item.model.m[9], item.model.m[10]).magnitude()});
     float radius = mesh.boundsRadius * stretch;
+    if (mesh.look.farthest > 0 &&
+        (centre - eye).sqrMagnitude() > mesh.look.farthest * mesh.look.farthest) {
+      ++culled;
+      continue;
+    }
     // A shadow is drawn for things in the sun's square near the view: farther off, what
     // they cast rarely reaches the screen.
     constexpr float kShadowReach = 8;
@@ -138,8 +154,13 @@ void SceneRenderer::Impl::gatherGroups(const Vector3& eye, const Frustum& camera
       ++culled;
       continue;
     }
-    GLuint texture = textures.get(r.texture.empty() ? mesh.look.texture : r.texture);
     bool transparent = r.color.size() >= 4 && r.color[3] < 0.99f;
+    if (mesh.mergeable && r.texture.empty() && !transparent) {
+      (mesh.look.castsShadow ? mergedCasters : mergedOthers)
+          .push_back({&mesh, &item.model, &r.color});
+      continue;
+    }
+    GLuint texture = textures.get(r.texture.empty() ? mesh.look.texture : r.texture);
     std::uint64_t key = (static_cast<std::uint64_t>(mesh.index) << 33) |
                         (static_cast<std::uint64_t>(texture) << 1) | (transparent ? 1u : 0u);
     auto [at, added] = groupOf.emplace(key, groups.size());
@@ -155,6 +176,15 @@ void SceneRenderer::Impl::gatherGroups(const Vector3& eye, const Frustum& camera
     if (transparent)
       group.distance =
           std::min(group.distance, Vector3::distance(item.model.transformPoint({}), eye));
+  }
+  merged.begin();
+  InstanceData scratch;
+  for (const std::vector<Pending>* list : {&mergedCasters, &mergedOthers}) {
+    for (const Pending& p : *list) {
+      fillInstance(scratch, *p.model, *p.color);
+      merged.add(p.mesh->cpu, *p.model, scratch.normal, scratch.color);
+    }
+    if (list == &mergedCasters) merged.endShadowCasters();
   }
 }
 
@@ -173,14 +203,29 @@ void SceneRenderer::Impl::uploadInstances() {
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data.data());
   };
   if (!roadInstances.empty()) stream(instanceBuffer, instanceCapacity, roadInstances);
+  merged.upload();
   for (Group& g : groups)
     if (!g.instances.empty()) stream(g.buffer, g.capacity, g.instances);
 }
 
 void SceneRenderer::Impl::drawGroups(ShaderProgram& program, bool transparent, bool depthOnly) {
+  if (!transparent) {
+    if (!depthOnly) {
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, textures.get(""));
+      glUniform1i(program.uniform("uWorldUv"), 0);
+      glUniform1f(program.uniform("uGlow"), 0);
+    }
+    if (merged.draw(depthOnly)) {
+      ++stats->drawCalls;
+      stats->triangles += merged.triangles(depthOnly);
+    }
+  }
   order.clear();
   for (const Group& g : groups)
-    if (!g.instances.empty() && g.transparent == transparent) order.push_back(&g);
+    if (!g.instances.empty() && g.transparent == transparent &&
+        (!depthOnly || g.mesh->look.castsShadow))
+      order.push_back(&g);
   if (transparent)
     std::sort(order.begin(), order.end(),
               [](const Group* a, const Group* b) { return a->distance > b->distance; });

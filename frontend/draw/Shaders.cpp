@@ -151,6 +151,23 @@ float clouds(vec2 p) {
   return noise(p) * 0.5 + noise(p * 2.1) * 0.25 + noise(p * 4.3) * 0.125 + noise(p * 8.7) * 0.06;
 }
 
+// A planet of angular radius `radius` (radians) toward `centre`, lit from beside the viewer,
+// banded by latitude.
+vec3 planet(vec3 dir, vec3 centre, float radius, vec3 dark, vec3 light, vec3 color) {
+  float cosAngle = clamp(dot(dir, centre), -1.0, 1.0);
+  float rel = acos(cosAngle) / radius;
+  vec3 side = dir - centre * cosAngle;
+  float sideLength = length(side);
+  vec3 tangent = sideLength > 1e-5 ? side / sideLength : vec3(1.0, 0.0, 0.0);
+  if (rel >= 1.0) return color;
+  vec3 normal = tangent * rel - centre * sqrt(1.0 - rel * rel);
+  vec3 toLight = normalize(-centre + vec3(0.7, 0.45, 0.1));
+  float lit = clamp(dot(normal, toLight), 0.0, 1.0) * 0.95 + 0.05;
+  float bands = 0.5 + 0.5 * sin(normal.y * 22.0 + noise(normal.xz * 6.0) * 2.5);
+  vec3 surface = mix(dark, light, bands) * lit;
+  return mix(color, surface, smoothstep(1.0, 0.97, rel));
+}
+
 void main() {
   vec4 far = uInverseViewProjection * vec4(vScreen, 1.0, 1.0);
   vec4 near = uInverseViewProjection * vec4(vScreen, -1.0, 1.0);
@@ -164,29 +181,17 @@ void main() {
   }
   float sunDot = max(dot(dir, uSunDirection), 0.0);
   if (uStyle == 2) {
-    // Stars on a fine grid of directions, a faint band of the galaxy and a ringed planet.
+    // Stars on a fine grid of directions, a faint band of the galaxy, a banded planet and a moon.
     vec3 cell = floor(dir * 240.0);
     float star = hash(cell);
     float twinkle = 0.7 + 0.3 * sin(uTime * 3.0 + star * 40.0);
     color += vec3(step(0.985, star) * (star - 0.985) * 60.0 * twinkle);
     float band = exp(-abs(dot(dir, normalize(vec3(0.3, 0.8, 0.5)))) * 6.0);
     color += vec3(0.18, 0.1, 0.3) * band * clouds(dir.xz * 6.0 + dir.y);
-    vec3 planetDir = normalize(vec3(-0.55, 0.35, 0.75));
-    float cosAngle = dot(dir, planetDir);
-    float radius = 0.16;
-    float edge = 1.0 - cosAngle;
-    float disk = 1.0 - smoothstep(radius * radius * 0.5 - 0.0008, radius * radius * 0.5, edge);
-    if (disk > 0.0) {
-      vec3 onPlanet = normalize(dir - planetDir * cosAngle);
-      float light = clamp(dot(onPlanet, normalize(uSunDirection - planetDir)) * 0.8 + 0.35, 0.05, 1.0);
-      float stripes = 0.5 + 0.5 * sin(dot(dir, vec3(0.2, 1.0, 0.1)) * 140.0 + clouds(dir.xy * 30.0) * 3.0);
-      vec3 surface = mix(vec3(0.75, 0.45, 0.3), vec3(0.95, 0.8, 0.55), stripes);
-      color = mix(color, surface * light, disk);
-    }
-    float ringPlane = dot(dir - planetDir * cosAngle, normalize(vec3(0.2, 1.0, -0.15)));
-    float ringDist = edge / (radius * radius * 0.5);
-    if (abs(ringPlane) < 0.006 && ringDist > 1.3 && ringDist < 2.6 && disk < 0.5)
-      color = mix(color, vec3(0.8, 0.7, 0.55), 0.55);
+    color = planet(dir, normalize(vec3(-0.55, 0.3, 0.75)), 0.22, vec3(0.78, 0.45, 0.3),
+                   vec3(0.98, 0.82, 0.55), color);
+    color = planet(dir, normalize(vec3(0.7, 0.22, -0.6)), 0.05, vec3(0.45, 0.47, 0.55),
+                   vec3(0.75, 0.77, 0.82), color);
   } else {
     // Cloud sheets: a sea of cloud below the tracks and thin cloud above.
     if (up < -0.02) {

@@ -139,6 +139,13 @@ const UiPicture* UiPictures::find(const std::string& name) {
     e.fileTime = time;
     return e.picture.texture ? &e.picture : nullptr;
   }
+  if (w > 8192 || h > 8192) {
+    engine::Log::error("pictures: " + file.string() + " is too large to draw");
+    stbi_image_free(pixels);
+    e.file = file;
+    e.fileTime = time;
+    return e.picture.texture ? &e.picture : nullptr;
+  }
   e.release();
   auto border = borders_.find(name);
   e.picture = {upload(w, h, pixels), w, h, border == borders_.end() ? 0 : border->second};

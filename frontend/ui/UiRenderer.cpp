@@ -32,6 +32,12 @@ ImU32 toColour(const std::vector<float>& rgba, float alpha = 1) {
   return ImGui::ColorConvertFloat4ToU32(ImVec4(at(0), at(1), at(2), at(3) * alpha));
 }
 
+/// ImGui names a GL texture by a pointer-sized value.
+ImTextureID textureId(unsigned texture) {
+  return reinterpret_cast<ImTextureID>(  // NOLINT(performance-no-int-to-ptr)
+      static_cast<intptr_t>(texture));
+}
+
 ImU32 toColour(const std::array<float, 4>& rgba) {
   return toColour(std::vector<float>(rgba.begin(), rgba.end()));
 }
@@ -196,7 +202,7 @@ void UiRenderer::Impl::drawImage(const engine::Image& image, Box box, ImU32 tint
 }
 
 void UiRenderer::Impl::drawPicture(const UiPicture& picture, Box box, ImU32 colour) {
-  ImTextureID id = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(picture.texture));
+  ImTextureID id = textureId(picture.texture);
   if (picture.border <= 0) {
     list->AddImage(id, box.min, box.max, ImVec2(0, 0), ImVec2(1, 1), colour);
     return;
@@ -223,8 +229,7 @@ void UiRenderer::Impl::drawRadial(const UiPicture* picture, Box box, ImU32 colou
   const int steps = std::max(2, static_cast<int>(std::ceil(share * 60)));
   const ImVec2 c = box.centre();
   const float rx = box.width() / 2, ry = box.height() / 2;
-  if (picture)
-    list->PushTextureID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(picture->texture)));
+  if (picture) list->PushTextureID(textureId(picture->texture));
   const ImVec2 white = list->_Data->TexUvWhitePixel;
   auto uvOf = [&](float dx, float dy) {
     return picture ? ImVec2(0.5f + dx / 2, 0.5f + dy / 2) : white;
@@ -335,10 +340,9 @@ void UiRenderer::Impl::drawGui() {
           float dx = p.x - pivot.x, dy = p.y - pivot.y;
           return ImVec2(pivot.x + dx * cs - dy * sn, pivot.y + dx * sn + dy * cs);
         };
-        list->AddImageQuad(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(picture->texture)),
-                           turn(min), turn(ImVec2(max.x, min.y)), turn(max),
-                           turn(ImVec2(min.x, max.y)), ImVec2(0, 0), ImVec2(1, 0), ImVec2(1, 1),
-                           ImVec2(0, 1), toColour(item.color));
+        list->AddImageQuad(textureId(picture->texture), turn(min), turn(ImVec2(max.x, min.y)),
+                           turn(max), turn(ImVec2(min.x, max.y)), ImVec2(0, 0), ImVec2(1, 0),
+                           ImVec2(1, 1), ImVec2(0, 1), toColour(item.color));
         break;
       }
     }

@@ -41,6 +41,8 @@ struct FrontEnd::Impl {
   std::unique_ptr<UiRenderer> ui = std::make_unique<UiRenderer>();
   SoundSystem sound;
   bool sceneReady = false, uiReady = false, soundReady = false;
+  /// The drawing quality last handed to the 3D view (-1: none yet).
+  int appliedQuality = -1;
 
   InputFeeder input;
   HelpScreen help;
@@ -69,9 +71,11 @@ struct FrontEnd::Impl {
 
 FrontEnd::Impl::~Impl() {
   if (window && !windowChoice.fullscreen) {
-    // A window the player dragged to a new size opens at that size next time.
-    SDL_GetWindowSize(window, &windowChoice.width, &windowChoice.height);
-    StoredSettings::setWindow(windowChoice);
+    // A window the player dragged to a new size opens at that size next time. Only the
+    // size: a --no-vsync or --fullscreen of this one run is not made the player's choice.
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    StoredSettings::setWindowSize(width, height);
   }
   if (window) SDL_GL_MakeCurrent(window, gl);
   if (offscreen) offscreen->makeCurrent();
@@ -174,7 +178,10 @@ void FrontEnd::Impl::pollEvents() {
     ImGui_ImplSDL2_ProcessEvent(&event);
     switch (event.type) {
       case SDL_QUIT:
+        // Closing the window ends the game as its own quit button does, so a script
+        // running in the window stops too.
         closeRequested = true;
+        world.requestQuit();
         continue;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) followWindowSize();
@@ -219,7 +226,16 @@ void FrontEnd::Impl::drawFrame() {
   glViewport(0, 0, width, height);
   glClearColor(0.35f, 0.55f, 0.85f, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-  if (sceneReady) scene->draw(world, width, height);
+  if (sceneReady) {
+    // Handed over only when the player changes it, so the view's own fallback (no shadow
+    // map on this GPU) is not undone every frame.
+    const int quality = StoredSettings::quality();
+    if (quality != appliedQuality) {
+      scene->setQuality(quality);
+      appliedQuality = quality;
+    }
+    scene->draw(world, width, height);
+  }
 
   ImGui::SetCurrentContext(imgui);
   ImGuiIO& io = ImGui::GetIO();
@@ -252,6 +268,9 @@ void FrontEnd::Impl::drawFrame() {
   }
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  // The font atlas lives on the GPU from the first frame on; its pixels in memory (several
+  // MiB for the large title font) are not needed again.
+  if (io.Fonts->TexPixelsAlpha8 || io.Fonts->TexPixelsRGBA32) io.Fonts->ClearTexData();
 }
 
 FrontEnd::FrontEnd(engine::World& world, const FrontEndOptions& options)
@@ -366,6 +385,12 @@ std::unique_ptr<FrontEnd> FrontEnd::openOffscreen(engine::World& world,
 
 bool FrontEnd::screenshot(const std::filesystem::path& file, std::string* why) {
   Impl& impl = *impl_;
+  int shownWidth = 0, shownHeight = 0;
+  impl.drawableSize(shownWidth, shownHeight);
+  if (shownWidth <= 0 || shownHeight <= 0) {
+    if (why) *why = "the window is minimised: nothing to picture";
+    return false;
+  }
   if (impl.window) SDL_GL_MakeCurrent(impl.window, impl.gl);
   impl.drawFrame();
   int width = 0, height = 0;
@@ -388,13 +413,18 @@ bool FrontEnd::closeRequested() const {
 
 int FrontEnd::frameRate() const {
   if (impl_->options.frameCap > 0) return impl_->options.frameCap;
+  int refresh = 60;
   if (impl_->window) {
     SDL_DisplayMode mode;
     const int display = SDL_GetWindowDisplayIndex(impl_->window);
     if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
-      return mode.refresh_rate;
+      refresh = mode.refresh_rate;
+    // Sleeping to the refresh rate on top of the swap's own wait would now and then miss a
+    // refresh and halve the frame rate for a frame.
+    const bool shown = (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_MINIMIZED) == 0;
+    if (shown && SDL_GL_GetSwapInterval() != 0) return refresh * 2;
   }
-  return 60;
+  return refresh;
 }
 
 void FrontEnd::beginFrame(double realSeconds) {
@@ -405,9 +435,14 @@ void FrontEnd::beginFrame(double realSeconds) {
 void FrontEnd::present() {
   Impl& impl = *impl_;
   if (!impl.window) return;
-  SDL_GL_MakeCurrent(impl.window, impl.gl);
-  impl.drawFrame();
-  SDL_GL_SwapWindow(impl.window);
+  // A minimised window has nothing to draw into; the game and its sound go on.
+  int width = 0, height = 0;
+  impl.drawableSize(width, height);
+  if (width > 0 && height > 0 && !(SDL_GetWindowFlags(impl.window) & SDL_WINDOW_MINIMIZED)) {
+    SDL_GL_MakeCurrent(impl.window, impl.gl);
+    impl.drawFrame();
+    SDL_GL_SwapWindow(impl.window);
+  }
   if (impl.soundReady) impl.sound.update(impl.world, impl.lastRealSeconds);
 }
 

@@ -33,7 +33,9 @@ class FrontEnd : public engine::WorldSystem {
   bool screenshot(const std::filesystem::path& file, std::string* why);
   /// The window was closed.
   bool closeRequested() const;
-  /// Frames per second the real-time loop should keep to: the frame cap, or else the
+  /// Frames per second the real-time loop should keep to: the frame cap; else, while the
+  /// swap waits for the display (vsync), twice the display's refresh rate, so the display
+  /// paces the frames and the loop's own wait only stops a spin when it does not; else the
   /// display's refresh rate (60 when the display does not say).
   int frameRate() const;
 

@@ -14,9 +14,9 @@ void HelpScreen::draw(float scale, int controllers) {
   const ImGuiWindowFlags bare = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
                                 ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove |
                                 ImGuiWindowFlags_NoFocusOnAppearing;
-  // The "?" button sits in the bottom-left corner, clear of the game's own buttons.
-  const float button = 44 * scale;
-  ImGui::SetNextWindowPos(ImVec2(8 * scale, io.DisplaySize.y - button - 8 * scale));
+  // The "?" button sits at the top centre, clear of the game's own buttons in the corners.
+  const float button = 46 * scale;
+  ImGui::SetNextWindowPos(ImVec2((io.DisplaySize.x - button) / 2, 6 * scale));
   ImGui::SetNextWindowSize(ImVec2(button + 4, button + 4));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
   if (ImGui::Begin("##help-button", nullptr, bare)) {

@@ -105,8 +105,7 @@ float triggerValue(int raw) {
 
 const std::vector<ControlBinding>& controlBindings() {
   static const std::vector<ControlBinding> bindings{
-      {"Throttle / brake (car), front brake (bike)", "Up, Down or W, S", "on-screen pedals",
-       "left stick, right / left trigger"},
+      {"Throttle / brake", "Up, Down or W, S", "on-screen pedals", "left stick, RT / LT"},
       {"Steer", "Left, Right or A, D", "on-screen arrows", "left stick, d-pad"},
       {"Handbrake (car), start a simple car", "Space", "", "A"},
       {"Full power (bike)", "2", "", "right stick press"},

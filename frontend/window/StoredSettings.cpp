@@ -62,8 +62,12 @@ WindowChoice StoredSettings::window() {
 void StoredSettings::setWindow(const WindowChoice& window) {
   storeIntIfChanged(settings::kFullscreen, window.fullscreen ? 1 : 0);
   storeIntIfChanged(settings::kVsync, window.vsync ? 1 : 0);
-  storeIntIfChanged(settings::kWindowWidth, std::clamp(window.width, kMinWidth, kMaxSize));
-  storeIntIfChanged(settings::kWindowHeight, std::clamp(window.height, kMinHeight, kMaxSize));
+  setWindowSize(window.width, window.height);
+}
+
+void StoredSettings::setWindowSize(int width, int height) {
+  storeIntIfChanged(settings::kWindowWidth, std::clamp(width, kMinWidth, kMaxSize));
+  storeIntIfChanged(settings::kWindowHeight, std::clamp(height, kMinHeight, kMaxSize));
 }
 
 }  // namespace frontend

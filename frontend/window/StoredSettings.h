@@ -24,6 +24,8 @@ class StoredSettings {
   static void setQuality(int quality);
   static WindowChoice window();
   static void setWindow(const WindowChoice& window);
+  /// Keeps only the window's size (a window the player dragged to a new size).
+  static void setWindowSize(int width, int height);
 
   /// Window sizes allowed, pixels.
   static constexpr int kMinWidth = 640, kMinHeight = 360, kMaxSize = 8192;

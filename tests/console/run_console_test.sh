@@ -183,7 +183,8 @@ for line in "${lines[@]}"; do
     "? kill-after "*) kill_after=${line:13} ;;
     "? file-size-limit "*) file_size_limit=${line:18} ;;
     "! "*) stderr_needles+=("${line:2}") ;;
-    "= "*=) environment+=(-u "${line:2:-1}") ;;
+    # env takes its -u options only before the first NAME=VALUE, so unsets go in front.
+    "= "*=) environment=(-u "${line:2:-1}" "${environment[@]}") ;;
     "= "*) environment+=("$(fill "${line:2}")") ;;
     "% "*) finish_run; read -r verb rest <<<"${line:2}"; do_file_step "$verb" "$rest" ;;
     *) echo "bad line in $test_file: $line"; exit 2 ;;

@@ -10,6 +10,8 @@ TEST(SpritesTest, APictureIsKeptOnlyWhenItsBytesMatchItsSize) {
   EXPECT_FALSE(Sprites::registerPicture("promo/icon", 2, 2, std::vector<std::uint8_t>(15)));
   EXPECT_FALSE(Sprites::registerPicture("promo/icon", 0, 4, {}));
   EXPECT_FALSE(Sprites::registerPicture("", 1, 1, std::vector<std::uint8_t>(4)));
+  EXPECT_FALSE(
+      Sprites::registerPicture("promo/icon", 8193, 1, std::vector<std::uint8_t>(8193 * 4)));
   EXPECT_EQ(Sprites::find("promo/icon"), nullptr);
 
   ASSERT_TRUE(Sprites::registerPicture("promo/icon", 2, 1, {255, 0, 0, 255, 0, 0, 255, 128}));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <tuple>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -27,7 +28,7 @@ nlohmann::json road(const std::string& extra = "") {
         "components": [{"type": "BoxCollider", "size": [12, 1, 40], "center": [0, 0.5, 0]}]},
        {"name": "Group", "children": [
          {"name": "C", "static": true, "position": [0, 0, 100],
-          "components": [{"type": "BoxCollider", "size": [8, 2, 10]}]}]})" +
+          "components": [{"type": "BoxCollider", "size": [3, 2, 10]}]}]})" +
                                extra + R"(]}]})");
 }
 
@@ -58,30 +59,32 @@ void cornersOf(engine::GameObject& object, Vector3 center, Vector3 size, Vector3
 TEST_F(ColliderMesh, TheBatchIsThePiecesWhereTheyAre) {
   engine::GameObject& root = load(road());
   frontend::MeshData batch = frontend::collider_mesh::build(root);
-  EXPECT_EQ(batch.triangleCount(), 3u * 12u);
+  // A slab and two kerbs for each road-wide piece; the narrow one has no kerbs.
+  EXPECT_EQ(batch.triangleCount(), 2u * 36u + 12u);
 
   // The batch is in the road's frame: put it back in the world and compare with the
   // colliders' own corners.
   Vector3 min(1e9f, 1e9f, 1e9f), max(-1e9f, -1e9f, -1e9f);
   cornersOf(*world.findObject("A", false), {0, 0, 0}, {12, 1, 40}, min, max);
   cornersOf(*world.findObject("B", false), {0, 0.5f, 0}, {12, 1, 40}, min, max);
-  cornersOf(*world.findObject("C", false), {0, 0, 0}, {8, 2, 10}, min, max);
+  cornersOf(*world.findObject("C", false), {0, 0, 0}, {3, 2, 10}, min, max);
   Vector3 bmin(1e9f, 1e9f, 1e9f), bmax(-1e9f, -1e9f, -1e9f);
   for (const frontend::Vertex& v : batch.vertices) {
     Vector3 p = root.transform().transformPoint({v.px, v.py, v.pz});
     bmin = {std::min(bmin.x, p.x), std::min(bmin.y, p.y), std::min(bmin.z, p.z)};
     bmax = {std::max(bmax.x, p.x), std::max(bmax.y, p.y), std::max(bmax.z, p.z)};
   }
-  for (auto [got, want] : {std::pair{bmin, min}, std::pair{bmax, max}}) {
+  // The kerbs stand 3 cm proud of the slabs' tops; nothing else leaves the colliders.
+  for (auto [got, want, proud] : {std::tuple{bmin, min, 0.0f}, std::tuple{bmax, max, 0.03f}}) {
     EXPECT_NEAR(got.x, want.x, 1e-3f);
-    EXPECT_NEAR(got.y, want.y, 1e-3f);
+    EXPECT_NEAR(got.y, want.y + proud, 0.01f);
     EXPECT_NEAR(got.z, want.z, 1e-3f);
   }
   // Tops are asphalt (a colour of their own), sides take the road's colour.
   int tops = 0, sides = 0;
   for (const frontend::Vertex& v : batch.vertices) (v.fixed > 0.5f ? tops : sides) += 1;
   EXPECT_EQ(tops, 3 * 4);
-  EXPECT_EQ(sides, 3 * 20);
+  EXPECT_EQ(sides, 3 * 20 + 2 * 2 * 24);  // kerbs: 2 pieces, 2 kerbs, 24 corners
 }
 
 TEST_F(ColliderMesh, LeavesOutTriggersSwitchedOffPiecesAndThingsThatDrawThemselves) {
@@ -92,7 +95,7 @@ TEST_F(ColliderMesh, LeavesOutTriggersSwitchedOffPiecesAndThingsThatDrawThemselv
      "components": [{"type": "BoxCollider", "size": [12, 1, 10]}]},
     {"name": "Crate", "components": [{"type": "BoxCollider", "size": [2, 2, 2]},
                                      {"type": "MeshRenderer", "mesh": "crate_piece"}]})"));
-  EXPECT_EQ(frontend::collider_mesh::build(root).triangleCount(), 3u * 12u);
+  EXPECT_EQ(frontend::collider_mesh::build(root).triangleCount(), 2u * 36u + 12u);
 }
 
 TEST_F(ColliderMesh, MeshCollidersJoinTheBatchAndBadIndicesAreSkipped) {
@@ -102,7 +105,7 @@ TEST_F(ColliderMesh, MeshCollidersJoinTheBatchAndBadIndicesAreSkipped) {
        "vertices": [[-6, 0, 0], [6, 0, 0], [6, 3, 10], [-6, 3, 10]],
        "triangles": [0, 2, 1, 0, 3, 2, 0, 1, 99]}]})"));
   frontend::MeshData batch = frontend::collider_mesh::build(root);
-  EXPECT_EQ(batch.triangleCount(), 3u * 12u + 2u);
+  EXPECT_EQ(batch.triangleCount(), 2u * 36u + 12u + 2u);
 }
 
 }  // namespace

@@ -34,6 +34,26 @@ TEST(OffscreenContext, ClearsAndReadsBackTopRowFirst) {
   EXPECT_EQ(at(63, 31)[3], 255);
 }
 
+// Tests, benches and the headless screenshot each make their own; one going away must not
+// take the driver's display from the others.
+TEST(OffscreenContext, ContextsComeAndGoIndependently) {
+  std::string why;
+  auto first = frontend::OffscreenContext::create(8, 8, &why);
+  if (!first) GTEST_SKIP() << "no off-screen OpenGL context: " << why;
+  auto second = frontend::OffscreenContext::create(16, 4, &why);
+  ASSERT_NE(second, nullptr) << why;
+  first.reset();
+  ASSERT_TRUE(second->makeCurrent());
+  glClearColor(0, 0, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  std::vector<std::uint8_t> pixels = second->readPixels();
+  ASSERT_EQ(pixels.size(), 16u * 4u * 4u);
+  EXPECT_EQ(pixels[2], 255);
+  EXPECT_EQ(pixels[0], 0);
+  auto third = frontend::OffscreenContext::create(8, 8, &why);
+  EXPECT_NE(third, nullptr) << why;
+}
+
 TEST(OffscreenContext, RefusesSizesOutOfRange) {
   for (auto [w, h] : {std::pair{0, 10}, std::pair{10, -1}, std::pair{20000, 10}}) {
     std::string why;

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Real keyboard and mouse input into the game's window: window_input_test.sh <skyway>
+#
+# Run it on a display (the test suite runs it under xvfb-run). The game reads its script
+# from a pipe, so each step is taken only after the game has answered the one before: a
+# mouse click from xdotool on the menu's Play button must open the mode selection, as the
+# console's `click` does, and the full-power key held on the keyboard must get the
+# motorbike going, and F1 must show the help screen. Exits 77 (skipped) without xdotool.
+set -uo pipefail
+
+skyway=$1
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
+command -v xdotool >/dev/null || { echo "xdotool is not installed: skipped"; exit 77; }
+scratch=$(mktemp -d)
+game=""
+cleanup() {
+  [ -n "$game" ] && kill "$game" 2>/dev/null
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+mkfifo "$scratch/commands" "$scratch/answers"
+"$skyway" --script - --data-dir "$scratch/data" --packaged-dir "$repo/assets" --seed 1 \
+  --width 1280 --height 720 --no-vsync --mute <"$scratch/commands" >"$scratch/answers" \
+  2>"$scratch/stderr" &
+game=$!
+exec 3>"$scratch/commands" 4<"$scratch/answers"
+
+# Sends script lines and returns the answers printed before the marker line.
+ask() {
+  local line answers=()
+  printf '%s\n' "$@" "echo --done--" >&3
+  while IFS= read -r -t 120 line <&4; do
+    [ "$line" = "--done--" ] && { printf '%s\n' "${answers[@]}"; return 0; }
+    answers+=("$line")
+  done
+  echo "the game stopped answering (after: $*)" >&2
+  cat "$scratch/stderr" >&2
+  exit 1
+}
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+ask "frames 3" >/dev/null
+window=$(xdotool search --sync --limit 1 --name "Skyway Stunts") || fail "no game window"
+
+[ "$(ask "active MainMenuHandler.modeSelection")" = false ] || fail "mode selection open at start"
+# The Play button's centre in the menu's 1280 x 720 layout, from the window's top-left.
+xdotool mousemove --window "$window" 640 378 click 1
+xdotool sync >/dev/null 2>&1 || true
+[ "$(ask "frames 5" "active MainMenuHandler.modeSelection")" = true ] ||
+  fail "the mouse click on Play did not open the mode selection"
+
+# F1 opens the help screen over the game: the window's picture changes.
+ask "screenshot $scratch/before-help.png" >/dev/null
+xdotool key --window "$window" F1
+ask "frames 2" "screenshot $scratch/help.png" >/dev/null
+answer=$(python3 "$repo/tests/console/png_check.py" pictures 1280 720 "$scratch/before-help.png" \
+  "$scratch/help.png") || fail "F1: $answer"
+xdotool key --window "$window" F1
+
+ask "load Bike_Playground" "fps 50" "frames 20" >/dev/null
+[ "$(ask "scene")" = Bike_Playground ] || fail "the motorbike playground did not load"
+still=$(ask "get BikeController.bikeSpeed")
+xdotool keydown --window "$window" 2
+speed=$(ask "frames 100" "get BikeController.bikeSpeed")
+xdotool keyup --window "$window" 2
+awk -v still="$still" -v speed="$speed" 'BEGIN { exit !(speed > still + 5) }' ||
+  fail "holding the full-power key left the bike at $speed km/h (from $still)"
+
+printf 'quit\n' >&3
+exec 3>&-
+wait "$game"
+status=$?
+game=""
+[ "$status" = 0 ] || fail "the game ended with status $status"
+echo "window input: mouse and keyboard reached the game"
