@@ -64,7 +64,7 @@ fs::path defaultPackagedDir() {
 }
 
 bool startGame(engine::World& world, const LaunchOptions& options, RunningGame& game,
-               std::string* why) {
+               std::string* why, const std::function<bool(std::string* why)>& beforeFirstScene) {
   std::error_code ec;
   fs::path packaged = options.packagedDir.empty() ? defaultPackagedDir() : options.packagedDir;
   if (!fs::is_directory(packaged, ec)) {
@@ -105,6 +105,7 @@ bool startGame(engine::World& world, const LaunchOptions& options, RunningGame& 
   world.setBuildList(std::move(buildList));
   world.setSceneFolder(packaged / "scenes");
   world.seed(options.seed ? *options.seed : clockSeed());
+  if (beforeFirstScene && !beforeFirstScene(why)) return false;
   return world.loadSceneNow(options.scene, why);
 }
 

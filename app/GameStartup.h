@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,7 +40,10 @@ std::filesystem::path defaultPackagedDir();
 
 /// Starts the game: folders, settings, log file, progress store, build list, seed and the
 /// first scene (loaded, its first frame not yet run). False with a one-line reason.
+/// `beforeFirstScene` (when given) runs once everything but the scene is ready, so that a
+/// window that cannot open fails before any scene object has started.
 bool startGame(engine::World& world, const LaunchOptions& options, RunningGame& game,
-               std::string* why);
+               std::string* why,
+               const std::function<bool(std::string* why)>& beforeFirstScene = {});
 
 }  // namespace app

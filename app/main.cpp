@@ -52,12 +52,7 @@ int main(int argc, char** argv) {
   engine::World world;
   engine::PhysicsSystem physics(world);    // steps with the world's fixed steps
   engine::PointerDispatch pointer(world);  // presses and clicks on the scene's UI
-  std::string why;
-  if (!app::startGame(world, options, game, &why)) {
-    engine::Log::error(why);
-    return 1;
-  }
-  engine::HttpSystem http(world);  // answers the game's requests at the start of each frame
+  engine::HttpSystem http(world);          // answers the game's requests at the start of each frame
   // A scripted headless run moves game time only through its commands; its requests are
   // answered by the next frame so that every run of a script sees the same thing.
   if (script && options.headless) engine::HttpClient::global().setAnswerWithinFrame(true);
@@ -65,15 +60,20 @@ int main(int argc, char** argv) {
 
   // The window joins the world's frame; headless, an off-screen context is made only when
   // a script first asks for a screenshot, so runs that never draw need no GPU at all.
+  // The window opens before the first scene, so that a display that cannot be reached is
+  // the only thing reported.
   std::unique_ptr<frontend::FrontEnd> frontEnd;
-  const frontend::FrontEndOptions window =
-      app::windowOptions(options, engine::Application::packagedDataPath());
-  if (!options.headless) {
-    frontEnd = frontend::FrontEnd::openWindow(world, window, &why);
-    if (!frontEnd) {
-      engine::Log::error(why);
-      return 1;
-    }
+  frontend::FrontEndOptions window;
+  auto openWindow = [&](std::string* reason) {
+    window = app::windowOptions(options, engine::Application::packagedDataPath());
+    if (options.headless) return true;
+    frontEnd = frontend::FrontEnd::openWindow(world, window, reason);
+    return frontEnd != nullptr;
+  };
+  std::string why;
+  if (!app::startGame(world, options, game, &why, openWindow)) {
+    engine::Log::error(why);
+    return 1;
   }
   engine::ConsoleExtensions::global().screenshot = [&](const std::filesystem::path& file,
                                                        std::string* reason) {

@@ -10,9 +10,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/image/Picture.h"
-#include "engine/image/RuntimePictures.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Sprites.h"
 #include "promo/sdk/StringCipher.h"
 
 namespace sdkfiles {
@@ -65,9 +65,14 @@ std::string decipher(const std::string& cipherText) {
 std::string spriteFromBytes(const std::string& key, const std::string& bytes) {
   engine::Picture picture;
   std::string why;
-  if (!engine::Picture::decode(bytes, &picture, &why))
+  const std::string name = "runtime:" + key;
+  if (!engine::Picture::decode(bytes, &picture, &why)) {
     engine::Log::error("picture " + key + " does not decode: " + why);
-  return engine::RuntimePictures::add(key, std::move(picture));
+    engine::Sprites::unregisterPicture(name);  // an empty sprite, not a stale picture
+    return name;
+  }
+  engine::Sprites::registerPicture(name, picture.width(), picture.height(), picture.rgba());
+  return name;
 }
 
 std::shared_ptr<engine::HttpRequest> requestPicture(const std::string& path) {

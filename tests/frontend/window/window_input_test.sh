@@ -21,7 +21,7 @@ trap cleanup EXIT
 
 mkfifo "$scratch/commands" "$scratch/answers"
 "$skyway" --script - --data-dir "$scratch/data" --packaged-dir "$repo/assets" --seed 1 \
-  --width 1280 --height 720 --no-vsync --mute <"$scratch/commands" >"$scratch/answers" \
+  --width 1280 --height 720 --no-vsync --mute --scene Stunt_MainMenu <"$scratch/commands" >"$scratch/answers" \
   2>"$scratch/stderr" &
 game=$!
 exec 3>"$scratch/commands" 4<"$scratch/answers"
