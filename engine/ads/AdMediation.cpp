@@ -69,7 +69,7 @@ void AdMediation::initialize(bool userConsent) {
   consent_ = userConsent;
   initialized_ = true;
   note(std::string("initialize ") + (userConsent ? "true" : "false"));
-  if (listener_) listener_->onInitialized();
+  if (auto l = listener_.lock()) l->onInitialized();
 }
 
 GameObject& AdMediation::root() {
@@ -147,7 +147,7 @@ void AdMediation::showInterstitial(int placement) {
   note("showInterstitial " + std::to_string(placement));
   if (hideAllAds() || rewardedVideoPlaying()) return;
   part("Interstitial")->setActive(true);
-  if (listener_) listener_->onInterstitialShown();
+  if (auto l = listener_.lock()) l->onInterstitialShown();
 }
 
 void AdMediation::showNative(GameObject& host, int placement) {
@@ -165,7 +165,7 @@ void AdMediation::showNative(GameObject& host, int placement) {
   ad->addComponent<Button>()->addListener(
       [] { Application::openURL(AdMediation::global().moreAppsLink()); });
   natives_[placement] = ad->ref();
-  if (listener_) listener_->onNativeAdLoaded();
+  if (auto l = listener_.lock()) l->onNativeAdLoaded();
 }
 
 void AdMediation::hideNative(int placement) {
@@ -210,7 +210,7 @@ void AdMediation::showRewardedVideo(int placement) {
   part("RewardedVideo/Countdown")->getComponent<Text>()->text = countdownText(kRewardSeconds);
   videoLeft_ = kRewardSeconds;
   videoPaid_ = false;
-  if (listener_) listener_->onRewardedVideoShown();
+  if (auto l = listener_.lock()) l->onRewardedVideoShown();
 }
 
 void AdMediation::advance(float realSeconds) {
@@ -231,7 +231,7 @@ void AdMediation::payReward() {
   videoPaid_ = true;
   note("reward");
   Log::info("rewarded video watched to its end");
-  if (listener_) listener_->onRewardedVideoCompleted();
+  if (auto l = listener_.lock()) l->onRewardedVideoCompleted();
   World& world = liveWorld();
   for (Component* c : world.findComponents(AdReward::staticType(), /*activeOnly=*/true))
     static_cast<AdReward*>(c)->pay();
@@ -269,7 +269,7 @@ std::string AdMediation::moreAppsLink() const {
 void AdMediation::reset() {
   initialized_ = false;
   consent_ = false;
-  listener_ = nullptr;
+  listener_.reset();
   root_ = nullptr;
   rootWorld_ = nullptr;
   bannerPlacement_ = -1;
