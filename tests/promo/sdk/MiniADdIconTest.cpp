@@ -10,6 +10,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,10 +53,11 @@ class OneShotServer {
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     a.sin_port = 0;
-    ::bind(socket_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(socket_, 1);
     socklen_t length = sizeof a;
-    ::getsockname(socket_, reinterpret_cast<sockaddr*>(&a), &length);
+    if (::bind(socket_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+        ::listen(socket_, 1) != 0 ||
+        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&a), &length) != 0)
+      throw std::runtime_error("cannot listen on the loopback interface");
     port_ = ntohs(a.sin_port);
     thread_ = std::thread([this] {
       int peer = ::accept(socket_, nullptr, nullptr);
