@@ -153,7 +153,6 @@ void AdMediation::showInterstitial(int placement) {
 void AdMediation::showNative(GameObject& host, int placement) {
   note("showNative " + std::to_string(placement));
   if (hideAllAds()) return;
-  liveWorld();
   if (GameObject* old = natives_[placement].get()) old->world().destroy(old);
   float width = 300, height = 250;
   if (auto* r = host.getComponent<RectTransform>()) {
@@ -179,7 +178,6 @@ void AdMediation::hideNative(int placement) {
 void AdMediation::showIcon(GameObject& host, int placement) {
   note("showIcon " + std::to_string(placement));
   if (hideAllAds() || childNamed(host, kIconName)) return;
-  liveWorld();
   float side = 100;
   if (auto* r = host.getComponent<RectTransform>()) side = std::min(r->width, r->height);
   GameObject* icon = makePart(host, kIconName, side, side, 0, 0, "ads/icon");
