@@ -1,6 +1,7 @@
 // The settings file: the bytes of app-settings.json in the packaged folder, read as the app
 // reads it at start, then the settings the game asks for.
 #include "FuzzSupport.h"
+#include "engine/app/AppSettings.h"
 #include "engine/app/Application.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -19,5 +20,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)engine::Application::isAndroid();
   for (const char* key : {"rateUsUrl", "moreAppsUrl", "storeWebPrefix", "linkOpener", ""})
     (void)engine::Application::setting(key, "fallback");
+  // Every known key reads back as its declared kind, whatever the file held.
+  for (const engine::SettingSpec& spec : engine::AppSettings::table()) {
+    switch (spec.type) {
+      case engine::SettingType::Text:
+        (void)engine::AppSettings::text(spec.name);
+        break;
+      case engine::SettingType::Flag:
+        (void)engine::AppSettings::flag(spec.name);
+        break;
+      case engine::SettingType::Integer:
+        (void)engine::AppSettings::integer(spec.name);
+        break;
+      case engine::SettingType::TextList:
+        (void)engine::AppSettings::textList(spec.name);
+        break;
+    }
+  }
   return 0;
 }

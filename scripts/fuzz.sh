@@ -28,7 +28,7 @@ declare -A max_len=(
 )
 targets=("$@")
 if [ "${#targets[@]}" -eq 0 ]; then
-  targets=(scene settings base64 cipher script_line reference console store_file store_values)
+  targets=(scene settings base64 cipher script_line reference console store_file store_values push_message)
 fi
 for target in "${targets[@]}"; do
   if [ -z "${max_len[$target]:-}" ]; then

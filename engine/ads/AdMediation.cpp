@@ -69,7 +69,7 @@ void AdMediation::initialize(bool userConsent) {
   consent_ = userConsent;
   initialized_ = true;
   note(std::string("initialize ") + (userConsent ? "true" : "false"));
-  if (listener_) listener_->onInitialized();
+  if (auto l = listener_.lock()) l->onInitialized();
 }
 
 GameObject& AdMediation::root() {
@@ -147,13 +147,12 @@ void AdMediation::showInterstitial(int placement) {
   note("showInterstitial " + std::to_string(placement));
   if (hideAllAds() || rewardedVideoPlaying()) return;
   part("Interstitial")->setActive(true);
-  if (listener_) listener_->onInterstitialShown();
+  if (auto l = listener_.lock()) l->onInterstitialShown();
 }
 
 void AdMediation::showNative(GameObject& host, int placement) {
   note("showNative " + std::to_string(placement));
   if (hideAllAds()) return;
-  liveWorld();
   if (GameObject* old = natives_[placement].get()) old->world().destroy(old);
   float width = 300, height = 250;
   if (auto* r = host.getComponent<RectTransform>()) {
@@ -165,7 +164,7 @@ void AdMediation::showNative(GameObject& host, int placement) {
   ad->addComponent<Button>()->addListener(
       [] { Application::openURL(AdMediation::global().moreAppsLink()); });
   natives_[placement] = ad->ref();
-  if (listener_) listener_->onNativeAdLoaded();
+  if (auto l = listener_.lock()) l->onNativeAdLoaded();
 }
 
 void AdMediation::hideNative(int placement) {
@@ -179,7 +178,6 @@ void AdMediation::hideNative(int placement) {
 void AdMediation::showIcon(GameObject& host, int placement) {
   note("showIcon " + std::to_string(placement));
   if (hideAllAds() || childNamed(host, kIconName)) return;
-  liveWorld();
   float side = 100;
   if (auto* r = host.getComponent<RectTransform>()) side = std::min(r->width, r->height);
   GameObject* icon = makePart(host, kIconName, side, side, 0, 0, "ads/icon");
@@ -210,7 +208,7 @@ void AdMediation::showRewardedVideo(int placement) {
   part("RewardedVideo/Countdown")->getComponent<Text>()->text = countdownText(kRewardSeconds);
   videoLeft_ = kRewardSeconds;
   videoPaid_ = false;
-  if (listener_) listener_->onRewardedVideoShown();
+  if (auto l = listener_.lock()) l->onRewardedVideoShown();
 }
 
 void AdMediation::advance(float realSeconds) {
@@ -231,7 +229,7 @@ void AdMediation::payReward() {
   videoPaid_ = true;
   note("reward");
   Log::info("rewarded video watched to its end");
-  if (listener_) listener_->onRewardedVideoCompleted();
+  if (auto l = listener_.lock()) l->onRewardedVideoCompleted();
   World& world = liveWorld();
   for (Component* c : world.findComponents(AdReward::staticType(), /*activeOnly=*/true))
     static_cast<AdReward*>(c)->pay();
@@ -269,7 +267,7 @@ std::string AdMediation::moreAppsLink() const {
 void AdMediation::reset() {
   initialized_ = false;
   consent_ = false;
-  listener_ = nullptr;
+  listener_.reset();
   root_ = nullptr;
   rootWorld_ = nullptr;
   bannerPlacement_ = -1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,9 +48,10 @@ class AdMediation {
   void initialize(bool userConsent);
   bool initialized() const { return initialized_; }
   bool userConsent() const { return consent_; }
-  /// Tells the listener about the package's events (nullptr: nobody).
-  void setListener(AdListener* listener) { listener_ = listener; }
-  AdListener* listener() const { return listener_; }
+  /// Tells the listener about the package's events while it lives (empty: nobody). Held
+  /// weakly: a listener that goes away with its scene or world is simply not told.
+  void setListener(std::weak_ptr<AdListener> listener) { listener_ = std::move(listener); }
+  std::shared_ptr<AdListener> listener() const { return listener_.lock(); }
 
   void hideBanner();
   void showBanner(int placement);
@@ -95,7 +97,7 @@ class AdMediation {
 
   bool initialized_ = false;
   bool consent_ = false;
-  AdListener* listener_ = nullptr;
+  std::weak_ptr<AdListener> listener_;
   Ref<GameObject> root_;
   World* rootWorld_ = nullptr;
   int bannerPlacement_ = -1;

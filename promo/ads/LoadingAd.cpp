@@ -2,7 +2,9 @@
 
 #include "promo/ads/PelloryAds.h"
 
-void LoadingAd::onEnable() { PelloryAds::Required().ShowSmartBanner(sceneIndex); }
+void LoadingAd::onEnable() {
+  PelloryAds::Required().ShowSmartBanner(sceneIndex);
+}
 
 // A loading panel goes away with its scene, after the scene's facade: there is then no
 // banner of that scene to hide, and the next scene's facade hides the banner as it starts.

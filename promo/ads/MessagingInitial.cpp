@@ -40,14 +40,12 @@ void MessagingInitial::start() {
                  statusName(status));
       return;
     }
-    MessagingInitial* me = alive.get();
-    std::weak_ptr<engine::Component> weak = self;
-    me->subscription_ = PushMessaging::global().subscribe(
-        [weak](const std::string& token) {
-          if (auto c = weak.lock()) static_cast<MessagingInitial*>(c.get())->OnTokenReceived(token);
+    alive->subscription_ = PushMessaging::global().subscribe(
+        [self](const std::string& token) {
+          if (auto c = self.lock()) static_cast<MessagingInitial*>(c.get())->OnTokenReceived(token);
         },
-        [weak](const PushMessage& m) {
-          if (auto c = weak.lock()) static_cast<MessagingInitial*>(c.get())->OnMessageReceived(m);
+        [self](const PushMessage& m) {
+          if (auto c = self.lock()) static_cast<MessagingInitial*>(c.get())->OnMessageReceived(m);
         });
     Log::error("Messaging is ready to use");
   });

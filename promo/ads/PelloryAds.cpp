@@ -46,14 +46,14 @@ void PelloryAds::start() {
   if (_instance.get() != this) return;
   Log::info("PelloryAds: initialising the ad package");
   guard([this] {
-    AdMediation::global().setListener(this);
+    AdMediation::global().setListener(std::static_pointer_cast<PelloryAds>(sharedFromThisBase()));
     AdMediation::global().initialize(userConsent);
   });
   HideBanner();
 }
 
 void PelloryAds::onDestroy() {
-  if (AdMediation::global().listener() == this) AdMediation::global().setListener(nullptr);
+  if (AdMediation::global().listener().get() == this) AdMediation::global().setListener({});
 }
 
 void PelloryAds::guard(const std::function<void()>& request) {

@@ -126,11 +126,13 @@ void MiniADdIcon_script::onGUI() {
   if (checktransition) do_transition();
 }
 
+// Icon addresses come from a downloaded configuration: they may name web addresses only,
+// never a file of this device.
 engine::Routine MiniADdIcon_script::GetAddPackage() {
   std::string package = tempaddpackage;
   std::string bytes;
   if (!iconcache::read(package, &bytes)) {
-    auto request = engine::HttpRequest::start(url);
+    auto request = engine::HttpRequest::startRemote(url);
     co_await engine::waitFor(request);
     if (!request->response().ok) {
       Log::info("this run");
@@ -162,7 +164,7 @@ engine::Routine MiniADdIcon_script::temporaryload_icon() {
   std::string package = switchtempaddpackage;
   std::string bytes;
   if (!iconcache::read(package, &bytes)) {
-    auto request = engine::HttpRequest::start(switchurl);
+    auto request = engine::HttpRequest::startRemote(switchurl);
     co_await engine::waitFor(request);
     if (!request->response().ok) {
       ManageswitchController();

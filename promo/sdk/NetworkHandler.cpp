@@ -32,23 +32,30 @@ void NetworkHandler::Package(const std::string& value) {
 
 void NetworkHandler::SendRequest() {
   if (!networkDelegate) return;  // a handler serves one request
-  auto request = engine::HttpRequest::startRemote(url);
+  request_ = engine::HttpRequest::startRemote(url);
   UtilsSdk::Log("URL is: " + url);
-  networkDelegate->startRoutine(WaitForRequest(shared_from_this(), std::move(request)));
+  self_ = shared_from_this();
+  networkDelegate->startRoutine(WaitForRequest());
 }
 
-engine::Routine NetworkHandler::WaitForRequest(std::shared_ptr<NetworkHandler> self,
-                                               std::shared_ptr<engine::HttpRequest> request) {
+engine::Routine NetworkHandler::WaitForRequest() {
+  // The routine owns the handler and its request from here on: if it is stopped with its
+  // delegate, both go, and the request with them.
+  std::shared_ptr<NetworkHandler> keep = std::move(self_);
+  std::shared_ptr<engine::HttpRequest> request = std::move(request_);
   co_await engine::waitFor(request);
-  PelloryNetworkHandlerDelegate* delegate = self->networkDelegate;
-  self->networkDelegate = nullptr;
-  const engine::HttpResponse& r = request->response();
+  report(request->response());
+}
+
+void NetworkHandler::report(const engine::HttpResponse& r) {
+  PelloryNetworkHandlerDelegate* delegate = networkDelegate;
+  networkDelegate = nullptr;  // a handler serves one request
   if (!r.ok) {
     UtilsSdk::Log("WWW Error: " + r.error);
     delegate->NetworkCallFailure(r.error);
   } else if (r.body.find("site-info") != std::string::npos) {
     // A hosting provider's placeholder page, not a configuration.
-    UtilsSdk::Log("URL is: " + self->url);
+    UtilsSdk::Log("URL is: " + url);
     delegate->NetworkCallFailure("No Ad File Found");
   } else {
     UtilsSdk::Log("WWW Ok!: " + r.body);
@@ -56,8 +63,9 @@ engine::Routine NetworkHandler::WaitForRequest(std::shared_ptr<NetworkHandler> s
   }
 }
 
-engine::Routine NetworkHandler::UntilDone(std::shared_ptr<engine::HttpRequest> op) {
-  while (!op->isDone()) co_await engine::nextFrame();
+engine::Routine NetworkHandler::UntilDone() {
+  std::shared_ptr<engine::HttpRequest> op = std::move(request_);
+  while (op && !op->isDone()) co_await engine::nextFrame();
 }
 
 }  // namespace PelloryAdSdk

@@ -7,7 +7,8 @@
 
 namespace engine {
 class HttpRequest;
-}
+struct HttpResponse;
+}  // namespace engine
 
 namespace PelloryAdSdk {
 
@@ -31,14 +32,18 @@ class NetworkHandler : public std::enable_shared_from_this<NetworkHandler> {
   /// written is ignored).
   void Package(const std::string& value);
   void SendRequest();
-  /// Waits for the request on the delegate, then reports exactly one outcome.
-  static engine::Routine WaitForRequest(std::shared_ptr<NetworkHandler> self,
-                                        std::shared_ptr<engine::HttpRequest> request);
-  /// Waits a frame at a time until the operation is done; nothing in the app uses it.
-  static engine::Routine UntilDone(std::shared_ptr<engine::HttpRequest> op);
+  /// Waits on the delegate for the request just sent, then reports exactly one outcome.
+  engine::Routine WaitForRequest();
+  /// Waits a frame at a time until the request just sent is done; nothing in the app
+  /// uses it.
+  engine::Routine UntilDone();
 
  private:
   NetworkHandler() = default;
+  void report(const engine::HttpResponse& response);
+  // Handed from SendRequest to the waiting routine, which takes them over.
+  std::shared_ptr<engine::HttpRequest> request_;
+  std::shared_ptr<NetworkHandler> self_;
 };
 
 }  // namespace PelloryAdSdk

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -146,4 +147,22 @@ TEST_F(HouseAds, TheHideAllSettingKeepsEveryAdAway) {
   EXPECT_FALSE(ads.isRewardedVideoAvailable(1));
   EXPECT_EQ(world.findObject("Host")->transform().childCount(), 0u);
   EXPECT_EQ(payments(), 0);
+}
+
+TEST_F(HouseAds, AListenerThatIsGoneIsNotTold) {
+  struct Counting : engine::ads::AdListener {
+    int* shown = nullptr;
+    void onInterstitialShown() override { ++*shown; }
+  };
+  int shown = 0;
+  auto listener = std::make_shared<Counting>();
+  listener->shown = &shown;
+  AdMediation::global().setListener(listener);
+  AdMediation::global().showInterstitial(1);
+  EXPECT_EQ(shown, 1);
+  // A facade whose world ended without unloading its scene leaves no listener behind.
+  listener.reset();
+  AdMediation::global().closeFullScreen();
+  AdMediation::global().showInterstitial(1);
+  EXPECT_EQ(shown, 1);
 }

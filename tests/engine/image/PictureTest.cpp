@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "engine/image/Picture.h"
@@ -35,6 +38,11 @@ TEST(PictureTest, DecodesByContentToRgbaRows) {
 TEST(PictureTest, RefusesWhatDoesNotDecodeOrIsTooLarge) {
   std::string truncated = kTwoPixelPng.substr(0, 40);
   std::string html = "<html>site-info</html>";
+  // Fill bytes, then a JPEG whose Huffman table announces more than 256 symbols.
+  std::string huffman(
+      "\xff\xff\xff\xff\xff\xd8\xff\xff\xff\xff\xc4\x01\x00\x00\x08\x00"
+      "\xff\xff\xff\xff\xff\xc4\xff\xff\xff\xff\xff",
+      27);
   struct Case {
     const std::string* bytes;
     int maxSide;
@@ -52,4 +60,19 @@ TEST(PictureTest, RefusesWhatDoesNotDecodeOrIsTooLarge) {
   Picture p;
   std::string why;
   EXPECT_FALSE(Picture::decode("", &p, &why));
+}
+
+TEST(PictureTest, EveryPackagedPictureDecodes) {
+  int seen = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(SKYWAY_ASSETS)) {
+    std::string ext = entry.path().extension().string();
+    if (ext != ".jpg" && ext != ".png") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Picture p;
+    std::string why;
+    EXPECT_TRUE(Picture::decode(bytes, &p, &why)) << entry.path() << ": " << why;
+    ++seen;
+  }
+  EXPECT_GT(seen, 0);
 }

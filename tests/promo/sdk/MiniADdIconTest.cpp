@@ -1,11 +1,18 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/app/Application.h"
@@ -36,6 +43,48 @@ const std::string kPng(
     69);
 
 const char* const kIcon = "Holder/Icon";
+
+/// Serves one HTTP response on a port of the loopback interface, then closes.
+class OneShotServer {
+ public:
+  explicit OneShotServer(std::string body) : body_(std::move(body)) {
+    socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = 0;
+    socklen_t length = sizeof a;
+    if (::bind(socket_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+        ::listen(socket_, 1) != 0 ||
+        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&a), &length) != 0)
+      throw std::runtime_error("cannot listen on the loopback interface");
+    port_ = ntohs(a.sin_port);
+    thread_ = std::thread([this] {
+      int peer = ::accept(socket_, nullptr, nullptr);
+      if (peer < 0) return;
+      char request[4096];
+      (void)::recv(peer, request, sizeof request, 0);
+      std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " +
+                          std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_;
+      (void)::send(peer, reply.data(), reply.size(), 0);
+      ::close(peer);
+    });
+  }
+  ~OneShotServer() {
+    ::shutdown(socket_, SHUT_RDWR);
+    ::close(socket_);
+    thread_.join();
+  }
+  std::string address(const std::string& file) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + "/icons/" + file;
+  }
+
+ private:
+  std::string body_;
+  int socket_ = -1;
+  int port_ = 0;
+  std::thread thread_;
+};
 
 std::string readAll(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -222,27 +271,45 @@ TEST_F(CrossPromotionIcon, ATapOpensTheShownAppsStorePage) {
 }
 
 TEST_F(CrossPromotionIcon, ADownloadedIconIsCachedAsServedAndNotFetchedAgain) {
-  fs::path served = scratch / "served" / "com.four.png";
-  std::ofstream(served) << kPng;
-  ZandrelAds::arlist = {"file://" + served.string()};
-  load(false);
-  runReal(0.2);
+  {
+    OneShotServer server(kPng);
+    ZandrelAds::arlist = {server.address("com.four.png")};
+    load(false);
+    for (int i = 0; i < 500 && iconObject().activeSelf() && icon().tempaddsprite.empty(); ++i) {
+      world.runFrame(0.02);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
   ASSERT_TRUE(iconObject().activeSelf());
   EXPECT_TRUE(iconObject().getComponent<engine::Image>()->enabled());
   EXPECT_EQ(iconObject().getComponent<engine::Image>()->sprite, "runtime:icon:com.four");
   EXPECT_EQ(readAll(scratch / "data" / "com.four.png"), kPng);
-  // The next start finds it in the cache, even with the server's copy gone.
-  fs::remove(served);
+  // The next start finds it in the cache, with the server gone.
+  std::uint64_t requestsBefore = engine::HttpClient::global().networkRequestsStarted();
   load(false);
   runReal(0.2);
   EXPECT_TRUE(iconObject().activeSelf());
   EXPECT_EQ(iconObject().getComponent<engine::Image>()->sprite, "runtime:icon:com.four");
+  EXPECT_EQ(engine::HttpClient::global().networkRequestsStarted(), requestsBefore);
+}
+
+TEST_F(CrossPromotionIcon, AnIconAddressNeverReadsAFileOfTheDevice) {
+  fs::path local = scratch / "served" / "com.local.png";
+  std::ofstream(local) << kPng;
+  ZandrelAds::arlist = {"file://" + local.string()};
+  load(false);
+  runReal(0.2);
+  EXPECT_FALSE(iconObject().activeSelf());
+  EXPECT_FALSE(fs::exists(scratch / "data" / "com.local.png"));
 }
 
 TEST_F(CrossPromotionIcon, AFirstIconThatCannotBeDownloadedHidesTheIcon) {
-  ZandrelAds::arlist = {"file://" + (scratch / "served" / "com.gone.png").string()};
+  ZandrelAds::arlist = {"http://127.0.0.1:9/icons/com.gone.png"};  // nobody listens there
   load(false);
-  runReal(0.2);
+  for (int i = 0; i < 500 && iconObject().activeSelf(); ++i) {
+    world.runFrame(0.02);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
   EXPECT_FALSE(iconObject().activeSelf());
   std::vector<std::string> lines = engine::Log::takeRecent();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "info: this run"), lines.end());
