@@ -69,6 +69,8 @@ def handling(k, count):
         "grip": 1.0 + 0.45 * u,
         "brake": 2600 + 1400 * u,
         "downforce": 1.2 + 1.4 * u,
+        "tireGrip": 1000 + 500 * u,
+        "gripDownforce": 5000 + 3000 * u,
     }
 
 
@@ -150,7 +152,11 @@ def player_model(k):
         {"type": "GCFailScript1", "FailPanel": UI["FailPanel"], "FailText": UI["FailText"],
          "rcpanel": UI["rcpanel"], "rccam": UI["rccam"], "bikecam": UI["rccam"],
          "addloading": UI["addloading"]},
-        {"type": "HandleTyreGrip", "tireGrip": 1000, "downforce": 55000},
+        # The grip helper's downforce grows with the speed; the suspension carries it only
+        # up to about half the car's weight at top speed without the body touching down
+        # on landings and at the foot of slopes, where a scraping body stops the car dead.
+        {"type": "HandleTyreGrip", "tireGrip": round(spec["tireGrip"]),
+         "downforce": round(spec["gripDownforce"])},
     ]
     car = car_object(name, shape, color, spec, "Player", components,
                      [boost, sensor, *points])

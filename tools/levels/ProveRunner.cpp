@@ -161,8 +161,7 @@ ProveResult ProveRunner::drive(const LevelId& level) {
   engine::GameObject* select = world.findObject("Selectbtn", /*activeOnly=*/true);
   auto* button = select ? select->getComponent<engine::Button>() : nullptr;
   if (!button || !button->click()) return done("the select button cannot be clicked");
-  if (getenv("NORIVALS"))
-    if (auto* rv = world.findObject("Rivals")) rv->setActive(false);
+  if (auto* rv = world.findObject("Rivals")) rv->setActive(false);
   auto& slots = engine::ConsoleExtensions::global();
   if (!slots.autopilot || !slots.autopilot(true, &why)) return done("autopilot: " + why);
 
