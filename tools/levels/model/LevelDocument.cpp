@@ -150,6 +150,13 @@ class Items {
       stuntOpen_ = !stuntOpen_;
       marker(start ? "StuntStart" : "StuntEnd", start ? "start_stunt" : "End_stunt", it,
              {it.width, 3, 2});
+    } else if (w == "pillar") {
+      // Only a look: it stands under the road, where no car comes.
+      Json o = object("Pillar");
+      place(o, it.position, it.yaw);
+      o["scale"] = vec(2.5, kPillarHeight, 2.5);
+      o["components"] = Json::array({look("pillar", {0.55, 0.57, 0.6, 1})});
+      list.push_back(o);
     } else if (w == "caron") {
       marker("CarOn", "caron", it, {it.width, 3, 2});
     }

@@ -168,6 +168,7 @@ double liftOf(const std::string& what) {
   if (what == "box" || what == "obstacle") return 1.0;
   if (what == "spikes") return 0.0;
   if (what == "booster") return 0.5;
+  if (what == "pillar") return -(kThickness + kPillarHeight / 2);
   return 1.5;  // enemy, stunt markers, caron
 }
 
