@@ -26,7 +26,7 @@ constexpr float kBrakeSlack = 1.5f;
 constexpr float kLaneHalfWidth = 2.2f;
 // Cars beside within this distance are passed with the pass offset, m.
 constexpr float kBesideHalfWidth = 5.0f;
-// Gap kept to the car ahead at its speed, m; each metre more allows this much more, 1/s.
+// Gap kept to the car ahead, m; within a metre or two of it the speed allowed fades out.
 constexpr float kFollowGap = 7.0f, kCloseRate = 0.6f;
 
 bool finite(Vector3 v) {
@@ -148,10 +148,18 @@ float CarAIDriver::trafficLimit(Vector3 pos, float& sideways) {
       if (c != own) traffic_.push_back(Ref<CarController>::fromRaw(static_cast<CarController*>(c)));
     trafficFound_ = true;
   }
+  // Measured in the plane, along and across the car's heading: a car pitching as it brakes
+  // or climbs still sees the one ahead on the same road.
+  Vector3 forward = transform().forward();
+  forward.y = 0;
+  if (forward.sqrMagnitude() < 1e-6f) return limit;
+  forward = forward.normalized();
+  Vector3 right = Vector3::cross(Vector3::up(), forward);
   for (const Ref<CarController>& ref : traffic_) {
     CarController* c = ref.get();
     if (!c || !c->isActiveAndEnabled()) continue;
-    Vector3 rel = transform().inverseTransformDirection(c->transform().position() - pos);
+    Vector3 d = c->transform().position() - pos;
+    Vector3 rel{Vector3::dot(d, right), d.y, Vector3::dot(d, forward)};
     if (rel.z > followDistance || rel.z < -kFollowGap || std::fabs(rel.y) > 4 ||
         std::fabs(rel.x) > kBesideHalfWidth)
       continue;
@@ -159,7 +167,12 @@ float CarAIDriver::trafficLimit(Vector3 pos, float& sideways) {
     if (passOffset > 0) sideways = rel.x > 0 ? -passOffset : passOffset;
     if (rel.z <= 0 || std::fabs(rel.x) > kLaneHalfWidth) continue;
     float ahead = std::max(c->forwardSpeed(), 0.0f);
-    limit = std::min(limit, std::max(0.0f, ahead + (rel.z - kFollowGap) * kCloseRate));
+    // No faster than lets it brake down to the other car's speed before the gap closes, on
+    // half the braking it plans corners with: running into a car costs more than a corner.
+    float room = std::max(0.0f, rel.z - kFollowGap);
+    float decel = std::max(brakeDecel, 0.1f) * 0.5f;
+    limit = std::min(
+        limit, std::sqrt(ahead * ahead + 2 * decel * room) * std::min(1.0f, room * kCloseRate));
   }
   return limit;
 }
@@ -229,7 +242,9 @@ void CarAIDriver::fixedUpdate() {
   float target = std::min(targetSpeed(path, *r, speed), traffic);
   float error = target - speed;
   in.throttle = error * kGasGain;
-  in.brake = error < -kBrakeSlack ? -error * kBrakeGain : 0;
+  // Short of a stop (a car standing ahead, the route's end) even a slow roll is braked.
+  bool stopping = target < 1.0f && error < -0.3f;
+  in.brake = error < -kBrakeSlack || stopping ? std::max(-error * kBrakeGain, 0.3f) : 0;
   if (target < 0.5f && speed < 1.0f) {
     // The end of an open route: stand on the handbrake, not on the brake (that reverses).
     in = {0, 0, in.steer, 1};

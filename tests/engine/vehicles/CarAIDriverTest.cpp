@@ -157,3 +157,35 @@ TEST_F(CarFixture, AutopilotWithoutAPlayerCarSaysSo) {
   EXPECT_FALSE(engine::ConsoleExtensions::global().autopilot(true, &why));
   EXPECT_EQ(why, "no player car in the scene");
 }
+
+TEST_F(CarFixture, ComputerDriverKeepsBehindACarStandingInItsLane) {
+  // A car stands on the straight, 90 m down the route; the driver comes up behind it. Seeing
+  // it from the start, it stops behind without touching it; without a follow distance it
+  // runs into it.
+  for (float follow : {100.0f, 0.0f}) {
+    carscene::CarSpec standing = onLoop("Standing", false);
+    standing.position[2] = 30;
+    carscene::CarSpec driven = onLoop("Car", false);
+    driven.extra.push_back({{"type", "CarAIDriver"}, {"followDistance", follow}});
+    engine::World fresh;
+    engine::PhysicsSystem freshPhysics(fresh);
+    std::string why;
+    ASSERT_TRUE(carscene::load(fresh, carscene::track("loop.json", {standing, driven}), &why))
+        << why;
+    auto find = [&](const char* name) {
+      return fresh.findObject(name, false)->getComponent<CarController>();
+    };
+    for (int i = 0; i < 50; ++i) fresh.runFrame(0.02);  // both cars settle on the road
+    Vector3 before = position(*find("Standing"));
+    for (int i = 0; i < 15 * 50; ++i) fresh.runFrame(0.02);
+    float pushed = (position(*find("Standing")) - before).magnitude();
+    float gap = position(*find("Standing")).z - position(*find("Car")).z;
+    if (follow > 0) {
+      EXPECT_LT(pushed, 0.2f);
+      EXPECT_GT(gap, 5.0f) << "stopped behind, not against it";
+      EXPECT_LT(find("Car")->speed, 2.0f);
+    } else {
+      EXPECT_GT(pushed, 1.0f) << "without a follow distance nothing holds it back";
+    }
+  }
+}
