@@ -126,9 +126,11 @@ class Items {
       o["components"] =
           Json::array({box({2, 2, 2}), {{"type", "DeathModeScript"}}, look("barrel", kRed)});
       if (it.spec.swing) {
+        // The arm sweeps to within a car's half width of the middle of the road: a car on
+        // the racing line slips past, one that strays to the obstacle's side is hit.
         Json arm = object("Arm");
         arm["position"] = vec(0, 1, 0);
-        arm["components"] = Json::array({box({6, 0.8, 0.8}),
+        arm["components"] = Json::array({box({4.4, 0.8, 0.8}),
                                          {{"type", "RoatateOuter"}, {"speed", 1.5}},
                                          {{"type", "DeathModeScript"}},
                                          look("hammer", kRed)});
