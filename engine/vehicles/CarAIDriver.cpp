@@ -131,8 +131,12 @@ float CarAIDriver::targetSpeed(const RoutePath& path, CarRoute& r, float speed) 
   return std::isfinite(out) ? out : 0;
 }
 
-bool CarAIDriver::isLost(Vector3 pos) const {
-  bool off = spot_.distance > offRouteDistance;
+bool CarAIDriver::isLost(Vector3 pos, bool openRoute) const {
+  // A car waiting behind the start of an open route (a starting grid) is on its way to it,
+  // however far back it stands.
+  bool beforeStart =
+      openRoute && spot_.segment == 0 && spot_.t <= 0 && spot_.point.y - pos.y < fallDistance;
+  bool off = !beforeStart && spot_.distance > offRouteDistance;
   bool fallen = pos.y < spot_.point.y - fallDistance;
   bool onRoof = transform().up().y < 0.3f;
   return off || fallen || onRoof;
@@ -216,7 +220,7 @@ void CarAIDriver::fixedUpdate() {
   } else {
     sinceBest_ += dt;
   }
-  offTimer_ = isLost(pos) ? offTimer_ + dt : 0;
+  offTimer_ = isLost(pos, !path.closed()) ? offTimer_ + dt : 0;
   if (offTimer_ > resetTime || sinceBest_ > noProgressTime) {
     resetToRoute();
     return;
