@@ -39,7 +39,6 @@
 #include "game/vehicles/bike/keyboardControls.h"
 #include "game/vehicles/bike/mobileControls.h"
 #include "game/vehicles/car/HandleTyreGrip.h"
-#include "game/vehicles/car/RivalNitro.h"
 #include "game/vehicles/car/SmoothFollow1.h"
 #include "game/vehicles/car/carScript.h"
 #include "game/vehicles/car/nos.h"
@@ -80,7 +79,6 @@ void registerTypes() {
   player_Car::staticType();
   ParTime::staticType();
   Pplayer::staticType();
-  RivalNitro::staticType();
   RoatateOuter::staticType();
   rotataion::staticType();
   SkidMarksDestr::staticType();

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/vehicles/CarController.h"
 #include "engine/vehicles/CarRoute.h"
@@ -26,6 +27,11 @@ constexpr float kBrakeSlack = 1.5f;
 constexpr float kLaneHalfWidth = 2.2f;
 // Cars beside within this distance are passed with the pass offset, m.
 constexpr float kBesideHalfWidth = 5.0f;
+// Half a car's width and a little room, m.
+constexpr float kCarHalfWidth = 1.3f;
+// Passing needs this much straight and level route ahead, m, its points this close to one
+// line (cosine of the angle).
+constexpr float kPassStretch = 60.0f, kPassStraightness = 0.9990f;
 // Gap kept to the car ahead, m; within a metre or two of it the speed allowed fades out.
 constexpr float kFollowGap = 7.0f, kCloseRate = 0.6f;
 
@@ -142,6 +148,21 @@ bool CarAIDriver::isLost(Vector3 pos, bool openRoute) const {
   return off || fallen || onRoof;
 }
 
+bool CarAIDriver::straightAhead(const RoutePath& path) const {
+  // Passing only where the route runs straight and level for a while: pulled out beside the
+  // line in a turn, on a crest or over a jump a car leaves the road.
+  Vector3 here = path.pointAt(spot_.along);
+  Vector3 step = path.pointAt(spot_.along + kPassStretch / 4) - here;
+  if (step.sqrMagnitude() < 1e-6f) return false;
+  Vector3 heading = step.normalized();
+  for (int i = 2; i <= 4; ++i) {
+    Vector3 next = path.pointAt(spot_.along + kPassStretch * i / 4) - here;
+    if (next.sqrMagnitude() < 1e-6f) return false;
+    if (Vector3::dot(next.normalized(), heading) < kPassStraightness) return false;
+  }
+  return true;
+}
+
 float CarAIDriver::trafficLimit(Vector3 pos, float& sideways) {
   sideways = 0;
   if (followDistance <= 0) return INFINITY;
@@ -231,11 +252,23 @@ void CarAIDriver::fixedUpdate() {
   float sideways = 0;
   float traffic = trafficLimit(pos, sideways);
   Vector3 aim = path.pointAt(spot_.along + ahead);
+  if (sideways != 0 && !straightAhead(path)) sideways = 0;
   if (sideways != 0) {
     Vector3 along = path.pointAt(spot_.along + ahead + 1) - aim;
     Vector3 right = Vector3::cross(Vector3::up(), along);
     right.y = 0;
-    if (right.sqrMagnitude() > 1e-6f) aim = aim + right.normalized() * sideways;
+    if (right.sqrMagnitude() > 1e-6f) {
+      right = right.normalized();
+      // Only where there is road beside the line, out to the far side of the car (a beam
+      // or a gap has none).
+      bool roadBeside = true;
+      for (float at : {0.0f, ahead * 0.5f, ahead}) {
+        Vector3 probe = path.pointAt(spot_.along + at) +
+                        right * (sideways + (sideways > 0 ? kCarHalfWidth : -kCarHalfWidth));
+        if (!Physics::raycast(probe + Vector3::up() * 2, Vector3::down(), 5)) roadBeside = false;
+      }
+      if (roadBeside) aim = aim + right * sideways;
+    }
   }
   Vector3 local = transform().inverseTransformDirection(aim - pos);
   float angle = std::atan2(local.x, local.z) * mathf::kRadToDeg;

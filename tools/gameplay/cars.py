@@ -190,7 +190,7 @@ def rival(k):
               "cornerGrip": round(AUTOPILOT["cornerGrip"] * pace * pace, 2),
               "followDistance": 20, "passOffset": 2.5}
     car = car_object(name, shape, RIVAL_COLOR if k % 3 else [0.9, 0.3, 0.2, 1], spec, "Untagged",
-                     [driver, {"type": "RivalNitro"}])
+                     [driver])
     car["position"] = [-4.5 if column == 0 else 4.5, 0.7, -6.0 - 8.0 * row]
     if k == 0:
         # Entry 0 joins at the selection, but drives only in Multi: elsewhere it stands, so
