@@ -189,3 +189,22 @@ TEST_F(CarFixture, ComputerDriverKeepsBehindACarStandingInItsLane) {
     }
   }
 }
+
+TEST_F(CarFixture, ACarOnTheGridBehindAnOpenRoutesStartIsNotPutBack) {
+  // 30 m behind the first waypoint: farther from the route than "off the route" allows, but
+  // on its way to the start, as a rival on the starting grid is.
+  carscene::CarSpec grid = onLoop("Car", true);
+  grid.position[2] = -90;
+  nlohmann::json scene = carscene::track("loop.json", {grid});
+  for (auto& o : scene["objects"])
+    if (o["name"] == "Route") {
+      // The straight from (40, 0, -60) to (40, 0, 60), open.
+      o["components"][0]["closed"] = false;
+      o["children"] = nlohmann::json::array({o["children"][0], o["children"][3], o["children"][6]});
+    }
+  load(scene);
+  seconds(10);
+  auto* driver = car().getComponent<CarAIDriver>();
+  EXPECT_EQ(driver->resets, 0);
+  EXPECT_GT(driver->progress, 20) << "drove onto the route and along it";
+}
