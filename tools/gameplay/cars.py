@@ -51,6 +51,8 @@ SHAPES = {
 }
 
 SHOWROOM_SPOT = (0.0, 0.7, 0.0)
+# Height of the wheel hubs above the car's origin, m.
+WHEEL_HUB = 0.25
 # The computer driver's own top speed (km/h) and trusted grip (m/s squared), as the
 # autopilot drives the player's car.
 AUTOPILOT = {"maxSpeed": 150, "cornerGrip": 6}
@@ -101,12 +103,16 @@ def car_object(name, shape, color, spec, tag, extra_components, extra_children=(
               ("WheelRR", track, -base)]
     children = [
         {"name": "Body", "tag": tag, "components": [
-            {"type": "BoxCollider", "size": list(body), "center": [0, 0.55, 0]},
+            # The body's underside level with the wheel hubs, whatever its height: a body
+            # that bottoms out on a hard landing then still leaves the wheels above the
+            # road, where they find it again, instead of sinking the hubs below it.
+            {"type": "BoxCollider", "size": list(body),
+             "center": [0, round(WHEEL_HUB + body[1] / 2, 3), 0]},
             renderer("car_body_" + shape, color)]},
         {"name": "Cabin", "position": [0, 0.55 + body[1] / 2 + cabin[1] / 2, cabin_z],
          "components": [renderer("car_cabin_" + shape, [0.15, 0.2, 0.25, 1])]},
     ]
-    children += [wheel(w, [x, 0.25, z], radius, spec["grip"]) for w, x, z in wheels]
+    children += [wheel(w, [x, WHEEL_HUB, z], radius, spec["grip"]) for w, x, z in wheels]
     children += [{"name": "Model" + w[5:], "components": [renderer("wheel", [0.1, 0.1, 0.1, 1])]}
                  for w, _, _ in wheels]
     children += list(extra_children)
