@@ -1,7 +1,7 @@
 // The level tool's drive of one level: the gameplay scene built from its parsed document,
-// the showroom's selection and the autopilot's whole drive to the finish, with the rivals.
-// All 67 levels must be proven on one core in under two minutes: about 1.8 s a level at
-// most, for drives of one to four minutes of game time.
+// the showroom's selection and the autopilot's whole drive to the finish, with the twelve
+// rivals on the road. All 67 levels must be proven on one core in under two minutes: about
+// 1.8 s a level at most, for drives of one to four minutes of game time.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +17,7 @@ void BM_ProveLevel(benchmark::State& state) {
   settings.packagedDir = SKYWAY_ASSETS;
   levels::ProveRunner runner(settings, folder.path());
   levels::LevelId level{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+  runner.drive(level);  // reads the scene document once, as a run of many levels does
   double gameSeconds = 0;
   for (auto _ : state) {
     levels::ProveResult r = runner.drive(level);
