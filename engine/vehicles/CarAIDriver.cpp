@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/vehicles/CarController.h"
 #include "engine/vehicles/CarRoute.h"
@@ -26,7 +27,12 @@ constexpr float kBrakeSlack = 1.5f;
 constexpr float kLaneHalfWidth = 2.2f;
 // Cars beside within this distance are passed with the pass offset, m.
 constexpr float kBesideHalfWidth = 5.0f;
-// Gap kept to the car ahead at its speed, m; each metre more allows this much more, 1/s.
+// Half a car's width and a little room, m.
+constexpr float kCarHalfWidth = 1.3f;
+// Passing needs this much straight and level route ahead, m, its points this close to one
+// line (cosine of the angle).
+constexpr float kPassStretch = 60.0f, kPassStraightness = 0.9990f;
+// Gap kept to the car ahead, m; within a metre or two of it the speed allowed fades out.
 constexpr float kFollowGap = 7.0f, kCloseRate = 0.6f;
 
 bool finite(Vector3 v) {
@@ -131,11 +137,30 @@ float CarAIDriver::targetSpeed(const RoutePath& path, CarRoute& r, float speed) 
   return std::isfinite(out) ? out : 0;
 }
 
-bool CarAIDriver::isLost(Vector3 pos) const {
-  bool off = spot_.distance > offRouteDistance;
+bool CarAIDriver::isLost(Vector3 pos, bool openRoute) const {
+  // A car waiting behind the start of an open route (a starting grid) is on its way to it,
+  // however far back it stands.
+  bool beforeStart =
+      openRoute && spot_.segment == 0 && spot_.t <= 0 && spot_.point.y - pos.y < fallDistance;
+  bool off = !beforeStart && spot_.distance > offRouteDistance;
   bool fallen = pos.y < spot_.point.y - fallDistance;
   bool onRoof = transform().up().y < 0.3f;
   return off || fallen || onRoof;
+}
+
+bool CarAIDriver::straightAhead(const RoutePath& path) const {
+  // Passing only where the route runs straight and level for a while: pulled out beside the
+  // line in a turn, on a crest or over a jump a car leaves the road.
+  Vector3 here = path.pointAt(spot_.along);
+  Vector3 step = path.pointAt(spot_.along + kPassStretch / 4) - here;
+  if (step.sqrMagnitude() < 1e-6f) return false;
+  Vector3 heading = step.normalized();
+  for (int i = 2; i <= 4; ++i) {
+    Vector3 next = path.pointAt(spot_.along + kPassStretch * i / 4) - here;
+    if (next.sqrMagnitude() < 1e-6f) return false;
+    if (Vector3::dot(next.normalized(), heading) < kPassStraightness) return false;
+  }
+  return true;
 }
 
 float CarAIDriver::trafficLimit(Vector3 pos, float& sideways) {
@@ -148,10 +173,18 @@ float CarAIDriver::trafficLimit(Vector3 pos, float& sideways) {
       if (c != own) traffic_.push_back(Ref<CarController>::fromRaw(static_cast<CarController*>(c)));
     trafficFound_ = true;
   }
+  // Measured in the plane, along and across the car's heading: a car pitching as it brakes
+  // or climbs still sees the one ahead on the same road.
+  Vector3 forward = transform().forward();
+  forward.y = 0;
+  if (forward.sqrMagnitude() < 1e-6f) return limit;
+  forward = forward.normalized();
+  Vector3 right = Vector3::cross(Vector3::up(), forward);
   for (const Ref<CarController>& ref : traffic_) {
     CarController* c = ref.get();
     if (!c || !c->isActiveAndEnabled()) continue;
-    Vector3 rel = transform().inverseTransformDirection(c->transform().position() - pos);
+    Vector3 d = c->transform().position() - pos;
+    Vector3 rel{Vector3::dot(d, right), d.y, Vector3::dot(d, forward)};
     if (rel.z > followDistance || rel.z < -kFollowGap || std::fabs(rel.y) > 4 ||
         std::fabs(rel.x) > kBesideHalfWidth)
       continue;
@@ -159,7 +192,12 @@ float CarAIDriver::trafficLimit(Vector3 pos, float& sideways) {
     if (passOffset > 0) sideways = rel.x > 0 ? -passOffset : passOffset;
     if (rel.z <= 0 || std::fabs(rel.x) > kLaneHalfWidth) continue;
     float ahead = std::max(c->forwardSpeed(), 0.0f);
-    limit = std::min(limit, std::max(0.0f, ahead + (rel.z - kFollowGap) * kCloseRate));
+    // No faster than lets it brake down to the other car's speed before the gap closes, on
+    // half the braking it plans corners with: running into a car costs more than a corner.
+    float room = std::max(0.0f, rel.z - kFollowGap);
+    float decel = std::max(brakeDecel, 0.1f) * 0.5f;
+    limit = std::min(
+        limit, std::sqrt(ahead * ahead + 2 * decel * room) * std::min(1.0f, room * kCloseRate));
   }
   return limit;
 }
@@ -203,7 +241,7 @@ void CarAIDriver::fixedUpdate() {
   } else {
     sinceBest_ += dt;
   }
-  offTimer_ = isLost(pos) ? offTimer_ + dt : 0;
+  offTimer_ = isLost(pos, !path.closed()) ? offTimer_ + dt : 0;
   if (offTimer_ > resetTime || sinceBest_ > noProgressTime) {
     resetToRoute();
     return;
@@ -214,11 +252,23 @@ void CarAIDriver::fixedUpdate() {
   float sideways = 0;
   float traffic = trafficLimit(pos, sideways);
   Vector3 aim = path.pointAt(spot_.along + ahead);
+  if (sideways != 0 && !straightAhead(path)) sideways = 0;
   if (sideways != 0) {
     Vector3 along = path.pointAt(spot_.along + ahead + 1) - aim;
     Vector3 right = Vector3::cross(Vector3::up(), along);
     right.y = 0;
-    if (right.sqrMagnitude() > 1e-6f) aim = aim + right.normalized() * sideways;
+    if (right.sqrMagnitude() > 1e-6f) {
+      right = right.normalized();
+      // Only where there is road beside the line, out to the far side of the car (a beam
+      // or a gap has none).
+      bool roadBeside = true;
+      for (float at : {0.0f, ahead * 0.5f, ahead}) {
+        Vector3 probe = path.pointAt(spot_.along + at) +
+                        right * (sideways + (sideways > 0 ? kCarHalfWidth : -kCarHalfWidth));
+        if (!Physics::raycast(probe + Vector3::up() * 2, Vector3::down(), 5)) roadBeside = false;
+      }
+      if (roadBeside) aim = aim + right * sideways;
+    }
   }
   Vector3 local = transform().inverseTransformDirection(aim - pos);
   float angle = std::atan2(local.x, local.z) * mathf::kRadToDeg;
@@ -229,7 +279,9 @@ void CarAIDriver::fixedUpdate() {
   float target = std::min(targetSpeed(path, *r, speed), traffic);
   float error = target - speed;
   in.throttle = error * kGasGain;
-  in.brake = error < -kBrakeSlack ? -error * kBrakeGain : 0;
+  // Short of a stop (a car standing ahead, the route's end) even a slow roll is braked.
+  bool stopping = target < 1.0f && error < -0.3f;
+  in.brake = error < -kBrakeSlack || stopping ? std::max(-error * kBrakeGain, 0.3f) : 0;
   if (target < 0.5f && speed < 1.0f) {
     // The end of an open route: stand on the handbrake, not on the brake (that reverses).
     in = {0, 0, in.steer, 1};

@@ -51,6 +51,8 @@ SHAPES = {
 }
 
 SHOWROOM_SPOT = (0.0, 0.7, 0.0)
+# Height of the wheel hubs above the car's origin, m.
+WHEEL_HUB = 0.25
 # The computer driver's own top speed (km/h) and trusted grip (m/s squared), as the
 # autopilot drives the player's car.
 AUTOPILOT = {"maxSpeed": 150, "cornerGrip": 6}
@@ -69,6 +71,8 @@ def handling(k, count):
         "grip": 1.0 + 0.45 * u,
         "brake": 2600 + 1400 * u,
         "downforce": 1.2 + 1.4 * u,
+        "tireGrip": 1000 + 500 * u,
+        "gripDownforce": 5000 + 3000 * u,
     }
 
 
@@ -99,12 +103,16 @@ def car_object(name, shape, color, spec, tag, extra_components, extra_children=(
               ("WheelRR", track, -base)]
     children = [
         {"name": "Body", "tag": tag, "components": [
-            {"type": "BoxCollider", "size": list(body), "center": [0, 0.55, 0]},
+            # The body's underside level with the wheel hubs, whatever its height: a body
+            # that bottoms out on a hard landing then still leaves the wheels above the
+            # road, where they find it again, instead of sinking the hubs below it.
+            {"type": "BoxCollider", "size": list(body),
+             "center": [0, round(WHEEL_HUB + body[1] / 2, 3), 0]},
             renderer("car_body_" + shape, color)]},
         {"name": "Cabin", "position": [0, 0.55 + body[1] / 2 + cabin[1] / 2, cabin_z],
          "components": [renderer("car_cabin_" + shape, [0.15, 0.2, 0.25, 1])]},
     ]
-    children += [wheel(w, [x, 0.25, z], radius, spec["grip"]) for w, x, z in wheels]
+    children += [wheel(w, [x, WHEEL_HUB, z], radius, spec["grip"]) for w, x, z in wheels]
     children += [{"name": "Model" + w[5:], "components": [renderer("wheel", [0.1, 0.1, 0.1, 1])]}
                  for w, _, _ in wheels]
     children += list(extra_children)
@@ -150,7 +158,11 @@ def player_model(k):
         {"type": "GCFailScript1", "FailPanel": UI["FailPanel"], "FailText": UI["FailText"],
          "rcpanel": UI["rcpanel"], "rccam": UI["rccam"], "bikecam": UI["rccam"],
          "addloading": UI["addloading"]},
-        {"type": "HandleTyreGrip", "tireGrip": 1000, "downforce": 55000},
+        # The grip helper's downforce grows with the speed; the suspension carries it only
+        # up to about half the car's weight at top speed without the body touching down
+        # on landings and at the foot of slopes, where a scraping body stops the car dead.
+        {"type": "HandleTyreGrip", "tireGrip": round(spec["tireGrip"]),
+         "downforce": round(spec["gripDownforce"])},
     ]
     car = car_object(name, shape, color, spec, "Player", components,
                      [boost, sensor, *points])
@@ -186,5 +198,9 @@ def rival(k):
     car = car_object(name, shape, RIVAL_COLOR if k % 3 else [0.9, 0.3, 0.2, 1], spec, "Untagged",
                      [driver])
     car["position"] = [-4.5 if column == 0 else 4.5, 0.7, -6.0 - 8.0 * row]
+    if k == 0:
+        # Entry 0 joins at the selection, but drives only in Multi: elsewhere it stands, so
+        # it waits beside the road rather than at the head of the grid it would block.
+        car["position"] = [-11.0, 0.7, 4.0]
     car["active"] = False
     return retarget(car, name, path)

@@ -24,6 +24,16 @@ bool reportUnreadable(const LoadedLevel& l) {
   return !l.parseErrors.empty();
 }
 
+/// What a description line holds, for the messages: "gap", "flag on curve"...
+std::string pieceAt(const LevelDescription& d, int line) {
+  for (const PieceSpec& p : d.pieces) {
+    if (p.line == line) return p.kind;
+    for (const Placement& at : p.placements)
+      if (at.line == line) return at.what + " on " + p.kind;
+  }
+  return "";
+}
+
 std::string readAll(const std::filesystem::path& path, bool* ok) {
   std::ifstream in(path);
   *ok = static_cast<bool>(in);
@@ -102,7 +112,9 @@ int runCheck(Args args) {
     }
     for (const Problem& p : checkTrack(l.target, l.description, l.track)) {
       if (p.line > 0)
-        std::printf("%s:%d: %s\n", l.source.string().c_str(), p.line, p.message.c_str());
+        std::printf("%s:%d: %s (%s): %s\n", l.source.string().c_str(), p.line,
+                    l.target.name.c_str(), pieceAt(l.description, p.line).c_str(),
+                    p.message.c_str());
       else
         std::printf("%s: %s\n", l.target.name.c_str(), p.message.c_str());
       ++count;

@@ -39,9 +39,13 @@ bool parseModels(Args& args, std::set<int>& models, std::string* why) {
 }
 
 nlohmann::json toJson(const ProveResult& r) {
-  nlohmann::json j = {{"level", r.level.name()},      {"model", r.model},
-                      {"finished", r.finished},       {"seconds", r.seconds},
-                      {"resets", r.resets},           {"rivals_ahead", r.rivalsAhead},
+  nlohmann::json j = {{"level", r.level.name()},
+                      {"model", r.model},
+                      {"finished", r.finished},
+                      {"seconds", r.seconds},
+                      {"resets", r.resets},
+                      {"rivals_ahead", r.rivalsAhead},
+                      {"rival_resets", r.rivalResets},
                       {"wall_seconds", r.wallSeconds}};
   if (!r.finished) j["failure"] = r.failure;
   return j;
@@ -65,6 +69,18 @@ int runProve(Args args) {
     return 2;
   }
   settings.limitSeconds = *limitSeconds;
+  std::string pace = takeOption(args, "pace", "1");
+  std::optional<float> paceShare = engine::NumberParser::float32(pace, &why);
+  if (!paceShare || !(*paceShare >= 0.3f && *paceShare <= 1.5f)) {
+    std::fprintf(stderr, "skyway-levels: --pace takes a share from 0.3 to 1.5, not '%s'\n",
+                 pace.c_str());
+    return 2;
+  }
+  settings.pace = *paceShare;
+  if (writePar && settings.pace != 1) {
+    std::fprintf(stderr, "skyway-levels: par times come from drives at the full pace only\n");
+    return 2;
+  }
   if (!parseModels(args, models, &why)) {
     std::fprintf(stderr, "skyway-levels: %s\n", why.c_str());
     return 2;
@@ -95,9 +111,10 @@ int runProve(Args args) {
       if (json) {
         out.push_back(toJson(r));
       } else {
-        std::printf("%-13s model %2d  %-8s %8.1f s  resets %d  rivals ahead %d%s%s\n",
+        std::printf("%-13s model %2d  %-6s %8.1f s  resets %2d  rivals ahead %2d, reset %2d%s%s\n",
                     level.name().c_str(), model, r.finished ? "finish" : "FAIL", r.seconds,
-                    r.resets, r.rivalsAhead, r.finished ? "" : "  ", r.failure.c_str());
+                    r.resets, r.rivalsAhead, r.rivalResets, r.finished ? "" : "  ",
+                    r.failure.c_str());
         std::fflush(stdout);
       }
       results.push_back(std::move(r));

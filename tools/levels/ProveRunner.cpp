@@ -161,8 +161,6 @@ ProveResult ProveRunner::drive(const LevelId& level) {
   engine::GameObject* select = world.findObject("Selectbtn", /*activeOnly=*/true);
   auto* button = select ? select->getComponent<engine::Button>() : nullptr;
   if (!button || !button->click()) return done("the select button cannot be clicked");
-  if (getenv("NORIVALS"))
-    if (auto* rv = world.findObject("Rivals")) rv->setActive(false);
   auto& slots = engine::ConsoleExtensions::global();
   if (!slots.autopilot || !slots.autopilot(true, &why)) return done("autopilot: " + why);
 
@@ -178,6 +176,10 @@ ProveResult ProveRunner::drive(const LevelId& level) {
     else
       rivals.push_back(driver);
   }
+  if (pilot && settings_.pace != 1) {
+    pilot->maxSpeed *= settings_.pace;
+    pilot->cornerGrip *= settings_.pace * settings_.pace;
+  }
   std::vector<bool> rivalArrived(rivals.size(), false);
   engine::Vector3 finishAt = finish->transform().position();
 
@@ -189,6 +191,8 @@ ProveResult ProveRunner::drive(const LevelId& level) {
     world.runFrame(kFrameSeconds);
     result.seconds = world.scaledTime() - start;
     if (pilot) result.resets = pilot->resets;
+    result.rivalResets = 0;
+    for (auto* rival : rivals) result.rivalResets += rival->resets;
     for (size_t i = 0; i < rivals.size(); ++i) {
       auto* rival = rivals[i];
       if (rivalArrived[i] || !rival->isActiveAndEnabled()) continue;

@@ -28,6 +28,9 @@ struct ProveSettings {
   std::filesystem::path packagedDir;
   /// The showroom model driven (0: the free car).
   int model = 0;
+  /// The autopilot's share of its own pace (top speed, and grip trusted in turns through
+  /// its square): below 1 it plays a slower player.
+  float pace = 1;
   /// Game time allowed for a drive, s.
   double limitSeconds = 600;
   std::uint64_t seed = 1;
@@ -47,6 +50,8 @@ struct ProveResult {
   int resets = 0;
   /// Rivals that reached the finish before the car.
   int rivalsAhead = 0;
+  /// Times the rivals were put back on the route, all together (a fall, a stop).
+  int rivalResets = 0;
   /// Wall time the drive took, s.
   double wallSeconds = 0;
 };

@@ -157,3 +157,54 @@ TEST_F(CarFixture, AutopilotWithoutAPlayerCarSaysSo) {
   EXPECT_FALSE(engine::ConsoleExtensions::global().autopilot(true, &why));
   EXPECT_EQ(why, "no player car in the scene");
 }
+
+TEST_F(CarFixture, ComputerDriverKeepsBehindACarStandingInItsLane) {
+  // A car stands on the straight, 90 m down the route; the driver comes up behind it. Seeing
+  // it from the start, it stops behind without touching it; without a follow distance it
+  // runs into it.
+  for (float follow : {100.0f, 0.0f}) {
+    carscene::CarSpec standing = onLoop("Standing", false);
+    standing.position[2] = 30;
+    carscene::CarSpec driven = onLoop("Car", false);
+    driven.extra.push_back({{"type", "CarAIDriver"}, {"followDistance", follow}});
+    engine::World fresh;
+    engine::PhysicsSystem freshPhysics(fresh);
+    std::string why;
+    ASSERT_TRUE(carscene::load(fresh, carscene::track("loop.json", {standing, driven}), &why))
+        << why;
+    auto find = [&](const char* name) {
+      return fresh.findObject(name, false)->getComponent<CarController>();
+    };
+    for (int i = 0; i < 50; ++i) fresh.runFrame(0.02);  // both cars settle on the road
+    Vector3 before = position(*find("Standing"));
+    for (int i = 0; i < 15 * 50; ++i) fresh.runFrame(0.02);
+    float pushed = (position(*find("Standing")) - before).magnitude();
+    float gap = position(*find("Standing")).z - position(*find("Car")).z;
+    if (follow > 0) {
+      EXPECT_LT(pushed, 0.2f);
+      EXPECT_GT(gap, 5.0f) << "stopped behind, not against it";
+      EXPECT_LT(find("Car")->speed, 2.0f);
+    } else {
+      EXPECT_GT(pushed, 1.0f) << "without a follow distance nothing holds it back";
+    }
+  }
+}
+
+TEST_F(CarFixture, ACarOnTheGridBehindAnOpenRoutesStartIsNotPutBack) {
+  // 30 m behind the first waypoint: farther from the route than "off the route" allows, but
+  // on its way to the start, as a rival on the starting grid is.
+  carscene::CarSpec grid = onLoop("Car", true);
+  grid.position[2] = -90;
+  nlohmann::json scene = carscene::track("loop.json", {grid});
+  for (auto& o : scene["objects"])
+    if (o["name"] == "Route") {
+      // The straight from (40, 0, -60) to (40, 0, 60), open.
+      o["components"][0]["closed"] = false;
+      o["children"] = nlohmann::json::array({o["children"][0], o["children"][3], o["children"][6]});
+    }
+  load(scene);
+  seconds(10);
+  auto* driver = car().getComponent<CarAIDriver>();
+  EXPECT_EQ(driver->resets, 0);
+  EXPECT_GT(driver->progress, 20) << "drove onto the route and along it";
+}

@@ -110,6 +110,17 @@ TEST(LevelChecks, TheCommittedLevelsPassTheirChecks) {
     for (const Problem& p : checkTrack(l.target, l.description, l.track))
       ADD_FAILURE() << l.target.name << ":" << p.line << " " << p.message;
   }
+  // No two levels share a layout, not even those that end on the same finish.
+  for (std::size_t a = 0; a < set.levels.size(); ++a) {
+    for (std::size_t b = a + 1; b < set.levels.size(); ++b) {
+      const TrackLayout& x = set.levels[a].track;
+      const TrackLayout& y = set.levels[b].track;
+      bool same = x.slabs.size() == y.slabs.size();
+      for (std::size_t k = 0; same && k < x.slabs.size(); ++k)
+        same = (x.slabs[k].b - y.slabs[k].b).length() < 1.0;
+      EXPECT_FALSE(same) << set.levels[a].target.name << " and " << set.levels[b].target.name;
+    }
+  }
 }
 
 }  // namespace

@@ -172,10 +172,13 @@ std::vector<Problem> checkTrack(const LevelTarget& target, const LevelDescriptio
       continue;
     }
     double d = 0;
-    const Sample* s = nearestRoad(track, it.position, &d);
+    bool pillar = it.spec.what == "pillar";
+    Vec3 top = it.position + Vec3{0, pillar ? kThickness + kPillarHeight / 2 : 0, 0};
+    const Sample* s = nearestRoad(track, top, &d);
     if (!s) continue;
     double reach = s->width / 2 + 1.5;
-    if (d > reach || std::fabs(it.position.y - s->p.y) > 3.5)
+    double above = pillar ? 0 : it.position.y - s->p.y;
+    if (d > reach || std::fabs(above) > 3.5)
       out.push_back({line, it.spec.what + format(" stands %.1f m off the road", d)});
     else if (!s->road)
       out.push_back({line, it.spec.what + " sits over a gap"});

@@ -36,7 +36,7 @@ const std::vector<KindRule>& rules() {
 
 const std::set<std::string>& placementKinds() {
   static const std::set<std::string> kKinds = {"nitro",    "flag",    "box",   "enemy", "spikes",
-                                               "obstacle", "booster", "stunt", "caron"};
+                                               "obstacle", "booster", "stunt", "caron", "pillar"};
   return kKinds;
 }
 

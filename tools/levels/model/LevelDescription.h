@@ -10,7 +10,8 @@ namespace levels {
 /// Something placed along a piece: a pickup, a marker or a hazard, `at` metres from the
 /// piece's start.
 struct Placement {
-  std::string what;  // nitro, flag, box, enemy, spikes, obstacle, booster, stunt, caron
+  // nitro, flag, box, enemy, spikes, obstacle, booster, stunt, caron, pillar
+  std::string what;
   double at = 0;
   /// Sideways from the centre line, m, + to the right; none: the kind's own default.
   std::optional<double> side;

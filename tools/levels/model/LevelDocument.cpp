@@ -126,9 +126,11 @@ class Items {
       o["components"] =
           Json::array({box({2, 2, 2}), {{"type", "DeathModeScript"}}, look("barrel", kRed)});
       if (it.spec.swing) {
+        // The arm sweeps to within a car's half width of the middle of the road: a car on
+        // the racing line slips past, one that strays to the obstacle's side is hit.
         Json arm = object("Arm");
         arm["position"] = vec(0, 1, 0);
-        arm["components"] = Json::array({box({6, 0.8, 0.8}),
+        arm["components"] = Json::array({box({4.4, 0.8, 0.8}),
                                          {{"type", "RoatateOuter"}, {"speed", 1.5}},
                                          {{"type", "DeathModeScript"}},
                                          look("hammer", kRed)});
@@ -150,6 +152,13 @@ class Items {
       stuntOpen_ = !stuntOpen_;
       marker(start ? "StuntStart" : "StuntEnd", start ? "start_stunt" : "End_stunt", it,
              {it.width, 3, 2});
+    } else if (w == "pillar") {
+      // Only a look: it stands under the road, where no car comes.
+      Json o = object("Pillar");
+      place(o, it.position, it.yaw);
+      o["scale"] = vec(2.5, kPillarHeight, 2.5);
+      o["components"] = Json::array({look("pillar", {0.55, 0.57, 0.6, 1})});
+      list.push_back(o);
     } else if (w == "caron") {
       marker("CarOn", "caron", it, {it.width, 3, 2});
     }

@@ -157,7 +157,7 @@ double defaultSide(const std::string& what, double width, int count, bool edge) 
   if (what == "flag") return sign * (width / 2 - 1);
   if (what == "box") return sign * std::min(3.0, width / 2 - 1.2);
   if (what == "enemy") return sign * (3.4 + width / 2 + 1.0) / 2;
-  if (what == "spikes") return sign * std::min(3.3, width / 2 - 1.4);
+  if (what == "spikes") return sign * (width / 2 - 1.2);
   if (what == "obstacle") return sign * std::min(3.5, width / 2 - 1.2);
   return edge ? sign * (width / 2 - 1) : 0;
 }
@@ -168,6 +168,7 @@ double liftOf(const std::string& what) {
   if (what == "box" || what == "obstacle") return 1.0;
   if (what == "spikes") return 0.0;
   if (what == "booster") return 0.5;
+  if (what == "pillar") return -(kThickness + kPillarHeight / 2);
   return 1.5;  // enemy, stunt markers, caron
 }
 

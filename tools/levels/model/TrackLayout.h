@@ -17,6 +17,8 @@ inline constexpr double kRunOut = 160;
 inline constexpr double kJoinRadius = 70;
 /// Road slab thickness, m.
 inline constexpr double kThickness = 1;
+/// How far a support pillar reaches down from under the road, m.
+inline constexpr double kPillarHeight = 40;
 
 /// One point of the centre line (the road's top), about a metre after the one before.
 struct Sample {
