@@ -73,7 +73,11 @@ bool huffmanTablesFit(const std::string& bytes) {
 
 }  // namespace
 
-// Only the two formats the game's pictures come in; no file access through stb.
+// Only the two formats the game's pictures come in; no file access through stb. The
+// decoder is compiled in privately (static functions): the front end links the system's
+// stb as well, and with shared names one copy's calls would land in the other's, with its
+// allocation cap and failure text.
+#define STB_IMAGE_STATIC
 #define STBI_MALLOC(size) cappedMalloc(size)
 #define STBI_REALLOC(p, size) cappedRealloc(p, size)
 #define STBI_FREE(p) std::free(p)
@@ -96,7 +100,10 @@ bool Picture::decode(const std::string& bytes, Picture* out, std::string* why, i
     maxSide = setting > 0 && setting < INT_MAX ? static_cast<int>(setting) : 4096;
   }
   if (bytes.empty()) return fail("no picture data");
-  if (!huffmanTablesFit(bytes)) return fail("JPEG with a malformed Huffman table");
+  // A PNG is never read as a JPEG, and its compressed data may hold any byte pair.
+  static const std::string pngSignature("\x89PNG\r\n\x1a\n", 8);
+  const bool png = bytes.compare(0, pngSignature.size(), pngSignature) == 0;
+  if (!png && !huffmanTablesFit(bytes)) return fail("JPEG with a malformed Huffman table");
   const std::string cleaned = withoutEmptyImageChunks(bytes);
   if (cleaned.size() > static_cast<std::size_t>(INT_MAX)) return fail("picture data too large");
   const auto* data = reinterpret_cast<const stbi_uc*>(cleaned.data());
