@@ -13,6 +13,7 @@
 #include "engine/net/HttpRequest.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprites.h"
+#include "promo/sdk/GameId.h"
 #include "promo/sdk/StringCipher.h"
 
 namespace sdkfiles {
@@ -24,8 +25,8 @@ constexpr std::uintmax_t kMaxPackagedFileBytes = 4u * 1024u * 1024u;
 }  // namespace
 
 std::string packagedPath(const std::string& fileName) {
-  return engine::Application::packagedDataPath().string() + "/" +
-         engine::Store::getString("GameId") + fileName;
+  // The stored prefix never carries a path separator, so the file stays in the folder.
+  return engine::Application::packagedDataPath().string() + "/" + GameId::storedId() + fileName;
 }
 
 std::string requestAddress(const std::string& path) {
