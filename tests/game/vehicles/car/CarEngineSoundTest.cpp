@@ -8,6 +8,7 @@
 #include "CarPartsFixture.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collision.h"
 #include "game/vehicles/car/CarEngineSound.h"
 #include "game/vehicles/car/nos.h"
 
@@ -130,7 +131,7 @@ TEST_F(CarSound, AHardHitCrashesOnceAndSoftOnesAndBouncesAreNotHeard) {
   for (const Step& s : steps) {
     hit(s.impact);
     EXPECT_EQ(oneShots(), s.heard) << s.impact;
-    if (s.waitAfter > 0) frames(1, s.waitAfter);
+    frames(static_cast<int>(s.waitAfter / World::kFixedStep + 0.5));
   }
 }
 
@@ -204,10 +205,43 @@ TEST_F(CarSound, ACarSlidingSidewaysOnTheGroundSkidsAndDrivingStraightDoesNot) {
     nlohmann::json scene = carscene::track("flat.json", {});
     scene["objects"].push_back(withSound(carscene::car(spec)));
     load(scene);
-    frames(30);  // settle on the wheels
-    component<Rigidbody>("Car").setVelocity(c.velocity);
-    frames(2);
+    frames(30);               // settle on the wheels
+    car().canControl = true;  // no keys held: rolling free, no handbrake
+    // Held long enough for the wheels to spin up to the ground speed.
+    for (int i = 0; i < 25; ++i) {
+      component<Rigidbody>("Car").setVelocity(c.velocity);
+      frames(1);
+    }
     EXPECT_EQ(source("Skid").isPlaying(), c.skids);
-    if (c.skids) EXPECT_GT(source("Skid").volume, 0);
+    if (c.skids) {
+      EXPECT_GT(source("Skid").volume, 0);
+    }
   }
+}
+
+TEST(PackagedCarSounds, EveryShowroomModelIsHeardFlatAndEveryRivalFromItsPlace) {
+  Log::setEchoToStandardError(false);
+  World world;
+  world.setBuildList({"Stunt_Start", "Stunt_MainMenu", "Stunt_GamePlay"});
+  world.setSceneFolder(SKYWAY_ASSETS "/scenes");
+  std::string why;
+  ASSERT_TRUE(world.loadSceneNow("Stunt_GamePlay", &why)) << why;
+  int models = 0, rivals = 0;
+  for (Component* car : world.findComponents(vehicles::CarController::staticType())) {
+    GameObject* object = &car->gameObject();
+    SCOPED_TRACE(object->name());
+    auto* sound = object->getComponent<CarEngineSound>();
+    ASSERT_NE(sound, nullptr);
+    bool rival = object->transform().parent()->gameObject().name() == "Rivals";
+    (rival ? rivals : models)++;
+    for (AudioSource* s : {sound->idleSource.get(), sound->highSource.get(),
+                           sound->skidSource.get(), sound->effectSource.get()}) {
+      ASSERT_NE(s, nullptr);
+      EXPECT_TRUE(s->transform().isChildOf(object->transform()));
+      EXPECT_EQ(s->spatialBlend, rival ? 1.0f : 0.0f);
+    }
+    EXPECT_FALSE(sound->idleSource->clip.empty());
+  }
+  EXPECT_EQ(models, 27);
+  EXPECT_EQ(rivals, 12);
 }
