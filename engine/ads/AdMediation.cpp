@@ -71,7 +71,7 @@ const std::vector<float> kGold{1, 0.81f, 0.24f, 1};
 /// panel's centre is 350 right of the canvas centre; the stars sit just below the middle).
 void addFullScreenCopy(GameObject& ad, const std::string& title, const std::string& tagline) {
   constexpr float kPanelX = 350, kPanelWidth = 460;
-  addText(ad, "Maker", kPanelWidth, 36, kPanelX, 222, "FROM THE MAKERS OF SKYWAY STUNTS", 18,
+  addText(ad, "Maker", kPanelWidth, 36, kPanelX, 212, "FROM THE MAKERS OF SKYWAY STUNTS", 18,
           kGold);
   addText(ad, "Title", kPanelWidth, 150, kPanelX, 112, title, 58, kInk);
   addText(ad, "Rating", kPanelWidth, 30, kPanelX, -46, "4.8  |  1M+ players", 20, kSoftInk);
