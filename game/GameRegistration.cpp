@@ -10,6 +10,7 @@
 #include "game/flow/LoadSceneOnClick.h"
 #include "game/flow/LoadSceneOnStart.h"
 #include "game/flow/MainMenuHandler.h"
+#include "game/flow/StartRoutineOnStart.h"
 #include "game/flow/StoreCamera.h"
 #include "game/outcomes/DeathModeScript.h"
 #include "game/outcomes/DestinationPoint.h"
@@ -38,6 +39,7 @@
 #include "game/vehicles/bike/controlHub.h"
 #include "game/vehicles/bike/keyboardControls.h"
 #include "game/vehicles/bike/mobileControls.h"
+#include "game/vehicles/car/CarEngineSound.h"
 #include "game/vehicles/car/HandleTyreGrip.h"
 #include "game/vehicles/car/SmoothFollow1.h"
 #include "game/vehicles/car/carScript.h"
@@ -56,6 +58,7 @@ void registerTypes() {
   boxdetector::staticType();
   camorbit::staticType();
   camSwitcher::staticType();
+  CarEngineSound::staticType();
   carScript::staticType();
   controlHub::staticType();
   CountDown::staticType();
@@ -86,6 +89,7 @@ void registerTypes() {
   SmoothFollow1::staticType();
   SpeedoMeter::staticType();
   Speedometer::staticType();
+  StartRoutineOnStart::staticType();
   StoreCamera::staticType();
 
   static const bool hooked = [] {

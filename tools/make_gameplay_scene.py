@@ -19,6 +19,7 @@ import cars  # noqa: E402
 import levels  # noqa: E402
 import scene_refs  # noqa: E402
 import promo  # noqa: E402
+import sounds  # noqa: E402
 import ui  # noqa: E402
 from levels import obj  # noqa: E402
 
@@ -57,7 +58,10 @@ def handler(level_paths):
     }
     for field, paths in zip(LIST_FIELDS, level_paths):
         refs[field] = paths
-    return obj(ui.HANDLER, [{"type": "GamePlayHandler", **refs}])
+    # The loading veil starts shown; the scene itself starts the routine that lifts it.
+    lift_veil = {"type": "StartRoutineOnStart", "target": ui.HANDLER,
+                 "component": "GamePlayHandler", "routine": "loadinghide"}
+    return obj(ui.HANDLER, [{"type": "GamePlayHandler", **refs}, lift_veil])
 
 
 def showroom():
@@ -164,6 +168,7 @@ def gameplay_scene(all_levels):
                             obj("Levels", children=groups), endpoint(), boundary(), *cameras(),
                             effects(), music, canvas]}
     promo.add_to_gameplay(document, ui.HANDLER)
+    sounds.add_to_gameplay(document)
     return document
 
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/ads/AdReward.h"
 #include "engine/app/AppSettings.h"
@@ -54,6 +55,29 @@ GameObject* childNamed(GameObject& host, const std::string& name) {
   return nullptr;
 }
 
+Text* addText(GameObject& parent, const std::string& name, float width, float height, float x,
+              float y, const std::string& value, int size, std::vector<float> colour) {
+  Text* t = addText(*makePart(parent, name, width, height, x, y, ""), value, size);
+  t->color = std::move(colour);
+  return t;
+}
+
+// Colours of the texts over the ads' dark panels.
+const std::vector<float> kInk{1, 1, 1, 1};
+const std::vector<float> kSoftInk{0.8f, 0.85f, 0.95f, 1};
+const std::vector<float> kGold{1, 0.81f, 0.24f, 1};
+
+/// The words of a full-screen house ad, on the panel its picture leaves on the right (the
+/// panel's centre is 350 right of the canvas centre; the stars sit just below the middle).
+void addFullScreenCopy(GameObject& ad, const std::string& title, const std::string& tagline) {
+  constexpr float kPanelX = 350, kPanelWidth = 460;
+  addText(ad, "Maker", kPanelWidth, 36, kPanelX, 212, "FROM THE MAKERS OF SKYWAY STUNTS", 18,
+          kGold);
+  addText(ad, "Title", kPanelWidth, 150, kPanelX, 112, title, 58, kInk);
+  addText(ad, "Rating", kPanelWidth, 30, kPanelX, -46, "4.8  |  1M+ players", 20, kSoftInk);
+  addText(ad, "Tagline", kPanelWidth - 20, 84, kPanelX, -106, tagline, 25, kSoftInk);
+}
+
 std::string countdownText(float secondsLeft) {
   return "Reward in " + std::to_string(static_cast<int>(std::ceil(secondsLeft)));
 }
@@ -98,12 +122,21 @@ GameObject& AdMediation::root() {
   GameObject* close = makePart(*interstitial, "CloseInterstitial", 80, 80, kCanvasWidth / 2 - 60,
                                kCanvasHeight / 2 - 60, "ads/close");
   close->addComponent<Button>()->addListener([] { AdMediation::global().closeFullScreen(); });
+  addFullScreenCopy(*interstitial, "SKY RAMP RACER",
+                    "Jump the gaps, beat the clock: sixty tracks high above the valley.");
+  // Like the other house ads, the call to action leads to our games in the store.
+  GameObject* action = makePart(*interstitial, "CallToAction", 360, 96, 350, -205, "ads/cta");
+  addText(*makePart(*action, "Label", 360, 90, 0, 4, ""), "PLAY FREE", 38);
+  action->addComponent<Button>()->addListener(
+      [] { Application::openURL(AdMediation::global().moreAppsLink()); });
   interstitial->setActive(false);
 
   GameObject* video =
       makePart(*r, "RewardedVideo", kCanvasWidth, kCanvasHeight, 0, 0, "ads/rewarded");
   addText(*makePart(*video, "Countdown", 400, 60, 0, -kCanvasHeight / 2 + 60, ""),
           countdownText(kRewardSeconds), 34);
+  addFullScreenCopy(*video, "GALAXY DRIFT",
+                    "Race the rings of a purple planet. New tracks every week.");
   GameObject* videoClose = makePart(*video, "CloseVideo", 80, 80, kCanvasWidth / 2 - 60,
                                     kCanvasHeight / 2 - 60, "ads/close");
   videoClose->addComponent<Button>()->addListener([] { AdMediation::global().closeFullScreen(); });

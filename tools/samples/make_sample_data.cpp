@@ -1,11 +1,11 @@
-// Writes the packaged sample data of the ad SDK and the house ads:
+// Writes the packaged sample data of the ad SDK:
 //
 //   make_sample_data ASSETS_DIR < passphrase
 //
 // ASSETS_DIR/UserSplash.jpg, ConsentS1.jpg, ConsentS2.jpg (real JPEGs), UserContent.txt
 // (the privacy text, enciphered), UserDetails.xml (a configuration with empty backend
-// addresses, enciphered: the game makes no request out of the box) and the house-ad
-// pictures in ASSETS_DIR/pictures/ads/. The passphrase is read from standard input, never
+// addresses, enciphered: the game makes no request out of the box). The house-ad pictures
+// come from tools/make_ad_pictures.py. The passphrase is read from standard input, never
 // from the command line, where other users of the machine could see it.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
@@ -150,40 +150,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   fs::path assets = argv[1];
-  fs::path ads = assets / "pictures" / "ads";
-  std::error_code ec;
-  fs::create_directories(ads, ec);
-
   bool ok = splashPicture().writeJpeg(assets / "UserSplash.jpg") &&
             consentPicture(false).writeJpeg(assets / "ConsentS1.jpg") &&
             consentPicture(true).writeJpeg(assets / "ConsentS2.jpg") &&
             writeText(assets / "UserContent.txt", engine::encryptText(kPrivacyText, passphrase)) &&
             writeText(assets / "UserDetails.xml", engine::encryptText(kConfiguration, passphrase));
 
-  Canvas banner(728, 90);
-  banner.gradient(kDusk, kRed);
-  banner.disc(60, 45, 30, kGold);
-  Canvas interstitial = splashPicture();
-  interstitial.box(440, 300, 840, 420, kPanel);
-  Canvas rewarded(1280, 720);
-  rewarded.gradient({10, 10, 20}, kSky);
-  rewarded.disc(640, 360, 120, kGold);
-  Canvas native(600, 400);
-  native.gradient(kPanel, {200, 210, 230});
-  native.box(30, 30, 230, 230, kSky);
-  Canvas icon(256, 256);
-  icon.gradient(kGold, kDusk);
-  icon.disc(128, 128, 80, kRed);
-  Canvas close(96, 96);
-  close.gradient(kInk, kInk);
-  for (int i = 20; i < 76; ++i) {
-    close.box(i - 4, i - 4, i + 4, i + 4, kPanel);
-    close.box(95 - i - 4, i - 4, 95 - i + 4, i + 4, kPanel);
-  }
-  ok = ok && banner.writePng(ads / "banner.png") &&
-       interstitial.writePng(ads / "interstitial.png") && rewarded.writePng(ads / "rewarded.png") &&
-       native.writePng(ads / "native.png") && icon.writePng(ads / "icon.png") &&
-       close.writePng(ads / "close.png");
   if (!ok) {
     std::cerr << "error: cannot write the sample files into " << assets << "\n";
     return 1;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "support/Probe.h"
 
@@ -165,4 +167,26 @@ TEST_F(HouseAds, AListenerThatIsGoneIsNotTold) {
   AdMediation::global().closeFullScreen();
   AdMediation::global().showInterstitial(1);
   EXPECT_EQ(shown, 1);
+}
+
+TEST_F(HouseAds, FullScreenAdsShowTheirWordsOnTheCanvasAndTheCallToActionOpensOurGames) {
+  AdMediation& ads = AdMediation::global();
+  ads.showInterstitial(3);
+  for (const char* ad : {"Interstitial", "RewardedVideo"}) {
+    SCOPED_TRACE(ad);
+    EXPECT_FALSE(part(std::string(ad) + "/Title").getComponent<engine::Text>()->text.empty());
+    // Every word must sit whole on the 1280 x 720 canvas to be read.
+    for (engine::Transform* c : part(ad).transform().children()) {
+      auto* r = c->gameObject().getComponent<engine::RectTransform>();
+      if (!c->gameObject().getComponent<engine::Text>() || !r) continue;
+      EXPECT_LE(std::abs(r->anchoredPosition.x) + r->width / 2, 640) << c->gameObject().name();
+      EXPECT_LE(std::abs(r->anchoredPosition.y) + r->height / 2, 360) << c->gameObject().name();
+      EXPECT_GE(c->gameObject().getComponent<engine::Text>()->fontSize, 18);
+    }
+  }
+  size_t before = engine::Application::openedLinks().size();
+  EXPECT_TRUE(part("Interstitial/CallToAction").getComponent<engine::Button>()->click());
+  ASSERT_EQ(engine::Application::openedLinks().size(), before + 1);
+  EXPECT_EQ(engine::Application::openedLinks().back(), ads.moreAppsLink());
+  EXPECT_TRUE(ads.interstitialShown()) << "the ad stays until it is closed";
 }

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+
+/// Starts a named routine of a component on another object when its own scene starts, so a
+/// scene decides which of its timed sequences run from the beginning (the gameplay scene
+/// takes its loading veil away this way).
+class StartRoutineOnStart : public engine::Component {
+  SKYWAY_COMPONENT_DECL(StartRoutineOnStart)
+
+ public:
+  /// The object whose component runs the routine.
+  engine::Ref<engine::GameObject> target;
+  /// Type name of the component on `target` that owns the routine.
+  std::string component;
+  /// Name of the routine, as that component registers it.
+  std::string routine;
+
+  void start() override;
+};

@@ -1,0 +1,158 @@
+#include "game/vehicles/car/CarEngineSound.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/vehicles/CarController.h"
+#include "game/vehicles/car/nos.h"
+
+using engine::AudioSource;
+using engine::vehicles::CarController;
+
+namespace {
+/// 0 at or below `start`, 1 at or above `full`, linear between (a step when full <= start).
+float ramp(float value, float start, float full) {
+  if (!(full > start)) return value >= start ? 1.0f : 0.0f;
+  return engine::mathf::clamp01((value - start) / (full - start));
+}
+
+void setLoop(const engine::Ref<AudioSource>& source, bool running) {
+  AudioSource* s = source.get();
+  if (!s) return;
+  if (running && !s->isPlaying()) s->play();
+  if (!running && s->isPlaying()) s->pause();
+}
+}  // namespace
+
+void CarEngineSound::start() {
+  car_ = engine::Ref<CarController>::fromRaw(getComponent<CarController>());
+  if (!car_) engine::Log::error("CarEngineSound: no CarController on " + gameObject().name());
+  for (AudioSource* loop : {idleSource.get(), highSource.get(), skidSource.get()})
+    if (loop) loop->loop = true;
+  if (car_) revs_ = targetRevs(*car_);
+  // The loops start with the first update that finds the game running.
+  paused_ = true;
+}
+
+float CarEngineSound::targetRevs(const CarController& car) const {
+  float share = car.topSpeed > 0 ? car.speed / car.topSpeed : 0.0f;
+  return engine::mathf::clamp01(share + throttleRevs * car.throttleInput);
+}
+
+float CarEngineSound::wheelSlide(const CarController& car) const {
+  if (!(car.speed >= skidMinSpeed)) return 0;
+  float slide = 0;
+  for (const auto* wheel :
+       {&car.frontLeftWheel, &car.frontRightWheel, &car.rearLeftWheel, &car.rearRightWheel}) {
+    engine::WheelCollider* w = wheel->get();
+    if (!w) continue;
+    auto hit = w->getGroundHit();
+    if (!hit) continue;
+    slide = std::max({slide, ramp(std::fabs(hit->sidewaysSlip), skidSlipStart, skidSlipFull),
+                      ramp(std::fabs(hit->forwardSlip), spinSlipStart, spinSlipFull)});
+  }
+  return slide;
+}
+
+void CarEngineSound::setLoopsRunning(bool running) {
+  setLoop(idleSource, running);
+  setLoop(highSource, running);
+  // The skid comes back by itself when a wheel still slides.
+  if (!running) setLoop(skidSource, false);
+}
+
+void CarEngineSound::update() {
+  CarController* car = car_.get();
+  if (!car) return;
+  bool paused = engine::Time::timeScale() < kPausedTimeScale;
+  if (paused != paused_) {
+    setLoopsRunning(!paused);
+    paused_ = paused;
+  }
+  if (paused) return;
+
+  revs_ = engine::mathf::moveTowards(revs_, targetRevs(*car), revsRate * engine::Time::deltaTime());
+  // Equal-power cross-fade, so the engine sounds as loud half-way as at either end.
+  float angle = revs_ * std::numbers::pi_v<float> / 2;
+  float load = coastVolume + (1 - coastVolume) * engine::mathf::clamp01(car->throttleInput);
+  if (AudioSource* idle = idleSource.get()) {
+    idle->pitch = engine::mathf::lerp(idlePitchLow, idlePitchHigh, revs_);
+    idle->volume = engineVolume * load * std::cos(angle);
+  }
+  if (AudioSource* high = highSource.get()) {
+    high->pitch = engine::mathf::lerp(highPitchLow, highPitchHigh, revs_);
+    high->volume = engineVolume * load * std::sin(angle);
+  }
+
+  slide_ = wheelSlide(*car);
+  if (AudioSource* skid = skidSource.get()) {
+    skid->volume = skidVolume * slide_;
+    setLoop(skidSource, slide_ > 0);
+  }
+}
+
+void CarEngineSound::onCollisionEnter(const engine::Collision& collision) {
+  if (!isActiveAndEnabled() || engine::Time::timeScale() < kPausedTimeScale) return;
+  AudioSource* effects = effectSource.get();
+  if (!effects) return;
+  float impact = std::fabs(engine::Vector3::dot(collision.relativeVelocity, collision.normal));
+  if (!std::isfinite(impact) || impact < crashSpeed) return;
+  float now = engine::Time::time();
+  if (now - lastCrash_ < crashRearm) return;
+  lastCrash_ = now;
+  // Harder hits are louder, up to full volume at twice the crash speed.
+  effects->playOneShot(crashClip, std::clamp(impact / (2 * crashSpeed), 0.5f, 1.0f));
+}
+
+void CarEngineSound::onTriggerEnter(engine::Collider& other) {
+  // Only the player's car takes the kick of a pickup, so only it makes the sound of one.
+  if (!isActiveAndEnabled() || !gameObject().compareTag("Player")) return;
+  if (!other.gameObject().getComponent<nos>()) return;
+  AudioSource* effects = effectSource.get();
+  if (!effects) return;
+  // Several colliders of the car may enter the same pickup in one pass.
+  float now = engine::Time::time();
+  if (now - lastNitro_ < crashRearm) return;
+  lastNitro_ = now;
+  effects->playOneShot(nitroClip);
+}
+
+void CarEngineSound::onDisable() {
+  setLoopsRunning(false);
+  paused_ = true;
+}
+
+SKYWAY_COMPONENT(CarEngineSound, engine::Component) {
+  using S = CarEngineSound;
+  t.field("idleSource", &S::idleSource, "loop of the engine at low revs");
+  t.field("highSource", &S::highSource, "loop of the engine at high revs");
+  t.field("skidSource", &S::skidSource, "tyre skid loop");
+  t.field("effectSource", &S::effectSource, "plays the crash and nitro one-shots");
+  t.field("engineVolume", &S::engineVolume, "overall engine volume, 0..1");
+  t.field("throttleRevs", &S::throttleRevs, "revs added by full gas, share of the range");
+  t.field("revsRate", &S::revsRate, "how fast the heard revs follow, share per second");
+  t.field("idlePitchLow", &S::idlePitchLow, "idle loop pitch at a standstill");
+  t.field("idlePitchHigh", &S::idlePitchHigh, "idle loop pitch at top speed");
+  t.field("highPitchLow", &S::highPitchLow, "high-revs loop pitch at a standstill");
+  t.field("highPitchHigh", &S::highPitchHigh, "high-revs loop pitch at top speed");
+  t.field("coastVolume", &S::coastVolume, "share of the engine volume with the gas off");
+  t.field("skidSlipStart", &S::skidSlipStart, "sideways slip where the skid starts");
+  t.field("skidSlipFull", &S::skidSlipFull, "sideways slip of a full-volume skid");
+  t.field("spinSlipStart", &S::spinSlipStart, "forward slip where the skid starts");
+  t.field("spinSlipFull", &S::spinSlipFull, "forward slip of a full-volume skid");
+  t.field("skidMinSpeed", &S::skidMinSpeed, "no skid below this speed, km/h");
+  t.field("skidVolume", &S::skidVolume, "skid volume at a full slide, 0..1");
+  t.field("crashClip", &S::crashClip, "clip of a hard hit");
+  t.field("crashSpeed", &S::crashSpeed, "impact speed of a crash, m/s");
+  t.field("crashRearm", &S::crashRearm, "least game time between two crash sounds, s");
+  t.field("nitroClip", &S::nitroClip, "clip of a nitro pickup taken");
+}
