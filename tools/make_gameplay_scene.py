@@ -45,7 +45,7 @@ def handler(level_paths):
         "RcPanel": "Canvas/rcpanel", "bikepanel": "Canvas/bikepanel",
         "PausePanel": "Canvas/PausePanel", "uianim": "Canvas/rcpanel/SettingsDrawer",
         "addloading": "Canvas/addloading", "FailPanel": "Canvas/FailPanel",
-        "CarModle": [f"Showroom/Cars/{m[0]}" for m in cars.MODELS],
+        "CarModle": [m[0] for m in cars.MODELS],
         "CarSelectionPanel": "Canvas/CarSelectionPanel",
         "buybtn": "Canvas/CarSelectionPanel/buybtn",
         "Selectbtn": "Canvas/CarSelectionPanel/Selectbtn",
@@ -69,8 +69,13 @@ def showroom():
                                 levels.look("platform", [0.55, 0.57, 0.6, 1])],
                    position=[0, -0.5, -19], static=True)
     spot = obj("CameraSpot", position=[5.5, 2.0, 6.5], rotation=[10, -140, 0])
-    models = [cars.player_model(k) for k in range(len(cars.MODELS))]
-    return obj("Showroom", children=[platform, spot, obj("Cars", children=models)])
+    return obj("Showroom", children=[platform, spot])
+
+
+def player_models():
+    # Each model is a root object: the pickups and triggers take the root of what touched
+    # them as the vehicle, and only the car itself carries the "Player" tag and its body.
+    return [cars.player_model(k) for k in range(len(cars.MODELS))]
 
 
 def rivals():
@@ -164,7 +169,7 @@ def gameplay_scene(all_levels):
     music = obj("Music", [{"type": "AudioSource", "clip": "gameplay_theme", "loop": True,
                            "volume": 0.6, "playOnAwake": True}])
     document = {"$generated": GENERATED, "settings": {"skybox": SKIES[0]},
-                "objects": [handler(level_paths), showroom(), rivals(),
+                "objects": [handler(level_paths), showroom(), *player_models(), rivals(),
                             obj("Levels", children=groups), endpoint(), boundary(), *cameras(),
                             effects(), music, canvas]}
     promo.add_to_gameplay(document, ui.HANDLER)

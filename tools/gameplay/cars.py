@@ -134,7 +134,7 @@ def car_object(name, shape, color, spec, tag, extra_components, extra_children=(
 def player_model(k):
     name, shape, color = MODELS[k]
     spec = handling(k, len(MODELS))
-    path = f"Showroom/Cars/{name}"
+    path = name
     boost = {"name": "Boost", "position": [0, 0.5, -SHAPES[shape][0][2] / 2],
              "components": [], "children": [
                  {"name": "Flame", "active": False,

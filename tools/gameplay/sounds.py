@@ -8,6 +8,8 @@ models are heard flat, as the car the player sits behind; the rivals are placed 
 are, so they come from their place on the track and fade with distance.
 """
 
+import cars
+
 ENGINE_LOOPS = {"Idle": "engine_idle", "High": "engine_high", "Skid": "bike_skid"}
 
 
@@ -37,8 +39,8 @@ def child(node, name):
 
 def add_to_gameplay(document):
     objects = {o["name"]: o for o in document["objects"]}
-    for car in child(objects["Showroom"], "Cars")["children"]:
-        car_sound(car, f"Showroom/Cars/{car['name']}", 0)
+    for name, _, _ in cars.MODELS:
+        car_sound(objects[name], name, 0)
     for car in objects["Rivals"]["children"]:
         car_sound(car, f"Rivals/{car['name']}", 1)
     # The finish switches its win sound on; the coins of the award ring with it.

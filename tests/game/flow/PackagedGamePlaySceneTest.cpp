@@ -15,10 +15,13 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Button.h"
 #include "engine/vehicles/CarAIDriver.h"
 #include "engine/vehicles/CarController.h"
 #include "engine/vehicles/CarRoute.h"
 #include "game/flow/GamePlayHandler.h"
+#include "game/vehicles/car/nos.h"
 
 using namespace engine;
 
@@ -144,4 +147,35 @@ TEST_F(PackagedGamePlay, ShowroomRivalsAndSkiesAreWhatTheShopAndRaceNeed) {
                         static_cast<int>(h.levels3.size()), static_cast<int>(h.levels4.size()),
                         static_cast<int>(h.levels5.size())};
   for (int m = 0; m < 5; ++m) EXPECT_EQ(counts[m], kLevelCounts[m]);
+}
+
+// The pickups take the root of whatever touched them as the vehicle, so the selected car
+// must stand at the scene's root with its tag and body there: then a pickup on the road
+// kicks it.
+TEST_F(PackagedGamePlay, ANitroPickupOnTheRoadKicksTheSelectedCar) {
+  GamePlayHandler& h = load(0, 0);
+  ASSERT_TRUE(h.Selectbtn->getComponent<Button>()->click());
+  world.runFrame(1.0 / 60);
+  GameObject* level = activeLevel(h, 0);
+  ASSERT_NE(level, nullptr);
+  nos* pickup = nullptr;
+  for (Component* c : world.findComponents(nos::staticType(), true))
+    if (c->transform().isChildOf(level->transform())) pickup = static_cast<nos*>(c);
+  ASSERT_NE(pickup, nullptr) << "the level has a nitro pickup";
+  GameObject& car = *h.CarModle[0];
+  EXPECT_EQ(car.transform().parent(), nullptr);
+  auto* body = car.getComponent<Rigidbody>();
+  ASSERT_NE(body, nullptr);
+  nos::NOS = false;
+  Log::takeRecent();
+  Vector3 at = pickup->transform().position();
+  body->teleport(at - pickup->transform().forward() * 3.0f + Vector3{0, 0.6f, 0},
+                 pickup->transform().rotation(), true);
+  body->setVelocity(pickup->transform().forward() * 10.0f);
+  bool named = false;
+  for (int frame = 0; frame < 60 && !nos::NOS; ++frame) world.runFrame(1.0 / 60);
+  for (const std::string& line : Log::takeRecent())
+    if (line.find("Nos :" + car.name()) != std::string::npos) named = true;
+  EXPECT_TRUE(nos::NOS) << "the pickup kicked the car";
+  EXPECT_TRUE(named) << "the pickup took the car itself as the vehicle";
 }

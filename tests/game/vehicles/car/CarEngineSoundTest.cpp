@@ -232,7 +232,9 @@ TEST(PackagedCarSounds, EveryShowroomModelIsHeardFlatAndEveryRivalFromItsPlace) 
     SCOPED_TRACE(object->name());
     auto* sound = object->getComponent<CarEngineSound>();
     ASSERT_NE(sound, nullptr);
-    bool rival = object->transform().parent()->gameObject().name() == "Rivals";
+    // The showroom's models stand at the scene's root; the rivals are grouped.
+    Transform* parent = object->transform().parent();
+    bool rival = parent && parent->gameObject().name() == "Rivals";
     (rival ? rivals : models)++;
     for (AudioSource* s : {sound->idleSource.get(), sound->highSource.get(),
                            sound->skidSource.get(), sound->effectSource.get()}) {
