@@ -92,7 +92,7 @@ void drawTopDown(DrawCanvas& c, const LoadedLevel& level, int x, int y, int w, i
   double mark = std::max(2.0, std::min(w, h) / 120.0);
   for (const Lift& l : t.lifts) c.disc(X(l.at.x), Y(l.at.z), mark * 1.6, kLift);
   for (const PlacedItem& item : t.items)
-    c.disc(X(item.position.x), Y(item.position.z), mark, itemColour(item.spec.what));
+    c.disc(X(item.position.x), Y(item.position.z), mark, itemColour(item.placement.what));
   if (!t.samples.empty())
     c.disc(X(t.samples.front().p.x), Y(t.samples.front().p.z), mark * 2, kStart);
   c.disc(X(level.target.finish.x), Y(level.target.finish.z), mark * 2, kFinish);
@@ -137,7 +137,7 @@ void drawSide(DrawCanvas& c, const LoadedLevel& level) {
         at = s.s;
       }
     }
-    c.disc(X(at), Y(item.position.y), 3, itemColour(item.spec.what));
+    c.disc(X(at), Y(item.position.y), 3, itemColour(item.placement.what));
   }
   char caption[160];
   std::snprintf(caption, sizeof caption,

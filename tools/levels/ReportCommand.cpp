@@ -48,7 +48,7 @@ ReportRow describe(const LoadedLevel& level) {
   }
   row.gaps = static_cast<int>(track.gaps.size());
   row.lifts = static_cast<int>(track.lifts.size());
-  for (const PlacedItem& item : track.items) ++row.counts[item.spec.what];
+  for (const PlacedItem& item : track.items) ++row.counts[item.placement.what];
   row.seconds = level.description.par;
   return row;
 }

@@ -166,22 +166,22 @@ std::vector<Problem> checkTrack(const LevelTarget& target, const LevelDescriptio
   }
   // Everything placed stands on the road.
   for (const PlacedItem& it : track.items) {
-    int line = it.spec.line;
+    int line = it.placement.line;
     if (it.pastEnd) {
-      out.push_back({line, it.spec.what + " lies past the end of its piece"});
+      out.push_back({line, it.placement.what + " lies past the end of its piece"});
       continue;
     }
     double d = 0;
-    bool pillar = it.spec.what == "pillar";
+    bool pillar = it.placement.what == "pillar";
     Vec3 top = it.position + Vec3{0, pillar ? kThickness + kPillarHeight / 2 : 0, 0};
     const Sample* s = nearestRoad(track, top, &d);
     if (!s) continue;
     double reach = s->width / 2 + 1.5;
     double above = pillar ? 0 : it.position.y - s->p.y;
     if (d > reach || std::fabs(above) > 3.5)
-      out.push_back({line, it.spec.what + format(" stands %.1f m off the road", d)});
+      out.push_back({line, it.placement.what + format(" stands %.1f m off the road", d)});
     else if (!s->road)
-      out.push_back({line, it.spec.what + " sits over a gap"});
+      out.push_back({line, it.placement.what + " sits over a gap"});
   }
   return out;
 }

@@ -88,7 +88,7 @@ class Items {
   Json list = Json::array();
 
   void add(const PlacedItem& it) {
-    const std::string& w = it.spec.what;
+    const std::string& w = it.placement.what;
     if (w == "nitro") {
       Json o = object("Nitro");
       place(o, it.position, it.yaw);
@@ -125,7 +125,7 @@ class Items {
       place(o, it.position, it.yaw);
       o["components"] =
           Json::array({box({2, 2, 2}), {{"type", "DeathModeScript"}}, look("barrel", kRed)});
-      if (it.spec.swing) {
+      if (it.placement.swing) {
         // The arm sweeps to within a car's half width of the middle of the road: a car on
         // the racing line slips past, one that strays to the obstacle's side is hit.
         Json arm = object("Arm");
@@ -231,7 +231,7 @@ class Items {
                      {{"type", "Oscillator"},
                       {"axis", vec(axis)},
                       {"amplitude", cm(std::max(0.3, (outer - inner) / 2))},
-                      {"period", it.spec.period}},
+                      {"period", it.placement.period}},
                      look("enemy_block", {0.9, 0.1, 0.1, 1})});
     list.push_back(o);
   }

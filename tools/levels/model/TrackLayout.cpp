@@ -193,7 +193,7 @@ void placeItems(const LevelDescription& level, TrackLayout& t) {
         const Sample& b = s[std::min(k + 1, last)];
         double u = b.s > a.s ? std::clamp((target - a.s) / (b.s - a.s), 0.0, 1.0) : 0;
         PlacedItem item;
-        item.spec = p;
+        item.placement = p;
         item.pastEnd = target > s[last].s + 0.01;
         Vec3 road = a.p + (b.p - a.p) * u;
         if (item.pastEnd) road = s[last].p + forwardOf(s[last].yaw) * (target - s[last].s);

@@ -60,7 +60,7 @@ struct Lift {
 
 /// A placement resolved to the world: where it stands and the road point it belongs to.
 struct PlacedItem {
-  Placement spec;
+  Placement placement;
   Vec3 position;
   Vec3 roadPoint;
   double yaw = 0;
