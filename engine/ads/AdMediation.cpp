@@ -174,12 +174,14 @@ void AdMediation::showBanner(int placement) {
   if (hideAllAds()) return;
   part("Banner")->setActive(true);
   bannerPlacement_ = placement;
+  keepOnTop();
 }
 
 void AdMediation::showInterstitial(int placement) {
   note("showInterstitial " + std::to_string(placement));
   if (hideAllAds() || rewardedVideoPlaying()) return;
   part("Interstitial")->setActive(true);
+  keepOnTop();
   if (auto l = listener_.lock()) l->onInterstitialShown();
 }
 
@@ -237,6 +239,7 @@ void AdMediation::showRewardedVideo(int placement) {
   part("Interstitial")->setActive(false);
   GameObject* video = part("RewardedVideo");
   video->setActive(true);
+  keepOnTop();
   part("RewardedVideo/CloseVideo")->setActive(false);
   part("RewardedVideo/Countdown")->getComponent<Text>()->text = countdownText(kRewardSeconds);
   videoLeft_ = kRewardSeconds;
@@ -244,7 +247,16 @@ void AdMediation::showRewardedVideo(int placement) {
   if (auto l = listener_.lock()) l->onRewardedVideoShown();
 }
 
+void AdMediation::keepOnTop() {
+  GameObject& r = root();
+  World& world = r.world();
+  if (!world.roots().empty() && world.roots().back() != &r) world.bringRootToFront(&r);
+}
+
 void AdMediation::advance(float realSeconds) {
+  // A scene loaded under a full-screen ad adds its roots after the ads' own: keep the ad
+  // over them, where the player sees it and presses reach it first.
+  if (interstitialShown() || rewardedVideoPlaying()) keepOnTop();
   if (videoLeft_ <= 0 || !root_.get()) return;
   videoLeft_ -= realSeconds;
   if (videoLeft_ > 0) {

@@ -91,6 +91,8 @@ class AdMediation {
 
  private:
   GameObject& root();
+  /// Moves the ads' root after every other root, so the ads draw on top and take presses.
+  void keepOnTop();
   GameObject* part(const std::string& name);
   void note(std::string request);
   void payReward();

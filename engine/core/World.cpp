@@ -64,6 +64,12 @@ GameObject* World::createObject(const std::string& name, Transform* parent) {
   return raw;
 }
 
+void World::bringRootToFront(GameObject* object) {
+  auto it = std::find(roots_.begin(), roots_.end(), object);
+  if (it == roots_.end() || it + 1 == roots_.end()) return;
+  std::rotate(it, it + 1, roots_.end());
+}
+
 GameObject* World::findObjectById(std::uint64_t id) const {
   auto it = byId_.find(id);
   return it == byId_.end() || it->second->destroyed_ ? nullptr : it->second;

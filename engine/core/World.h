@@ -57,6 +57,10 @@ class World {
   void destroy(Component* component);
   /// Keeps the root object (with its children) through later scene loads.
   void dontDestroyOnLoad(GameObject* object);
+  /// Moves a root object to the end of the scene order, where the UI draws it over every
+  /// other root and presses reach it first (an overlay that must stay on top). Objects
+  /// that are not roots stay where they are.
+  void bringRootToFront(GameObject* object);
   /// A copy of the object and its children, named with "(Clone)", placed at the root.
   GameObject* instantiate(GameObject& original, Transform* parent = nullptr);
   GameObject* findObjectById(std::uint64_t id) const;

@@ -190,3 +190,27 @@ TEST_F(HouseAds, FullScreenAdsShowTheirWordsOnTheCanvasAndTheCallToActionOpensOu
   EXPECT_EQ(engine::Application::openedLinks().back(), ads.moreAppsLink());
   EXPECT_TRUE(ads.interstitialShown()) << "the ad stays until it is closed";
 }
+
+namespace {
+
+// A full-screen ad covers the scene: it is drawn after every other root and takes the
+// presses, also over UI that a scene shows or loads after the ad package made its root.
+TEST_F(HouseAds, FullScreenAdsStayOverTheSceneThatCameAfterThem) {
+  AdMediation& ads = AdMediation::global();
+  ads.hideBanner();  // makes the ads' root before the panel below
+  engine::GameObject* panel = world.createObject("LaterPanel");
+  ASSERT_NE(world.roots().back(), &part("Interstitial").transform().root()->gameObject());
+  ads.showInterstitial(1);
+  engine::GameObject* adRoot = &part("Interstitial").transform().root()->gameObject();
+  EXPECT_EQ(world.roots().back(), adRoot);
+  world.createObject("PanelWhileShown");
+  world.runFrame(0.02);
+  EXPECT_EQ(world.roots().back(), adRoot) << "a root added under the ad goes below it";
+  ads.closeFullScreen();
+  world.createObject("AfterTheAd");
+  world.runFrame(0.02);
+  EXPECT_NE(world.roots().back(), adRoot) << "a closed ad no longer pushes itself up";
+  EXPECT_NE(panel, nullptr);
+}
+
+}  // namespace

@@ -173,3 +173,28 @@ TEST_F(LifecycleTest, CopiesAreNamedCloneAndPointInsideThemselves) {
   EXPECT_EQ(cp->other.get(), &copy->transform().child(0)->gameObject());
   EXPECT_EQ(cp->others.at(0).get(), outside);
 }
+
+// Overlays move to the end of the scene order; objects below a root keep their place.
+TEST(WorldOrder, BringRootToFrontMovesOnlyRoots) {
+  engine::World world;
+  engine::GameObject* a = world.createObject("A");
+  engine::GameObject* b = world.createObject("B");
+  engine::GameObject* child = world.createObject("Child", &a->transform());
+  engine::GameObject* c = world.createObject("C");
+  auto order = [&] {
+    std::string names;
+    world.forEachObject([&](engine::GameObject& o) {
+      names += o.name() + " ";
+      return true;
+    });
+    return names;
+  };
+  world.bringRootToFront(a);
+  EXPECT_EQ(order(), "B C A Child ");
+  world.bringRootToFront(child);
+  world.bringRootToFront(a);
+  EXPECT_EQ(order(), "B C A Child ");
+  world.bringRootToFront(b);
+  EXPECT_EQ(order(), "C A Child B ");
+  EXPECT_NE(c, nullptr);
+}
