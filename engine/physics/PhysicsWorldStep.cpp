@@ -93,10 +93,11 @@ void PhysicsWorld::Impl::stepWheels(Body& b, float dt) {
     float steer = w.steer * mathf::kDegToRad;
     w.forward = quatRotate(mount, btVector3(std::sin(steer), 0, std::cos(steer)));
     w.top = root * bt(d.center);
+    btVector3 start = w.top + w.up * d.radius;
     btVector3 end = w.top - w.up * (d.suspensionDistance + d.radius);
-    reachMin.setMin(w.top);
+    reachMin.setMin(start);
     reachMin.setMin(end);
-    reachMax.setMax(w.top);
+    reachMax.setMax(start);
     reachMax.setMax(end);
   }
   StaticsNearby& statics = b.wheelStatics;
@@ -117,16 +118,20 @@ void PhysicsWorld::Impl::stepWheels(Body& b, float dt) {
     const btVector3& top = w.top;
     btVector3 down = -w.up;
     f.layerMask = d.layerMask;
-    std::optional<CastHit> hit =
-        d.sphereCast ? castSphere(top, d.radius, down, d.suspensionDistance, f)
-                     : castWheelRay(statics, top, down, d.suspensionDistance + d.radius, f);
+    // A wheel's ray starts a radius above the hub: a hard landing can press a fully
+    // compressed wheel's hub down to the road's surface, and a ray from there, inside the
+    // road, would miss it and leave the car lying on its body with every wheel in the air.
+    std::optional<CastHit> hit = d.sphereCast
+                                     ? castSphere(top, d.radius, down, d.suspensionDistance, f)
+                                     : castWheelRay(statics, top - down * d.radius, down,
+                                                    d.suspensionDistance + 2 * d.radius, f);
     w.grounded = hit.has_value();
     if (!w.grounded) {
       w.extension = d.suspensionDistance;
       w.hit = WheelHit{};
       continue;
     }
-    float reach = d.sphereCast ? hit->distance : hit->distance - d.radius;
+    float reach = d.sphereCast ? hit->distance : hit->distance - 2 * d.radius;
     w.extension = mathf::clamp(reach, 0.0f, d.suspensionDistance);
     btVector3 point = bt(hit->point);
     w.groundBody = raw(hit->body);
