@@ -1,9 +1,11 @@
 #include "tools/levels/model/LevelDocument.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/math/Quaternion.h"
 #include "tools/levels/model/LevelNames.h"
+#include "tools/levels/model/RouteSpeeds.h"
 
 namespace levels {
 
@@ -261,8 +263,15 @@ Json levelDocument(int mode, const LevelDescription& level, const TrackLayout& t
   points.push_back(vec(0, 0.5, 0));
   for (Vec3 p : routePoints(track)) points.push_back(vec(p));
   Json route = object("Route");
-  route["components"] =
-      Json::array({{{"type", "CarRoute"}, {"closed", false}, {"points", points}}});
+  Json carRoute{{"type", "CarRoute"}, {"closed", false}, {"points", points}};
+  // The first segment, from the showroom onto the road, has no limit of its own.
+  std::vector<float> limits = routeSpeedLimits(track);
+  if (std::any_of(limits.begin(), limits.end(), [](float l) { return l > 0; })) {
+    Json speeds = Json::array({0});
+    for (float l : limits) speeds.push_back(std::round(l));
+    carRoute["speedLimits"] = speeds;
+  }
+  route["components"] = Json::array({carRoute});
 
   Items items(levelPath(mode, level.name));
   for (const PlacedItem& it : track.items) items.add(it);

@@ -314,12 +314,11 @@ TrackLayout layOut(const LevelDescription& level, Vec3 finish, double finishYaw,
   return t;
 }
 
-std::vector<Vec3> routePoints(const TrackLayout& t) {
-  std::vector<Vec3> out;
+std::vector<std::size_t> routeSamples(const TrackLayout& t) {
+  std::vector<std::size_t> out;
   const std::vector<Sample>& s = t.samples;
   if (s.empty()) return out;
-  auto add = [&](const Sample& x) { out.push_back(x.p + Vec3{0, 0.5, 0}); };
-  add(s.front());
+  out.push_back(0);
   std::size_t last = 0;
   for (std::size_t k = 1; k + 1 < s.size(); ++k) {
     bool inJump = !s[k].road || (k + 1 < s.size() && !s[k + 1].road);
@@ -327,21 +326,26 @@ std::vector<Vec3> routePoints(const TrackLayout& t) {
       // Across a gap the route runs straight from before the lip to the landing; at a lift
       // it goes through the marker and on from the upper road.
       if (s[k + 1].lifted) {
-        add(s[k]);
+        out.push_back(k);
         last = k;
       }
       continue;
     }
     double gap = s[k].s - s[last].s;
     double turn = std::fabs(wrapDegrees(s[k].yaw - s[last].yaw));
-    bool beforeKicker = false;
-    if (gap >= 30 || (gap >= 10 && turn > 1) || beforeKicker || !s[last].road) {
+    if (gap >= 30 || (gap >= 10 && turn > 1) || !s[last].road) {
       if (!s[last].road && s[k].s - s[last].s < 3 && !s[last].lifted) continue;
-      add(s[k]);
+      out.push_back(k);
       last = k;
     }
   }
-  add(s.back());
+  out.push_back(s.size() - 1);
+  return out;
+}
+
+std::vector<Vec3> routePoints(const TrackLayout& t) {
+  std::vector<Vec3> out;
+  for (std::size_t k : routeSamples(t)) out.push_back(t.samples[k].p + Vec3{0, 0.5, 0});
   return out;
 }
 

@@ -94,6 +94,8 @@ TrackLayout layOut(const LevelDescription& level, Vec3 finish, double finishYaw,
 /// The drivers' route along a layout: points on the road (raised half a metre), closer in
 /// bends, straight across jumps, through each lift.
 std::vector<Vec3> routePoints(const TrackLayout& track);
+/// The samples the route's points stand on, in order.
+std::vector<std::size_t> routeSamples(const TrackLayout& track);
 
 /// The road width a level starts with in its mode, m.
 double modeWidth(int mode);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <vector>
+
+#include "tools/levels/model/TrackLayout.h"
+
+namespace levels {
+
+/// Fastest the drivers take a jump, km/h, when the gap needs less: a car that leaves a lip
+/// far faster than the gap asks flies long and lands hard, and on a narrow floating road
+/// a hard landing throws it off.
+inline constexpr double kJumpSpeed = 120;
+
+/// Speed a car needs on leaving a lip of this slope (rise per m) to carry over a gap of
+/// this length that lands `drop` m lower (negative: higher), m/s, falling as the cars do.
+double jumpSpeed(double slope, double length, double drop);
+
+/// The route's speed limit per segment (between routePoints i and i + 1), km/h, 0 for none:
+/// the run up to each jump onto a narrow road, its lip, the gap and the landing, so the
+/// drivers come to the jump at a speed that clears it without overshooting the landing.
+std::vector<float> routeSpeedLimits(const TrackLayout& track);
+
+}  // namespace levels
