@@ -138,6 +138,11 @@ void PhysicsWorld::Impl::stepWheels(Body& b, float dt) {
     w.relativeVelocity =
         rb.getVelocityInLocalPoint(point - comWorld) - velocityAt(hit->body, point);
     float compressionSpeed = static_cast<float>(w.relativeVelocity.dot(down));
+    // A spring pressed all the way in sits on its stop: the damper cannot pull it in further.
+    // (On a car pitched against the road, its nose still down off a slope's foot, the speed
+    // along the road has a share along the car's own down that reads as the spring
+    // stretching, and would pin the wheels into the road.)
+    if (w.extension <= 0) compressionSpeed = std::max(compressionSpeed, 0.0f);
     w.hit = WheelHit{};
     w.hit.point = hit->point;
     w.hit.normal = hit->normal;
