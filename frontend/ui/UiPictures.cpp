@@ -56,6 +56,8 @@ struct UiPictures::Entry {
   std::filesystem::path file;
   std::filesystem::file_time_type fileTime{};
   Clock::time_point nextLook{};
+  /// When the picture was last asked for.
+  Clock::time_point lastUse{};
 
   void release() {
     if (picture.texture) glDeleteTextures(1, &picture.texture);
@@ -89,11 +91,25 @@ size_t UiPictures::size() const {
   return n;
 }
 
+void UiPictures::releaseUnused(std::chrono::steady_clock::time_point now) {
+  for (auto& [name, entry] : entries_) {
+    Entry& e = *entry;
+    if (!e.picture.texture || now - e.lastUse < kIdleRelease) continue;
+    e.release();
+    // Asked for again, it is read afresh at once.
+    e.spriteVersion = 0;
+    e.file.clear();
+    e.nextLook = {};
+  }
+}
+
 const UiPicture* UiPictures::find(const std::string& name) {
   if (name.empty()) return nullptr;
   std::unique_ptr<Entry>& slot = entries_[name];
   if (!slot) slot = std::make_unique<Entry>();
   Entry& e = *slot;
+  const Clock::time_point now = Clock::now();
+  e.lastUse = now;
 
   // A picture registered at run time wins, and a new version replaces the texture.
   if (auto sprite = engine::Sprites::find(name)) {
@@ -111,7 +127,6 @@ const UiPicture* UiPictures::find(const std::string& name) {
     e.spriteVersion = 0;
   }
 
-  const Clock::time_point now = Clock::now();
   if (e.picture.texture && e.file.empty()) return &e.picture;
   if (now < e.nextLook) return e.picture.texture ? &e.picture : nullptr;
   e.nextLook = now + std::chrono::seconds(1);

@@ -102,9 +102,11 @@ bool UiRenderer::init(const std::filesystem::path& packagedDir, std::string* why
     // The game stays playable with ImGui's own font.
     engine::Log::error("UI: " + fontWhy + "; using the built-in font");
   } else if (ImGui::GetIO().BackendRendererUserData) {
-    // The back end made its font texture already: make it again with the new fonts.
-    ImGui_ImplOpenGL3_DestroyFontsTexture();
-    ImGui_ImplOpenGL3_CreateFontsTexture();
+    // The back end made its font texture already: make it again with the new fonts. All of
+    // its objects are made afresh, since its first frame makes them (the font texture too)
+    // whenever the shaders are missing, and would leave a texture made here behind.
+    ImGui_ImplOpenGL3_DestroyDeviceObjects();
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
   }
   return true;
 }
@@ -120,6 +122,7 @@ void UiRenderer::draw(engine::World& world, int width, int height) {
   d.hovered = dispatch ? dispatch->hovered() : nullptr;
   for (GameObject* root : world.roots()) d.walk(*root, Squeeze{});
   d.drawGui();
+  d.pictures.releaseUnused(std::chrono::steady_clock::now());
 }
 
 void UiRenderer::Impl::walk(GameObject& o, const Squeeze& outer) {
