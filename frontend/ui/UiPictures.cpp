@@ -63,6 +63,8 @@ struct UiPictures::Entry {
     if (picture.texture) glDeleteTextures(1, &picture.texture);
     picture.texture = 0;
   }
+  /// Lets the texture go so that the next find() reads the picture again.
+  void forget();
 };
 
 UiPictures::UiPictures() = default;
@@ -91,16 +93,22 @@ size_t UiPictures::size() const {
   return n;
 }
 
+void UiPictures::Entry::forget() {
+  release();
+  // Asked for again, it is read afresh at once.
+  spriteVersion = 0;
+  file.clear();
+  nextLook = {};
+}
+
 void UiPictures::releaseUnused(std::chrono::steady_clock::time_point now) {
-  for (auto& [name, entry] : entries_) {
-    Entry& e = *entry;
-    if (!e.picture.texture || now - e.lastUse < kIdleRelease) continue;
-    e.release();
-    // Asked for again, it is read afresh at once.
-    e.spriteVersion = 0;
-    e.file.clear();
-    e.nextLook = {};
-  }
+  for (auto& [name, entry] : entries_)
+    if (entry->picture.texture && now - entry->lastUse >= kIdleRelease) entry->forget();
+}
+
+void UiPictures::releaseAll() {
+  for (auto& [name, entry] : entries_)
+    if (entry->picture.texture) entry->forget();
 }
 
 const UiPicture* UiPictures::find(const std::string& name) {

@@ -41,6 +41,9 @@ class UiPictures {
   /// picture asked for again is read again.
   void releaseUnused(std::chrono::steady_clock::time_point now);
 
+  /// Lets go of every texture.
+  void releaseAll();
+
   static constexpr std::chrono::seconds kIdleRelease{3};
 
  private:

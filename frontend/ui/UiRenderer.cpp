@@ -162,6 +162,10 @@ void UiRenderer::draw(engine::World& world, int width, int height) {
   d.pictures.releaseUnused(std::chrono::steady_clock::now());
 }
 
+void UiRenderer::releasePictures() {
+  impl_->pictures.releaseAll();
+}
+
 void UiRenderer::Impl::walk(GameObject& o, const Squeeze& outer) {
   if (o.isDestroyed() || !o.activeSelf()) return;
   Squeeze squeeze = outer;

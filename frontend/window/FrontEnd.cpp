@@ -442,6 +442,9 @@ void FrontEnd::present() {
     SDL_GL_MakeCurrent(impl.window, impl.gl);
     impl.drawFrame();
     SDL_GL_SwapWindow(impl.window);
+    // The menu's pictures are of no use to the next scene, and its load (every level of a
+    // mode at once) is when the game's memory peaks.
+    if (impl.uiReady && impl.world.sceneLoadPending()) impl.ui->releasePictures();
   }
   if (impl.soundReady) impl.sound.update(impl.world, impl.lastRealSeconds);
 }

@@ -24,8 +24,8 @@ class UiPicturesTest : public ::testing::Test {
   frontend::UiPictures pictures;
 };
 
-// A packaged file and a picture registered at run time: kept while in use, let go once idle,
-// and made again, whole, when asked for after that.
+// A packaged file and a picture registered at run time: kept while in use, let go once idle
+// or all at once, and made again, whole, when asked for after that.
 TEST_F(UiPicturesTest, IdlePicturesAreLetGoAndComeBackWhenAskedForAgain) {
   std::vector<std::uint8_t> rgba(8 * 4 * 4, 200);
   ASSERT_TRUE(engine::Sprites::registerPicture("made/at_run_time", 8, 4, rgba));
@@ -53,6 +53,12 @@ TEST_F(UiPicturesTest, IdlePicturesAreLetGoAndComeBackWhenAskedForAgain) {
     EXPECT_EQ(picture->width, widths[i]);
   }
   EXPECT_EQ(pictures.size(), 2u);
+
+  pictures.releaseAll();  // as the scene that drew them is replaced
+  EXPECT_EQ(pictures.size(), 0u);
+  const frontend::UiPicture* again = pictures.find(names[0]);
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again->texture, 0u);
 }
 
 }  // namespace
