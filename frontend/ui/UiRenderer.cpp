@@ -85,7 +85,7 @@ unsigned uploadFontAtlas() {
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, alpha);
   glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
-  io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture)));
+  io.Fonts->SetTexID(textureId(texture));
   return texture;
 }
 
