@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git python3
   libbullet-dev libsqlite3-dev libcurl4-openssl-dev libpugixml-dev libssl-dev libstb-dev
-  nlohmann-json3-dev libcli11-dev libsdl2-dev libopenal-dev libimgui-dev
+  nlohmann-json3-dev libcli11-dev libsdl2-dev libopenal-dev libimgui-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev libgl-dev libepoxy-dev libegl-dev libgl1-mesa-dri
   libegl-mesa0 xvfb xauth xdotool fonts-dejavu-core
   # The HTTP client test makes a self-signed certificate with the openssl command.

@@ -33,6 +33,8 @@ class SceneDirectory {
   void request(std::string name) { pending_ = std::move(name); }
   /// The scene at a build index; an index outside the list is logged and dropped.
   void request(int buildIndex);
+  /// Whether a load was asked for and not yet taken.
+  bool hasRequest() const { return pending_.has_value(); }
   /// The load asked for, once (it is forgotten).
   std::optional<std::string> takeRequest();
 

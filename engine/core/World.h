@@ -86,6 +86,8 @@ class World {
   /// Requests a load that replaces the scene when the frame ends.
   void requestLoad(const std::string& name) { scenes_.request(name); }
   void requestLoad(int buildIndex) { scenes_.request(buildIndex); }
+  /// Whether the scene is replaced when this frame ends.
+  bool sceneLoadPending() const { return scenes_.hasRequest(); }
   /// Loads a scene file now (outside a frame), replacing the current scene.
   /// False with a reason on a missing or malformed file; the current scene then stays.
   bool loadSceneNow(const std::string& nameOrIndex, std::string* why);

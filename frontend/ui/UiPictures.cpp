@@ -56,11 +56,15 @@ struct UiPictures::Entry {
   std::filesystem::path file;
   std::filesystem::file_time_type fileTime{};
   Clock::time_point nextLook{};
+  /// When the picture was last asked for.
+  Clock::time_point lastUse{};
 
   void release() {
     if (picture.texture) glDeleteTextures(1, &picture.texture);
     picture.texture = 0;
   }
+  /// Lets the texture go so that the next find() reads the picture again.
+  void forget();
 };
 
 UiPictures::UiPictures() = default;
@@ -89,11 +93,31 @@ size_t UiPictures::size() const {
   return n;
 }
 
+void UiPictures::Entry::forget() {
+  release();
+  // Asked for again, it is read afresh at once.
+  spriteVersion = 0;
+  file.clear();
+  nextLook = {};
+}
+
+void UiPictures::releaseUnused(std::chrono::steady_clock::time_point now) {
+  for (auto& [name, entry] : entries_)
+    if (entry->picture.texture && now - entry->lastUse >= kIdleRelease) entry->forget();
+}
+
+void UiPictures::releaseAll() {
+  for (auto& [name, entry] : entries_)
+    if (entry->picture.texture) entry->forget();
+}
+
 const UiPicture* UiPictures::find(const std::string& name) {
   if (name.empty()) return nullptr;
   std::unique_ptr<Entry>& slot = entries_[name];
   if (!slot) slot = std::make_unique<Entry>();
   Entry& e = *slot;
+  const Clock::time_point now = Clock::now();
+  e.lastUse = now;
 
   // A picture registered at run time wins, and a new version replaces the texture.
   if (auto sprite = engine::Sprites::find(name)) {
@@ -111,7 +135,6 @@ const UiPicture* UiPictures::find(const std::string& name) {
     e.spriteVersion = 0;
   }
 
-  const Clock::time_point now = Clock::now();
   if (e.picture.texture && e.file.empty()) return &e.picture;
   if (now < e.nextLook) return e.picture.texture ? &e.picture : nullptr;
   e.nextLook = now + std::chrono::seconds(1);

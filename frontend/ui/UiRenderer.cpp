@@ -1,5 +1,6 @@
 #include "frontend/ui/UiRenderer.h"
 
+#include <epoxy/gl.h>
 #include <imgui/backends/imgui_impl_opengl3.h>
 #include <imgui/imgui.h>
 #include <imgui/imgui_internal.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "engine/core/GameObject.h"
@@ -61,10 +63,41 @@ struct Box {
   ImVec2 centre() const { return ImVec2((min.x + max.x) / 2, (min.y + max.y) / 2); }
 };
 
+/// The font atlas as one channel of coverage, read as white with that alpha: the same
+/// picture the back end draws from its own RGBA texture, in a quarter of the memory (the
+/// title font's large glyphs fill a 1024 x 1024 atlas).
+unsigned uploadFontAtlas() {
+  ImGuiIO& io = ImGui::GetIO();
+  unsigned char* alpha = nullptr;
+  int width = 0, height = 0;
+  io.Fonts->GetTexDataAsAlpha8(&alpha, &width, &height);
+  if (!alpha || width <= 0 || height <= 0) return 0;
+  GLint previous = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, alpha);
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+  io.Fonts->SetTexID(textureId(texture));
+  return texture;
+}
+
 }  // namespace
 
 struct UiRenderer::Impl {
   UiPictures pictures;
+  /// Our font texture, when the back end's was replaced (0: the back end's own).
+  unsigned fontTexture = 0;
+  ~Impl() {
+    if (fontTexture) glDeleteTextures(1, &fontTexture);
+  }
   ImDrawList* list = nullptr;
   /// Window pixels per logical unit, and the logical screen height.
   float scale = 1, logicalHeight = 720;
@@ -102,9 +135,15 @@ bool UiRenderer::init(const std::filesystem::path& packagedDir, std::string* why
     // The game stays playable with ImGui's own font.
     engine::Log::error("UI: " + fontWhy + "; using the built-in font");
   } else if (ImGui::GetIO().BackendRendererUserData) {
-    // The back end made its font texture already: make it again with the new fonts.
+    // The back end made its font texture already: make it again with the new fonts. All of
+    // its objects are made afresh, since its first frame makes them (the font texture too)
+    // whenever the shaders are missing, and would leave a texture made here behind.
+    ImGui_ImplOpenGL3_DestroyDeviceObjects();
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
     ImGui_ImplOpenGL3_DestroyFontsTexture();
-    ImGui_ImplOpenGL3_CreateFontsTexture();
+    if (impl_->fontTexture) glDeleteTextures(1, &impl_->fontTexture);
+    impl_->fontTexture = uploadFontAtlas();
+    if (!impl_->fontTexture) ImGui_ImplOpenGL3_CreateFontsTexture();
   }
   return true;
 }
@@ -120,6 +159,11 @@ void UiRenderer::draw(engine::World& world, int width, int height) {
   d.hovered = dispatch ? dispatch->hovered() : nullptr;
   for (GameObject* root : world.roots()) d.walk(*root, Squeeze{});
   d.drawGui();
+  d.pictures.releaseUnused(std::chrono::steady_clock::now());
+}
+
+void UiRenderer::releasePictures() {
+  impl_->pictures.releaseAll();
 }
 
 void UiRenderer::Impl::walk(GameObject& o, const Squeeze& outer) {

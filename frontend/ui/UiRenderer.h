@@ -23,6 +23,9 @@ class UiRenderer {
   bool init(const std::filesystem::path& packagedDir, std::string* why);
   /// Called between ImGui::NewFrame() and ImGui::Render() with the window size in pixels.
   void draw(engine::World& world, int width, int height);
+  /// Lets go of every picture's texture (they are read again when next drawn): the scene
+  /// that drew them is about to be replaced.
+  void releasePictures();
 
  private:
   struct Impl;

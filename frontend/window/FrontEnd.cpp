@@ -269,8 +269,12 @@ void FrontEnd::Impl::drawFrame() {
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   // The font atlas lives on the GPU from the first frame on; its pixels in memory (several
-  // MiB for the large title font) are not needed again.
-  if (io.Fonts->TexPixelsAlpha8 || io.Fonts->TexPixelsRGBA32) io.Fonts->ClearTexData();
+  // MiB for the large title font) and the font files it was built from (2 MiB, the bold
+  // file read once per size) are not needed again: the glyphs stay with the fonts.
+  if (io.Fonts->TexPixelsAlpha8 || io.Fonts->TexPixelsRGBA32) {
+    io.Fonts->ClearTexData();
+    io.Fonts->ClearInputData();
+  }
 }
 
 FrontEnd::FrontEnd(engine::World& world, const FrontEndOptions& options)
@@ -442,6 +446,9 @@ void FrontEnd::present() {
     SDL_GL_MakeCurrent(impl.window, impl.gl);
     impl.drawFrame();
     SDL_GL_SwapWindow(impl.window);
+    // The menu's pictures are of no use to the next scene, and its load (every level of a
+    // mode at once) is when the game's memory peaks.
+    if (impl.uiReady && impl.world.sceneLoadPending()) impl.ui->releasePictures();
   }
   if (impl.soundReady) impl.sound.update(impl.world, impl.lastRealSeconds);
 }

@@ -169,10 +169,20 @@ struct PhysicsWorld::Impl {
     }
   };
 
+  // Bullet keeps room for 4096 contact manifolds and pair algorithms up front (some 4 MiB,
+  // all touched); a level has a few dozen touching pairs at a time, and past the pools Bullet
+  // takes more from the heap.
+  static btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+  }
+
   // Bullet's world and its parts; the world is torn down first in ~Impl. The exact sphere-box
   // contact makers outlive the dispatcher that holds them.
   std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox, boxSphere, capsule;
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{poolSizes()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

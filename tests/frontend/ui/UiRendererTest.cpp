@@ -183,4 +183,18 @@ TEST_F(UiRendererTest, ALongTextWrapsWithinItsRectangle) {
   EXPECT_GT(bottom - top, 3 * 40);
 }
 
+// The packaged fonts' atlas is kept as coverage only (a quarter of RGBA's memory), drawn as
+// white with that coverage; the letters of the test above come out in their own colour.
+TEST_F(UiRendererTest, TheFontAtlasIsOneChannelOfCoverage) {
+  auto texture = static_cast<GLuint>(reinterpret_cast<std::intptr_t>(ImGui::GetIO().Fonts->TexID));
+  ASSERT_NE(texture, 0u);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  GLint format = 0, swizzle[4] = {};
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+  EXPECT_EQ(format, GL_R8);
+  EXPECT_EQ(swizzle[0], GL_ONE);
+  EXPECT_EQ(swizzle[3], GL_RED);
+}
+
 }  // namespace
