@@ -285,7 +285,8 @@ void CarController::loopSuspension(float dt) {
   }
   // The bump stops work on each axle as a whole, through its middle: a stop this stiff
   // under each wheel would rock the car from side to side faster than a step can follow.
-  for (auto [left, right] : {std::pair{kFrontLeft, kFrontRight}, std::pair{kRearLeft, kRearRight}}) {
+  for (auto [left, right] :
+       {std::pair{kFrontLeft, kFrontRight}, std::pair{kRearLeft, kRearRight}}) {
     const WheelNow& a = wheels_[left];
     const WheelNow& b = wheels_[right];
     if (!onLoop(a) || !onLoop(b)) continue;

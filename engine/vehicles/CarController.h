@@ -97,7 +97,7 @@ class CarController : public engine::Component {
   float downforce = 1.2f;
   /// Bump stop per axle on a loop's deck: what carries the car once its wheels are pressed
   /// past the end of their travel there, N per m beyond it.
-  float bumpStop = 500000;
+  float bumpStop = 2000000;
   /// Damping of the bump stop, N per m/s of closing speed.
   float bumpDamper = 10000;
   /// The tag of a loop's deck, where the suspension works as described under loopSuspension().

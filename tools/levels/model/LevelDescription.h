@@ -25,7 +25,7 @@ struct Placement {
 struct PieceSpec {
   // straight, ramp, kicker, gap, curve, bank, beam, lift, width, loop, finish
   std::string kind;
-  double value = 0;  // length, angle, width or radius, by kind
+  double value = 0;                       // length, angle, width or radius, by kind
   std::map<std::string, double> numbers;  // rise, r, tilt, w, drop, catch, shift
   std::string tag;                        // lift: the marker's tag
   std::vector<Placement> placements;

@@ -94,32 +94,43 @@ class Builder {
     }
     Sample base = last();
     Vec3 f = forwardOf(base.yaw), r = rightOf(base.yaw), up{0, 1, 0};
-    double ease = radius;                        // length of each easing, m
-    double round = 2 * kPi * radius - ease;      // length at full curvature, m
-    double around = round + 2 * ease;            // the whole way round, seen along the axis
-    double lean = std::atan(shift / around);     // the line's angle to the way round
-    Vec3 axis = r * std::cos(lean) + f * std::sin(lean);
-    Vec3 ahead = f * std::cos(lean) - r * std::sin(lean);  // level, square to the axis
+    double ease = radius;                    // length of each easing, m
+    double round = 2 * kPi * radius - ease;  // length at full curvature, m
+    double around = round + 2 * ease;        // the whole way round, seen along the axis
     auto curvature = [&](double d) {
       double k = 1 / radius;
       if (d < ease) return k * d / ease;
       if (d > ease + round) return k * (around - d) / ease;
       return k;
     };
+    // The shape seen along the axis: how far on and up each sample lies, and its turn.
+    struct Point {
+      double on, rise, turn, d;
+    };
+    std::vector<Point> shape;
     int n = std::max(16, static_cast<int>(std::ceil(around / kStep)));
     constexpr int kSub = 20;  // integration steps per sample
-    double turn = 0, x = 0, y = 0, d = 0, h = around / (n * kSub);
+    double h = around / (n * kSub);
+    Point at{0, 0, 0, 0};
     for (int k = 1; k <= n; ++k) {
       for (int m = 0; m < kSub; ++m) {
-        double mid = turn + curvature(d + h / 2) * h / 2;
-        x += std::cos(mid) * h;
-        y += std::sin(mid) * h;
-        turn += curvature(d + h / 2) * h;
-        d += h;
+        double c = curvature(at.d + h / 2);
+        at.on += std::cos(at.turn + c * h / 2) * h;
+        at.rise += std::sin(at.turn + c * h / 2) * h;
+        at.turn += c * h;
+        at.d += h;
       }
+      shape.push_back(at);
+    }
+    // The lean that puts the way out `shift` to the right of the way in.
+    double lean = std::asin(std::clamp(shift / (around - at.on), 0.0, 0.5));
+    Vec3 axis = r * std::cos(lean) + f * std::sin(lean);
+    Vec3 ahead = f * std::cos(lean) - r * std::sin(lean);  // level, square to the axis
+    for (int k = 1; k <= n; ++k) {
+      const Point& q = shape[static_cast<std::size_t>(k - 1)];
       Sample s;
-      s.p = base.p + ahead * x + up * y + axis * (d * std::tan(lean));
-      s.up = up * std::cos(turn) - ahead * std::sin(turn);
+      s.p = base.p + ahead * q.on + up * q.rise + axis * (q.d * std::tan(lean));
+      s.up = up * std::cos(q.turn) - ahead * std::sin(q.turn);
       s.yaw = base.yaw;
       s.width = width;
       s.s = last().s + (s.p - last().p).length();
@@ -411,7 +422,7 @@ bool hasLoop(const TrackLayout& t) {
 }
 
 double loopEntrySpeed(double radius) {
-  constexpr double kPress = 6.5;  // the bottom's pull, in weights
+  constexpr double kPress = 4.5;  // the bottom's pull, in weights
   return std::sqrt(kPress * 9.81 * radius) * 3.6;
 }
 
