@@ -35,6 +35,13 @@ constexpr float kPassStretch = 60.0f, kPassStraightness = 0.9990f;
 // Gap kept to the car ahead, m; within a metre or two of it the speed allowed fades out.
 constexpr float kFollowGap = 7.0f, kCloseRate = 0.6f;
 
+// A waypoint whose road normal leans less than this (its y) holds a car put down at rest.
+constexpr float kLevelNormal = 0.95f;
+// Share of its steering the driver uses round a loop.
+constexpr float kLoopSteer = 0.5f;
+// A car put back before a loop gets this much road to gather speed on, m.
+constexpr float kLoopRunUp = 150;
+
 bool finite(Vector3 v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -99,7 +106,7 @@ void CarAIDriver::planCorners(const RoutePath& path, CarRoute& r) {
     float lenIn = path.startOf(in + 1) - path.startOf(in);
     float lenOut = path.startOf(out + 1) - path.startOf(out);
     // A polyline turning by `turn` over about one segment follows a circle of this radius.
-    float radius = 0.5f * (lenIn + lenOut) / std::max(path.turnAt(i), 1e-3f);
+    float radius = 0.5f * (lenIn + lenOut) / std::max(path.cornerTurnAt(i), 1e-3f);
     float corner = std::max(cornerGrip, 0.1f) * radius;
     if (float limit = r.speedLimit(out); limit > 0)
       corner = std::min(corner, (limit / kKmhPerMs) * (limit / kKmhPerMs));
@@ -137,15 +144,26 @@ float CarAIDriver::targetSpeed(const RoutePath& path, CarRoute& r, float speed) 
   return std::isfinite(out) ? out : 0;
 }
 
-bool CarAIDriver::isLost(Vector3 pos, bool openRoute) const {
+bool CarAIDriver::isLost(const RoutePath& path, Vector3 pos) const {
+  bool openRoute = !path.closed();
   // A car waiting behind the start of an open route (a starting grid) is on its way to it,
   // however far back it stands.
   bool beforeStart =
       openRoute && spot_.segment == 0 && spot_.t <= 0 && spot_.point.y - pos.y < fallDistance;
   bool off = !beforeStart && spot_.distance > offRouteDistance;
   bool fallen = pos.y < spot_.point.y - fallDistance;
-  bool onRoof = transform().up().y < 0.3f;
+  // Upside down with wheels on a loop's road is the way over its top, not a car on its roof.
+  auto* car = getComponent<CarController>();
+  bool grounded = car && (car->groundedFrontLeft || car->groundedFrontRight ||
+                          car->groundedRearLeft || car->groundedRearRight);
+  bool looping = grounded && onLoop(path);
+  bool onRoof = transform().up().y < 0.3f && !looping;
   return off || fallen || onRoof;
+}
+
+bool CarAIDriver::onLoop(const RoutePath& path) const {
+  return path.normal(spot_.segment).y < kLevelNormal ||
+         path.normal(spot_.segment + 1).y < kLevelNormal;
 }
 
 bool CarAIDriver::straightAhead(const RoutePath& path) const {
@@ -241,7 +259,7 @@ void CarAIDriver::fixedUpdate() {
   } else {
     sinceBest_ += dt;
   }
-  offTimer_ = isLost(pos, !path.closed()) ? offTimer_ + dt : 0;
+  offTimer_ = isLost(path, pos) ? offTimer_ + dt : 0;
   if (offTimer_ > resetTime || sinceBest_ > noProgressTime) {
     resetToRoute();
     return;
@@ -286,6 +304,14 @@ void CarAIDriver::fixedUpdate() {
     // The end of an open route: stand on the handbrake, not on the brake (that reverses).
     in = {0, 0, in.steer, 1};
   }
+  if (onLoop(path)) {
+    // Round a loop only speed holds the car on the road: full gas, whatever comes after.
+    in.throttle = 1;
+    in.brake = 0;
+    // The road presses the tyres with several times the car's weight there, so the wheel
+    // does that much more: a lighter hand keeps the car from weaving.
+    in.steer *= kLoopSteer;
+  }
   car->drive(recoverOrDrive(in.clamped(), speed, dt));
 }
 
@@ -298,6 +324,18 @@ void CarAIDriver::resetToRoute() {
   RouteSpot at = finite(pos) ? path.nearest(pos) : RouteSpot{};
   int waypoint = at.t < 0.5f ? at.segment : at.segment + 1;
   if (!path.closed() && waypoint >= path.pointCount() - 1) waypoint = path.pointCount() - 2;
+  // Not onto a loop or just before one: the road there holds only a fast car. Back to where
+  // a run-up to it starts.
+  auto loopAhead = [&](int from) {
+    for (int k = from; k < from + path.pointCount(); ++k) {
+      if (path.startOf(k) - path.startOf(from) > kLoopRunUp) return false;
+      if (!path.closed() && k >= path.pointCount()) return false;
+      if (path.normal(k).y < kLevelNormal) return true;
+    }
+    return false;
+  };
+  for (int back = 0; back < path.pointCount() && loopAhead(waypoint); ++back)
+    waypoint = path.closed() ? waypoint - 1 : std::max(waypoint - 1, 0);
   Vector3 heading = path.direction(waypoint);
   heading.y = 0;
   if (heading.sqrMagnitude() < 1e-6f) heading = Vector3::forward();

@@ -80,9 +80,11 @@ class CarAIDriver : public engine::Component {
   float targetSpeed(const RoutePath& path, CarRoute& r, float speed);
   void planCorners(const RoutePath& path, CarRoute& r);
   CarInput recoverOrDrive(CarInput in, float speed, float dt);
-  bool isLost(Vector3 pos, bool openRoute) const;
+  bool isLost(const RoutePath& path, Vector3 pos) const;
   float trafficLimit(Vector3 pos, float& sideways);
   bool straightAhead(const RoutePath& path) const;
+  /// The car is on a stretch of a loop (a route point at either end leans over).
+  bool onLoop(const RoutePath& path) const;
   RouteSpot spot_;
   // The scene's other cars, looked up once when the driver is enabled rather than every
   // step: a scene holds many objects, and its cars are all there from its load.

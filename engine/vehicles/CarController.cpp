@@ -7,6 +7,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/vehicles/CarRoute.h"
@@ -237,6 +238,67 @@ float CarController::extension(const WheelNow& wheel) const {
   return mathf::clamp01(finiteOr(hang / w->suspensionDistance(), 1));
 }
 
+float CarController::hangOf(const WheelNow& wheel) const {
+  WheelCollider* w = wheel.collider;
+  if (!w || !wheel.hit) return 0;
+  Vector3 top = w->transform().transformPoint(w->center());
+  return finiteOr(Vector3::dot(top - wheel.hit->point, transform().up()) - w->radius(), 0);
+}
+
+bool CarController::onLoop(const WheelNow& wheel) const {
+  return wheel.hit && wheel.hit->collider && wheel.hit->collider->gameObject().compareTag(kLoopTag);
+}
+
+void CarController::loopSuspension(float dt) {
+  Vector3 up = transform().up();
+  for (int i = 0; i < kWheelCount; ++i) {
+    const WheelNow& wheel = wheels_[static_cast<size_t>(i)];
+    WheelCollider* w = wheel.collider;
+    float& kept = keptDamper_[i];
+    float& before = loopHang_[i];
+    bool loop = w && onLoop(wheel);
+    if (w && loop != (kept >= 0)) {
+      physics::SuspensionSpring spring = w->suspensionSpring();
+      if (loop) {
+        kept = spring.damper;
+        spring.damper = 0;
+      } else {
+        spring.damper = kept;
+        kept = -1;
+      }
+      w->setSuspensionSpring(spring);
+    }
+    if (!loop) {
+      before = NAN;
+      continue;
+    }
+    // How fast the spring closes, from its travel step to step: the road under the wheel
+    // turns with the car, so no one speed of a point tells it.
+    float hang = hangOf(wheel);
+    float closing = std::isfinite(before) && dt > 0 ? (before - hang) / dt : 0;
+    before = hang;
+    // Spring and damper together push, never pull: the damper takes back at most what the
+    // spring gives.
+    float push = std::max(kept * closing, -wheel.hit->force);
+    if (std::isfinite(push)) body_->addForceAtPosition(up * push, wheel.hit->point);
+    closing_[i] = closing;
+  }
+  // The bump stops work on each axle as a whole, through its middle: a stop this stiff
+  // under each wheel would rock the car from side to side faster than a step can follow.
+  for (auto [left, right] :
+       {std::pair{kFrontLeft, kFrontRight}, std::pair{kRearLeft, kRearRight}}) {
+    const WheelNow& a = wheels_[left];
+    const WheelNow& b = wheels_[right];
+    if (!onLoop(a) || !onLoop(b)) continue;
+    float hang = 0.5f * (loopHang_[left] + loopHang_[right]);
+    if (!(hang < 0)) continue;
+    float closing = 0.5f * (closing_[left] + closing_[right]);
+    float push = bumpStop * -hang + bumpDamper * std::max(closing, 0.0f);
+    Vector3 at = (a.hit->point + b.hit->point) * 0.5f;
+    if (std::isfinite(push)) body_->addForceAtPosition(up * push, at);
+  }
+}
+
 void CarController::stabilize() {
   Vector3 up = transform().up();
   auto antiRollBar = [&](const WheelNow& left, const WheelNow& right) {
@@ -249,6 +311,7 @@ void CarController::stabilize() {
   };
   antiRollBar(wheels_[kFrontLeft], wheels_[kFrontRight]);
   antiRollBar(wheels_[kRearLeft], wheels_[kRearRight]);
+  loopSuspension(Time::deltaTime());
 
   bool anyDown = groundedRearLeft || groundedFrontLeft || groundedRearRight || groundedFrontRight;
   if (anyDown) {
@@ -323,6 +386,8 @@ SKYWAY_COMPONENT(CarController, engine::Component) {
   t.field("slipLimit", &CarController::slipLimit, "forward slip where slip control steps in");
   t.field("antiRoll", &CarController::antiRoll, "anti-roll stiffness per axle, N");
   t.field("downforce", &CarController::downforce, "downforce, N per (m/s) squared");
+  t.field("bumpStop", &CarController::bumpStop, "bump stop past the travel, N per m a wheel");
+  t.field("bumpDamper", &CarController::bumpDamper, "bump stop damping, N per m/s");
   t.field("airUpright", &CarController::airUpright, "levelling in the air, 1/s squared");
   t.field("airDamping", &CarController::airDamping, "spin damping in the air, 1/s");
   t.field("canControl", &CarController::canControl, "the player's input drives the car");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -94,6 +95,13 @@ class CarController : public engine::Component {
   float antiRoll = 9000;
   /// Downforce while a wheel touches, N per (m/s) squared.
   float downforce = 1.2f;
+  /// Bump stop per axle on a loop's deck: what carries the car once its wheels are pressed
+  /// past the end of their travel there, N per m beyond it.
+  float bumpStop = 2000000;
+  /// Damping of the bump stop, N per m/s of closing speed.
+  float bumpDamper = 10000;
+  /// The tag of a loop's deck, where the suspension works as described under loopSuspension().
+  static constexpr const char* kLoopTag = "Loop";
   /// Turns the car back level while all wheels are off the ground, 1/s squared.
   float airUpright = 6;
   /// Damps spinning while all wheels are off the ground, 1/s.
@@ -170,6 +178,16 @@ class CarController : public engine::Component {
   enum WheelSlot { kFrontLeft, kFrontRight, kRearLeft, kRearRight, kWheelCount };
   void readWheels();
   float extension(const WheelNow& wheel) const;
+  /// The wheel's travel below the top of it, m: negative once the contact reaches past it.
+  float hangOf(const WheelNow& wheel) const;
+  /// Round a loop the road turns under the car as fast as the car turns, so the contact
+  /// point's speed along the suspension is no measure of the spring's: the wheel's own damper
+  /// would read the turn as the front wheels springing out and the rear ones in, unload the
+  /// front tyres and leave the car without steering. On a loop's deck the damper works on the
+  /// closing speed across the road instead, and a bump stop takes the loads (several times
+  /// the car's weight) beyond the spring's travel, before the body comes down on the road.
+  void loopSuspension(float dt);
+  bool onLoop(const WheelNow& wheel) const;
   void applyInput(const CarInput& in);
   void consumeCameraReverse();
   void refreshGroundFlags();
@@ -188,6 +206,11 @@ class CarController : public engine::Component {
   float shiftTimer_ = 0;
   float gearboxRpm_ = 0;
   float grip_[kWheelCount] = {1, 1, 1, 1};
+  // Each wheel's own damper, kept while a loop's deck has it off (negative: in use).
+  float keptDamper_[kWheelCount] = {-1, -1, -1, -1};
+  // Each wheel's travel on a loop's deck the step before (NaN: not on one).
+  float loopHang_[kWheelCount] = {NAN, NAN, NAN, NAN};
+  float closing_[kWheelCount] = {0, 0, 0, 0};
   std::array<WheelNow, kWheelCount> wheels_;
 };
 

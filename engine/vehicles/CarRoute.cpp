@@ -14,16 +14,18 @@ const RoutePath& CarRoute::path() {
 }
 
 void CarRoute::rebuild() {
-  std::vector<Vector3> points;
+  std::vector<Vector3> points, ups;
   if (!waypoints.empty()) {
     for (const auto& w : waypoints)
       if (GameObject* o = w.get()) points.push_back(o->transform().position());
   } else if (!this->points.empty()) {
     for (Vector3 p : this->points) points.push_back(transform().transformPoint(p));
+    if (normals.size() == this->points.size())
+      for (Vector3 n : normals) ups.push_back(transform().transformDirection(n));
   } else {
     for (Transform* child : transform().children()) points.push_back(child->position());
   }
-  path_ = RoutePath(std::move(points), closed);
+  path_ = RoutePath(std::move(points), closed, std::move(ups));
   built_ = true;
   ++revision_;
 }
@@ -37,6 +39,7 @@ float CarRoute::speedLimit(int segment) const {
 SKYWAY_COMPONENT(CarRoute, engine::Component) {
   t.field("waypoints", &CarRoute::waypoints, "waypoint objects in order; empty: the children");
   t.field("points", &CarRoute::points, "waypoint positions in the route's space, m");
+  t.field("normals", &CarRoute::normals, "road's up at each point, route space; empty: level");
   t.field("closed", &CarRoute::closed, "the last waypoint leads back to the first");
   t.field("speedLimits", &CarRoute::speedLimits, "speed limit per segment, km/h; 0 none");
 }

@@ -21,6 +21,9 @@ class CarRoute : public engine::Component {
   std::vector<Vector3> points;
   /// The last waypoint leads back to the first.
   bool closed = true;
+  /// The road's up at each of `points`, in the route object's own space (empty: a level
+  /// road throughout); a loop's route needs them to tell its turn over from a bend.
+  std::vector<Vector3> normals;
   /// Speed limit of segment i (waypoint i to i + 1), km/h; 0 or missing means none.
   std::vector<float> speedLimits;
 

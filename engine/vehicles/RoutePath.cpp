@@ -5,8 +5,15 @@
 
 namespace engine::vehicles {
 
-RoutePath::RoutePath(std::vector<Vector3> points, bool closed)
+RoutePath::RoutePath(std::vector<Vector3> points, bool closed, std::vector<Vector3> normals)
     : points_(std::move(points)), closed_(closed) {
+  if (normals.size() == points_.size()) {
+    for (Vector3& n : normals) {
+      n = n.normalized();
+      if (n.sqrMagnitude() < 0.5f) n = Vector3::up();
+    }
+    normals_ = std::move(normals);
+  }
   int n = segmentCount();
   starts_.assign(static_cast<size_t>(n) + 1, 0);
   for (int s = 0; s < n; ++s) {
@@ -45,6 +52,25 @@ float RoutePath::turnAt(int i) const {
   if (!closed_ && (i <= 0 || i >= pointCount() - 1)) return 0;
   Vector3 in = direction(i - 1), out = direction(i);
   float c = std::clamp(Vector3::dot(in, out), -1.0f, 1.0f);
+  return std::acos(c);
+}
+
+Vector3 RoutePath::normal(int i) const {
+  int n = pointCount();
+  if (normals_.empty() || n == 0) return Vector3::up();
+  i = closed_ ? ((i % n) + n) % n : std::clamp(i, 0, n - 1);
+  return normals_[static_cast<size_t>(i)];
+}
+
+float RoutePath::cornerTurnAt(int i) const {
+  if (normals_.empty()) return turnAt(i);
+  if (!closed_ && (i <= 0 || i >= pointCount() - 1)) return 0;
+  Vector3 n = normal(i);
+  Vector3 in = direction(i - 1), out = direction(i);
+  in = in - n * Vector3::dot(in, n);
+  out = out - n * Vector3::dot(out, n);
+  if (in.sqrMagnitude() < 1e-6f || out.sqrMagnitude() < 1e-6f) return 0;
+  float c = std::clamp(Vector3::dot(in.normalized(), out.normalized()), -1.0f, 1.0f);
   return std::acos(c);
 }
 

@@ -22,7 +22,9 @@ struct RouteSpot {
 class RoutePath {
  public:
   RoutePath() = default;
-  RoutePath(std::vector<Vector3> points, bool closed);
+  /// `normals`, one a point or none, are the road's up at each point (a loop's road turns
+  /// over); without them the road is taken as level across.
+  RoutePath(std::vector<Vector3> points, bool closed, std::vector<Vector3> normals = {});
 
   bool closed() const { return closed_; }
   bool empty() const { return segmentCount() == 0; }
@@ -40,6 +42,12 @@ class RoutePath {
   /// Turn at waypoint i between the segment arriving and the one leaving, radians (0 at
   /// the ends of an open route).
   float turnAt(int i) const;
+  /// The turn at waypoint i a driver steers through, radians: about the road's normal where
+  /// the route has normals (climbing round a loop is no corner), else the whole turn.
+  float cornerTurnAt(int i) const;
+  bool hasNormals() const { return !normals_.empty(); }
+  /// The road's up at waypoint i (world up on a route without normals).
+  Vector3 normal(int i) const;
   /// The segment that holds this distance along the route.
   int segmentAt(float along) const;
 
@@ -57,6 +65,7 @@ class RoutePath {
   std::vector<Vector3> points_;
   std::vector<float> starts_;  // distance to each segment's start, then the total length
   std::vector<Vector3> directions_;
+  std::vector<Vector3> normals_;
   bool closed_ = true;
 };
 

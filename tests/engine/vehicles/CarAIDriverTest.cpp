@@ -58,6 +58,35 @@ TEST(RoutePathTest, MeasuresProjectsAndWrapsAClosedSquare) {
   EXPECT_EQ(RoutePath({{1, 2, 3}}, true).segmentCount(), 0);
 }
 
+TEST(RoutePathTest, ALoopsTurnOverIsNoCornerButABendOnItStillIs) {
+  // A vertical circle drifting sideways, its normals toward its middle; then the same circle
+  // seen as a level bend (normals up).
+  std::vector<Vector3> points, normals;
+  for (int i = 0; i <= 24; ++i) {
+    float a = 2 * engine::mathf::kPi * static_cast<float>(i) / 24;
+    points.push_back({0.5f * static_cast<float>(i), 12 - 12 * std::cos(a), 12 * std::sin(a)});
+    normals.push_back({0, std::cos(a), -std::sin(a)});
+  }
+  RoutePath loop(points, false, normals);
+  RoutePath bare(points, false);
+  ASSERT_TRUE(loop.hasNormals());
+  EXPECT_FALSE(bare.hasNormals());
+  for (int i = 1; i < 24; ++i) {
+    EXPECT_GT(loop.turnAt(i), 0.2f) << i;
+    EXPECT_LT(loop.cornerTurnAt(i), 0.01f) << i;
+    EXPECT_FLOAT_EQ(bare.cornerTurnAt(i), bare.turnAt(i)) << i;
+    EXPECT_NEAR(loop.normal(i).magnitude(), 1, 1e-5f);
+  }
+  std::vector<Vector3> flat, ups;
+  for (Vector3 p : points) {
+    flat.push_back({p.z, 0, p.y});
+    ups.push_back(Vector3::up());
+  }
+  RoutePath bend(flat, false, ups);
+  for (int i = 1; i < 24; ++i) EXPECT_NEAR(bend.cornerTurnAt(i), bend.turnAt(i), 1e-4f) << i;
+  EXPECT_EQ(bare.normal(3), Vector3::up());
+}
+
 TEST_F(CarFixture, ComputerDriverLapsAClosedRouteWithTurnsAndABump) {
   load("loop.json", {onLoop("Car", true)});
   CarController& c = car();

@@ -52,6 +52,13 @@ TEST(LevelChecks, FindsEachKindOfFaultAtItsLine) {
        "runs into its own"},
       {"too steep", "straight 50\nramp 20 rise 10\nstraight 50\nfinish\n", -450, 2, "too steep"},
       {"a finish join too steep", "straight 50\nfinish\n", -450, 2, "lay more road"},
+      {"loop without a run-up", "curve 30 r 80\nstraight 50\nloop 14\nstraight 100\nfinish\n", -450,
+       3, "before it"},
+      {"loop into a bend", "straight 100\nloop 14\nstraight 40\ncurve 30 r 80\nfinish\n", -450, 2,
+       "after it"},
+      {"loop too tight", "straight 100\nloop 6\nstraight 100\nfinish\n", -450, 2, "radius"},
+      {"pickup on a loop", "straight 100\nloop 14\n  at 20 nitro\nstraight 100\nfinish\n", -450, 3,
+       "on a loop"},
   };
   for (const FaultCase& c : cases) {
     Vec3 finish{0, std::string(c.what) == "a finish join too steep" ? -300.0 : 0.0, 900};
@@ -71,6 +78,15 @@ TEST(LevelChecks, ASoundLevelHasNoProblems) {
       "straight 40\n  at 5 stunt 30\nbank 60 r 50 tilt 10\nlift CarThoraAgy\nfinish\n"
       "  at 100 nitro\n",
       target({300, 20, 1200}, 90, -450));
+  for (const Problem& p : found) ADD_FAILURE() << p.line << " " << p.message;
+}
+
+TEST(LevelChecks, ALoopWithItsRunUpAndRunOutHasNoProblems) {
+  // Its slabs stand steep and upright, the road out passes beside the road in and under the
+  // loop's way down: none of that is a fault.
+  std::vector<Problem> found =
+      problemsOf("straight 60\n  at 25 spikes\nstraight 40\nloop 16\nstraight 100\nfinish\n",
+                 target({300, 0, 1200}, 90, -450));
   for (const Problem& p : found) ADD_FAILURE() << p.line << " " << p.message;
 }
 

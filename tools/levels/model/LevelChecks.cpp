@@ -16,6 +16,27 @@ constexpr double kMaxSlope = 0.4;        // steepest road the cars climb, rise p
 constexpr double kLongestGap = 24;       // widest gap the free car clears off a kicker, m
 constexpr double kDeepestCatch = 30;     // a gap's fail volume must catch a car this soon, m
 constexpr double kJoinTolerance = 0.05;  // slabs that should meet, m
+// A loop's radius, m: tighter presses the cars too hard, wider needs more speed than they
+// reach.
+constexpr double kLoopRadiusMin = 9, kLoopRadiusMax = 16;
+// Level straight road right before a loop, m: the run-up on which the slowest car gathers
+// the speed to stay on the road over the top.
+constexpr double kLoopRunUp = 80;
+// Level straight road right after a loop, m: the cars come out of it flat out and may not
+// brake on it, so a bend needs room after it.
+constexpr double kLoopRunOut = 100;
+
+/// Level straight road next to piece i, before it (step -1) or after it (step 1), m.
+double straightBeside(const LevelDescription& level, int i, int step) {
+  double length = 0;
+  for (int k = i + step; k >= 0 && k < static_cast<int>(level.pieces.size()); k += step) {
+    const PieceSpec& q = level.pieces[static_cast<std::size_t>(k)];
+    if (q.kind == "width") continue;
+    if (q.kind != "straight" || q.number("rise", 0) != 0) break;
+    length += q.value;
+  }
+  return length;
+}
 
 std::string format(const char* pattern, double a = 0, double b = 0, double c = 0) {
   char text[256];
@@ -63,6 +84,28 @@ const Sample* nearestRoad(const TrackLayout& track, Vec3 p, double* distance) {
   }
   if (distance && best) *distance = std::hypot(best->p.x - p.x, best->p.z - p.z);
   return best;
+}
+
+/// Loops: a radius the cars hold, a level straight run-up, nothing placed round them.
+void checkLoops(const LevelDescription& level, std::vector<Problem>& out) {
+  for (int i = 0; i < static_cast<int>(level.pieces.size()); ++i) {
+    const PieceSpec& p = level.pieces[static_cast<std::size_t>(i)];
+    if (p.kind != "loop") continue;
+    if (p.value < kLoopRadiusMin || p.value > kLoopRadiusMax)
+      out.push_back({p.line, format("a loop's radius must be %.0f to %.0f m, not %.1f",
+                                    kLoopRadiusMin, kLoopRadiusMax, p.value)});
+    double runUp = straightBeside(level, i, -1), runOut = straightBeside(level, i, 1);
+    if (runUp < kLoopRunUp)
+      out.push_back({p.line, format("a loop needs %.0f m of level straight road before it, not "
+                                    "%.0f m, to be taken fast enough",
+                                    kLoopRunUp, runUp)});
+    if (runOut < kLoopRunOut)
+      out.push_back({p.line, format("a loop needs %.0f m of level straight road after it, not "
+                                    "%.0f m: the cars leave it flat out",
+                                    kLoopRunOut, runOut)});
+    if (!p.placements.empty())
+      out.push_back({p.placements.front().line, "nothing can be placed on a loop"});
+  }
 }
 
 }  // namespace
@@ -119,7 +162,7 @@ std::vector<Problem> checkTrack(const LevelTarget& target, const LevelDescriptio
                      format("the road at y %.1f is within %.0f m of the fail volume's top at %.1f",
                             low, kFloorClearance, target.floor)});
     Vec3 d = s.b - s.a;
-    if (d.planLength() > 0.5 && std::fabs(d.y) / d.planLength() > kMaxSlope)
+    if (!s.up && d.planLength() > 0.5 && std::fabs(d.y) / d.planLength() > kMaxSlope)
       out.push_back(
           {lineOf(level, s.piece), format("the road is too steep (slope %.2f, at most %.2f)",
                                           std::fabs(d.y) / d.planLength(), kMaxSlope)});
@@ -146,6 +189,7 @@ std::vector<Problem> checkTrack(const LevelTarget& target, const LevelDescriptio
       }
     }
   }
+  checkLoops(level, out);
   // Gaps: jumpable, and a fail volume under each.
   for (const Gap& g : track.gaps) {
     int line = lineOf(level, g.piece);

@@ -29,6 +29,7 @@ const std::vector<KindRule>& rules() {
       {"beam", true, "length", {"w", "rise"}, {"w"}},
       {"lift", false, "", {}, {}},
       {"width", true, "width", {}, {}},
+      {"loop", true, "radius", {"shift"}, {}},
       {"finish", false, "", {"r"}, {}},
   };
   return kRules;
@@ -130,10 +131,6 @@ LevelDescription parseDescription(const std::string& name, const std::string& te
       }
       continue;
     }
-    if (w[0] == "loop") {
-      fail("the car cannot hold a loop; use 'bank' for a steep banked turn");
-      continue;
-    }
     const KindRule* rule = nullptr;
     for (const KindRule& r : rules())
       if (w[0] == r.kind) rule = &r;
@@ -177,7 +174,7 @@ LevelDescription parseDescription(const std::string& name, const std::string& te
         ok = false;
         break;
       }
-      bool positive = w[i] == "r" || w[i] == "w" || w[i] == "catch";
+      bool positive = w[i] == "r" || w[i] == "w" || w[i] == "catch" || w[i] == "shift";
       if (positive && v <= 0 && !(w[i] == "catch" && v == 0)) {
         fail("'" + w[i] + "' must be positive");
         ok = false;

@@ -23,9 +23,10 @@ struct Placement {
 
 /// One piece of road as written: its kind, its main number and its named numbers.
 struct PieceSpec {
-  std::string kind;  // straight, ramp, kicker, gap, curve, bank, beam, lift, width, finish
-  double value = 0;  // length, angle or width, by kind
-  std::map<std::string, double> numbers;  // rise, r, tilt, w, drop, catch
+  // straight, ramp, kicker, gap, curve, bank, beam, lift, width, loop, finish
+  std::string kind;
+  double value = 0;                       // length, angle, width or radius, by kind
+  std::map<std::string, double> numbers;  // rise, r, tilt, w, drop, catch, shift
   std::string tag;                        // lift: the marker's tag
   std::vector<Placement> placements;
   int line = 0;

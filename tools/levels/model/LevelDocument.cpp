@@ -65,21 +65,39 @@ void place(Json& o, Vec3 position, double yaw, const std::string& tag = "") {
   o["rotation"] = vec(0, yaw, 0);
 }
 
+/// Euler angles (degrees, each in (-180, 180]) that turn +Z along `forward` and +Y to `up`.
+Vec3 anglesOf(Vec3 forward, Vec3 up) {
+  auto f = [](Vec3 v) {
+    return engine::Vector3{static_cast<float>(v.x), static_cast<float>(v.y),
+                           static_cast<float>(v.z)};
+  };
+  engine::Vector3 e = engine::Quaternion::lookRotation(f(forward), f(up)).eulerAngles();
+  return {wrapDegrees(e.x), wrapDegrees(e.y), wrapDegrees(e.z)};
+}
+
 Json slabObject(const Slab& s, int index) {
   Vec3 d = s.b - s.a;
   double yaw = degrees(std::atan2(d.x, d.z));
   double pitch = degrees(std::atan2(-d.y, d.planLength()));
+  double roll = s.roll;
+  if (s.up) {
+    Vec3 e = anglesOf(d, *s.up);
+    pitch = e.x;
+    yaw = e.y;
+    roll = e.z;
+  }
   engine::Vector3 up = engine::Quaternion::euler(static_cast<float>(pitch), static_cast<float>(yaw),
-                                                 static_cast<float>(s.roll)) *
+                                                 static_cast<float>(roll)) *
                        engine::Vector3{0, 1, 0};
   Vec3 mid = (s.a + s.b) * 0.5;
   Vec3 centre = mid - Vec3{up.x, up.y, up.z} * (kThickness / 2);
   char name[16];
   std::snprintf(name, sizeof name, "R%03d", index);
   Json o = object(name);
+  if (s.up) o["tag"] = "Loop";  // the cars' suspension knows a loop's deck by it
   o["static"] = true;
   o["position"] = vec(centre);
-  o["rotation"] = vec(pitch, yaw, s.roll);
+  o["rotation"] = vec(pitch, yaw, roll);
   o["components"] = Json::array({box({s.width, kThickness, d.length() + s.overlap})});
   return o;
 }
@@ -261,14 +279,30 @@ Json levelDocument(int mode, const LevelDescription& level, const TrackLayout& t
   Json points = Json::array();
   // The drive starts in the showroom, just behind the road's first metre.
   points.push_back(vec(0, 0.5, 0));
-  for (Vec3 p : routePoints(track)) points.push_back(vec(p));
+  std::vector<Vec3> ups;
+  std::vector<double> limits;
+  for (Vec3 p : routePoints(track, &ups, &limits)) points.push_back(vec(p));
   Json route = object("Route");
   Json carRoute{{"type", "CarRoute"}, {"closed", false}, {"points", points}};
-  // The first segment, from the showroom onto the road, has no limit of its own.
-  std::vector<float> limits = routeSpeedLimits(track);
-  if (std::any_of(limits.begin(), limits.end(), [](float l) { return l > 0; })) {
-    Json speeds = Json::array({0});
-    for (float l : limits) speeds.push_back(std::round(l));
+  if (hasLoop(track)) {
+    // Round a loop the drivers need the road's normal to tell its turn over from a bend.
+    Json normals = Json::array({vec(0, 1, 0)});
+    for (Vec3 n : ups) normals.push_back(vec(n));
+    carRoute["normals"] = normals;
+  }
+  // Segment j runs from point j to j + 1, and point 0 is the showroom: segment j ends at
+  // route point j. The loops' approach limits come per route point (the way to it), the
+  // jumps' per step between route points; where both hold, the lower one.
+  std::vector<float> jumps = routeSpeedLimits(track);
+  std::vector<double> speedsNow(limits.size(), 0);
+  for (std::size_t j = 0; j < limits.size(); ++j) {
+    double loop = limits[j];
+    double jump = j >= 1 && j - 1 < jumps.size() ? jumps[j - 1] : 0;
+    speedsNow[j] = loop > 0 && jump > 0 ? std::min(loop, jump) : std::max(loop, jump);
+  }
+  if (std::any_of(speedsNow.begin(), speedsNow.end(), [](double l) { return l > 0; })) {
+    Json speeds = Json::array();
+    for (double v : speedsNow) speeds.push_back(std::round(v));
     carRoute["speedLimits"] = speeds;
   }
   route["components"] = Json::array({carRoute});

@@ -78,6 +78,73 @@ class Builder {
         true, width);
   }
 
+  /// A vertical loop of the given radius from level road. Seen along its axis the line
+  /// eases from straight into the circle and out of it again, so the cars take up the turn
+  /// over a few metres instead of at once. The road winds once round that shape with its
+  /// axis level and a little askew to the way in: the road out comes down `shift` to the
+  /// right of the road in and runs on beside it along the same heading. The line keeps one
+  /// angle to the axis all the way, the straight way round such a shape: a car holding its
+  /// wheel straight follows it. The road's normal points into the loop.
+  void loop(int piece, double radius, double shift, double width) {
+    // The way in is taken at the loop's own speed: faster would press the cars harder than
+    // their springs and stops carry.
+    for (auto it = out_.samples.rbegin(); it != out_.samples.rend(); ++it) {
+      if (last().s - it->s > kLoopApproach || !it->road) break;
+      it->limit = loopEntrySpeed(radius);
+    }
+    Sample base = last();
+    Vec3 f = forwardOf(base.yaw), r = rightOf(base.yaw), up{0, 1, 0};
+    double ease = radius;                    // length of each easing, m
+    double round = 2 * kPi * radius - ease;  // length at full curvature, m
+    double around = round + 2 * ease;        // the whole way round, seen along the axis
+    auto curvature = [&](double d) {
+      double k = 1 / radius;
+      if (d < ease) return k * d / ease;
+      if (d > ease + round) return k * (around - d) / ease;
+      return k;
+    };
+    // The shape seen along the axis: how far on and up each sample lies, and its turn.
+    struct Point {
+      double on, rise, turn, d;
+    };
+    std::vector<Point> shape;
+    int n = std::max(16, static_cast<int>(std::ceil(around / kStep)));
+    constexpr int kSub = 20;  // integration steps per sample
+    double h = around / (n * kSub);
+    Point at{0, 0, 0, 0};
+    for (int k = 1; k <= n; ++k) {
+      for (int m = 0; m < kSub; ++m) {
+        double c = curvature(at.d + h / 2);
+        at.on += std::cos(at.turn + c * h / 2) * h;
+        at.rise += std::sin(at.turn + c * h / 2) * h;
+        at.turn += c * h;
+        at.d += h;
+      }
+      shape.push_back(at);
+    }
+    // The lean that puts the way out `shift` to the right of the way in.
+    double lean = std::asin(std::clamp(shift / (around - at.on), 0.0, 0.5));
+    Vec3 axis = r * std::cos(lean) + f * std::sin(lean);
+    Vec3 ahead = f * std::cos(lean) - r * std::sin(lean);  // level, square to the axis
+    for (int k = 1; k <= n; ++k) {
+      const Point& q = shape[static_cast<std::size_t>(k - 1)];
+      Sample s;
+      s.p = base.p + ahead * q.on + up * q.rise + axis * (q.d * std::tan(lean));
+      s.up = up * std::cos(q.turn) - ahead * std::sin(q.turn);
+      s.yaw = base.yaw;
+      s.width = width;
+      s.s = last().s + (s.p - last().p).length();
+      s.piece = piece;
+      s.road = true;
+      s.loop = k < n;  // the last sample is back on level road
+      if (k == n) {
+        s.p.y = base.p.y;  // back down exactly
+        s.up = up;
+      }
+      out_.samples.push_back(s);
+    }
+  }
+
   /// Moves the line without road in between (a lift carries the car).
   void jumpTo(int piece, Vec3 p) {
     Sample s = last();
@@ -100,11 +167,37 @@ double bankSign() {
   return r.y < 0 ? 1.0 : -1.0;
 }
 
+Vec3 unit(Vec3 v) {
+  double l = v.length();
+  return l > 0 ? v * (1 / l) : v;
+}
+double dot(Vec3 a, Vec3 b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+/// One short slab per step round a loop, its top square to the normal between the two ends.
+Slab loopSlab(const Sample& from, const Sample& to) {
+  Slab slab;
+  slab.a = from.p;
+  slab.b = to.p;
+  slab.width = to.width;
+  slab.piece = to.piece;
+  Vec3 along = unit(to.p - from.p);
+  Vec3 up = from.up + to.up;
+  slab.up = unit(up - along * dot(up, along));
+  return slab;
+}
+
 void cutSlabs(TrackLayout& t) {
   const std::vector<Sample>& s = t.samples;
   std::size_t i = 0;
   while (i + 1 < s.size()) {
     if (!s[i + 1].road) {
+      ++i;
+      continue;
+    }
+    if (s[i + 1].loop || (s[i].loop && s[i + 1].piece == s[i].piece)) {
+      t.slabs.push_back(loopSlab(s[i], s[i + 1]));
       ++i;
       continue;
     }
@@ -137,6 +230,11 @@ void cutSlabs(TrackLayout& t) {
   // In a bend neighbouring slabs meet at an angle: each reaches on by what the turn opens
   // at the road's edge, so the outer edge has no notch to drop into.
   auto heading = [](const Slab& sl) { return std::atan2(sl.b.x - sl.a.x, sl.b.z - sl.a.z); };
+  // Round a loop they meet at an angle about the road's cross axis: the overlap closes the
+  // wedge that opens underneath.
+  auto pitchTurn = [](const Slab& x, const Slab& y) {
+    return std::acos(std::clamp(dot(unit(x.b - x.a), unit(y.b - y.a)), -1.0, 1.0));
+  };
   for (std::size_t k = 0; k < t.slabs.size(); ++k) {
     double turn = 0;
     for (std::size_t m : {k - 1, k + 1}) {
@@ -144,7 +242,10 @@ void cutSlabs(TrackLayout& t) {
       const Slab& o = t.slabs[m];
       bool touching = (o.b - t.slabs[k].a).length() < 0.01 || (o.a - t.slabs[k].b).length() < 0.01;
       if (!touching) continue;
-      double d = std::fabs(std::remainder(heading(o) - heading(t.slabs[k]), 2 * kPi));
+      double d = t.slabs[k].up || o.up
+                     ? 0
+                     : std::fabs(std::remainder(heading(o) - heading(t.slabs[k]), 2 * kPi));
+      if (t.slabs[k].up) d = pitchTurn(o, t.slabs[k]) * kThickness / t.slabs[k].width;
       turn = std::max(turn, d);
     }
     t.slabs[k].overlap = 0.25 + t.slabs[k].width * turn;
@@ -272,6 +373,8 @@ TrackLayout layOut(const LevelDescription& level, Vec3 finish, double finishYaw,
       Vec3 upper = lift.at + Vec3{tag->shiftX, tag->rise, 0} - forwardOf(lift.yaw) * 8;
       b.jumpTo(i, upper);
       b.straight(i, 20, 0, b.width());
+    } else if (p.kind == "loop") {
+      b.loop(i, p.value, p.number("shift", loopShift(b.width())), b.width());
     } else if (p.kind == "finish") {
       double r = p.number("r", kJoinRadius);
       Vec3 approach = finish - forwardOf(finishYaw) * kApproach;
@@ -314,13 +417,37 @@ TrackLayout layOut(const LevelDescription& level, Vec3 finish, double finishYaw,
   return t;
 }
 
+bool hasLoop(const TrackLayout& t) {
+  return std::any_of(t.samples.begin(), t.samples.end(), [](const Sample& s) { return s.loop; });
+}
+
+double loopEntrySpeed(double radius) {
+  constexpr double kPress = 4.5;  // the bottom's pull, in weights
+  return std::sqrt(kPress * 9.81 * radius) * 3.6;
+}
+
 std::vector<std::size_t> routeSamples(const TrackLayout& t) {
+  constexpr std::size_t kLoopStride = 3;  // samples between route points round a loop
   std::vector<std::size_t> out;
   const std::vector<Sample>& s = t.samples;
   if (s.empty()) return out;
   out.push_back(0);
   std::size_t last = 0;
   for (std::size_t k = 1; k + 1 < s.size(); ++k) {
+    if (s[k + 1].loop && !s[k].loop) {
+      out.push_back(k);  // where the loop begins
+      last = k;
+      continue;
+    }
+    if (s[k].loop || s[k - 1].loop) {
+      // Round a loop the line bends a few degrees a metre: points close enough to follow
+      // it, and one where it lands back on level road.
+      if (k - last >= kLoopStride || !s[k].loop) {
+        out.push_back(k);
+        last = k;
+      }
+      continue;
+    }
     bool inJump = !s[k].road || (k + 1 < s.size() && !s[k + 1].road);
     if (inJump) {
       // Across a gap the route runs straight from before the lip to the landing; at a lift
@@ -343,9 +470,17 @@ std::vector<std::size_t> routeSamples(const TrackLayout& t) {
   return out;
 }
 
-std::vector<Vec3> routePoints(const TrackLayout& t) {
+std::vector<Vec3> routePoints(const TrackLayout& t, std::vector<Vec3>* ups,
+                              std::vector<double>* limits) {
   std::vector<Vec3> out;
-  for (std::size_t k : routeSamples(t)) out.push_back(t.samples[k].p + Vec3{0, 0.5, 0});
+  if (ups) ups->clear();
+  if (limits) limits->clear();
+  for (std::size_t k : routeSamples(t)) {
+    const Sample& x = t.samples[k];
+    out.push_back(x.p + x.up * 0.5);
+    if (ups) ups->push_back(x.up);
+    if (limits) limits->push_back(x.limit);
+  }
   return out;
 }
 

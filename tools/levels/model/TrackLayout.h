@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct Sample {
   int piece = -1;       // the piece the step to this sample belongs to (-1: the start)
   bool road = false;    // the step to this sample is road (not a gap, not a lift's jump)
   bool lifted = false;  // a lift carried the line here from the sample before
+  bool loop = false;    // on a loop, where the road turns over: `up` is its own
+  Vec3 up{0, 1, 0};     // the road's normal here
+  double limit = 0;     // the drivers' speed limit on the step to this sample, km/h (0: none)
 };
 
 /// A straight road slab whose top centre line runs from a to b.
@@ -39,6 +43,9 @@ struct Slab {
   double roll = 0;
   double overlap = 0.25;  // extra length split over both ends, m
   int piece = -1;
+  /// The top's normal where the road leaves the horizontal (a loop); none: level across,
+  /// banked by `roll`, pitched from a to b.
+  std::optional<Vec3> up;
 };
 
 /// A stretch with no road: the jump from a lip to its landing.
@@ -91,11 +98,29 @@ struct TrackLayout {
 /// finish (arriving along finishYaw) and runs on past it.
 TrackLayout layOut(const LevelDescription& level, Vec3 finish, double finishYaw, double startWidth);
 
-/// The drivers' route along a layout: points on the road (raised half a metre), closer in
-/// bends, straight across jumps, through each lift.
-std::vector<Vec3> routePoints(const TrackLayout& track);
+/// The drivers' route along a layout: points on the road (raised half a metre off it), closer
+/// in bends and loops, straight across jumps, through each lift. With `ups`, also the road's
+/// normal at each point; with `limits`, the speed limit on the way to each point, km/h (0:
+/// none).
+std::vector<Vec3> routePoints(const TrackLayout& track, std::vector<Vec3>* ups = nullptr,
+                              std::vector<double>* limits = nullptr);
 /// The samples the route's points stand on, in order.
 std::vector<std::size_t> routeSamples(const TrackLayout& track);
+
+/// The speed the cars enter a loop of this radius at, km/h: round the bottom the road presses
+/// them with several times their weight, over the top still with more than it.
+double loopEntrySpeed(double radius);
+/// How far before a loop the cars are held to its entry speed, m.
+inline constexpr double kLoopApproach = 60;
+
+/// Whether the layout has a loop (its route then carries the road's normals).
+bool hasLoop(const TrackLayout& track);
+
+/// How far a loop's way out lies beside its way in by default: a road's width and room
+/// between the two, m.
+inline double loopShift(double width) {
+  return width + 4;
+}
 
 /// The road width a level starts with in its mode, m.
 double modeWidth(int mode);
