@@ -280,8 +280,7 @@ Json levelDocument(int mode, const LevelDescription& level, const TrackLayout& t
   // The drive starts in the showroom, just behind the road's first metre.
   points.push_back(vec(0, 0.5, 0));
   std::vector<Vec3> ups;
-  std::vector<double> limits;
-  for (Vec3 p : routePoints(track, &ups, &limits)) points.push_back(vec(p));
+  for (Vec3 p : routePoints(track, &ups)) points.push_back(vec(p));
   Json route = object("Route");
   Json carRoute{{"type", "CarRoute"}, {"closed", false}, {"points", points}};
   if (hasLoop(track)) {
@@ -290,19 +289,11 @@ Json levelDocument(int mode, const LevelDescription& level, const TrackLayout& t
     for (Vec3 n : ups) normals.push_back(vec(n));
     carRoute["normals"] = normals;
   }
-  // Segment j runs from point j to j + 1, and point 0 is the showroom: segment j ends at
-  // route point j. The loops' approach limits come per route point (the way to it), the
-  // jumps' per step between route points; where both hold, the lower one.
-  std::vector<float> jumps = routeSpeedLimits(track);
-  std::vector<double> speedsNow(limits.size(), 0);
-  for (std::size_t j = 0; j < limits.size(); ++j) {
-    double loop = limits[j];
-    double jump = j >= 1 && j - 1 < jumps.size() ? jumps[j - 1] : 0;
-    speedsNow[j] = loop > 0 && jump > 0 ? std::min(loop, jump) : std::max(loop, jump);
-  }
-  if (std::any_of(speedsNow.begin(), speedsNow.end(), [](double l) { return l > 0; })) {
-    Json speeds = Json::array();
-    for (double v : speedsNow) speeds.push_back(std::round(v));
+  std::vector<float> limits = routeSpeedLimits(track);
+  if (std::any_of(limits.begin(), limits.end(), [](float l) { return l > 0; })) {
+    // The first segment, from the showroom onto the road, has no limit of its own.
+    Json speeds = Json::array({0.0});
+    for (float l : limits) speeds.push_back(std::round(l));
     carRoute["speedLimits"] = speeds;
   }
   route["components"] = Json::array({carRoute});

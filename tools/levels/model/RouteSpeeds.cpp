@@ -55,6 +55,11 @@ std::vector<float> routeSpeedLimits(const TrackLayout& t) {
   std::vector<std::size_t> at = routeSamples(t);
   std::vector<float> limits(at.empty() ? 0 : at.size() - 1, 0.0f);
   const std::vector<Sample>& s = t.samples;
+  auto cap = [](float& l, double limit) {
+    l = l > 0 ? std::min(l, static_cast<float>(limit)) : static_cast<float>(limit);
+  };
+  for (std::size_t i = 0; i + 1 < at.size(); ++i)
+    if (double own = s[at[i + 1]].limit; own > 0) cap(limits[i], own);
   for (const Gap& g : t.gaps) {
     if (g.width > kNarrowRoad) continue;
     auto first =
@@ -75,8 +80,7 @@ std::vector<float> routeSpeedLimits(const TrackLayout& t) {
     double from = s[start].s - kRunUp, to = s[end].s + kLanding;
     for (std::size_t i = 0; i + 1 < at.size(); ++i) {
       if (s[at[i + 1]].s < from || s[at[i]].s > to) continue;
-      float& l = limits[i];
-      l = l > 0 ? std::min(l, static_cast<float>(limit)) : static_cast<float>(limit);
+      cap(limits[i], limit);
     }
   }
   return limits;

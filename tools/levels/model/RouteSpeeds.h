@@ -15,9 +15,11 @@ inline constexpr double kJumpSpeed = 120;
 /// this length that lands `drop` m lower (negative: higher), m/s, falling as the cars do.
 double jumpSpeed(double slope, double length, double drop);
 
-/// The route's speed limit per segment (between routePoints i and i + 1), km/h, 0 for none:
-/// the run up to each jump onto a narrow road, its lip, the gap and the landing, so the
-/// drivers come to the jump at a speed that clears it without overshooting the landing.
+/// The route's speed limit per segment (between routePoints i and i + 1), km/h, 0 for none,
+/// the lower one where two hold:
+/// - the run up to each jump onto a narrow road, its lip, the gap and the landing, so the
+///   drivers come to the jump at a speed that clears it without overshooting the landing;
+/// - a loop's approach (each sample's own limit, on the step to it), its entry speed.
 std::vector<float> routeSpeedLimits(const TrackLayout& track);
 
 }  // namespace levels

@@ -470,16 +470,13 @@ std::vector<std::size_t> routeSamples(const TrackLayout& t) {
   return out;
 }
 
-std::vector<Vec3> routePoints(const TrackLayout& t, std::vector<Vec3>* ups,
-                              std::vector<double>* limits) {
+std::vector<Vec3> routePoints(const TrackLayout& t, std::vector<Vec3>* ups) {
   std::vector<Vec3> out;
   if (ups) ups->clear();
-  if (limits) limits->clear();
   for (std::size_t k : routeSamples(t)) {
     const Sample& x = t.samples[k];
     out.push_back(x.p + x.up * 0.5);
     if (ups) ups->push_back(x.up);
-    if (limits) limits->push_back(x.limit);
   }
   return out;
 }

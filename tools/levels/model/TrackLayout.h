@@ -100,10 +100,8 @@ TrackLayout layOut(const LevelDescription& level, Vec3 finish, double finishYaw,
 
 /// The drivers' route along a layout: points on the road (raised half a metre off it), closer
 /// in bends and loops, straight across jumps, through each lift. With `ups`, also the road's
-/// normal at each point; with `limits`, the speed limit on the way to each point, km/h (0:
-/// none).
-std::vector<Vec3> routePoints(const TrackLayout& track, std::vector<Vec3>* ups = nullptr,
-                              std::vector<double>* limits = nullptr);
+/// normal at each point. Their speed limits: routeSpeedLimits().
+std::vector<Vec3> routePoints(const TrackLayout& track, std::vector<Vec3>* ups = nullptr);
 /// The samples the route's points stand on, in order.
 std::vector<std::size_t> routeSamples(const TrackLayout& track);
 
