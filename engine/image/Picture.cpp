@@ -108,16 +108,17 @@ bool Picture::decode(const std::string& bytes, Picture* out, std::string* why, i
   if (cleaned.size() > static_cast<std::size_t>(INT_MAX)) return fail("picture data too large");
   const auto* data = reinterpret_cast<const stbi_uc*>(cleaned.data());
   int len = static_cast<int>(cleaned.size());
+  // Room for 16-bit samples of four channels, a filter byte per row and the working
+  // tables of the decoders. Set before the header is read: a JPEG's header reader takes
+  // its decoder state from the allocator too.
+  allocationCap = static_cast<std::size_t>(maxSide) * static_cast<std::size_t>(maxSide) * 8 +
+                  static_cast<std::size_t>(maxSide) + (1u << 20);
   int w = 0, h = 0, channels = 0;
   if (!stbi_info_from_memory(data, len, &w, &h, &channels))
     return fail(std::string("not a PNG or JPEG picture (") + stbi_failure_reason() + ")");
   if (w <= 0 || h <= 0 || w > maxSide || h > maxSide)
     return fail("picture of " + std::to_string(w) + " x " + std::to_string(h) +
                 " pixels is larger than " + std::to_string(maxSide) + " on a side");
-  // Room for 16-bit samples of four channels, a filter byte per row and the working
-  // tables of the decoders.
-  allocationCap = static_cast<std::size_t>(maxSide) * static_cast<std::size_t>(maxSide) * 8 +
-                  static_cast<std::size_t>(maxSide) + (1u << 20);
   stbi_uc* pixels = stbi_load_from_memory(data, len, &w, &h, &channels, 4);
   if (!pixels) return fail(std::string("picture does not decode (") + stbi_failure_reason() + ")");
   out->width_ = w;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "engine/image/Picture.h"
 
@@ -75,4 +76,19 @@ TEST(PictureTest, EveryPackagedPictureDecodes) {
     ++seen;
   }
   EXPECT_GT(seen, 0);
+}
+
+// The splash is the first picture the game decodes: a JPEG first on a thread must decode
+// without an earlier picture having sized the decoder's allocations.
+TEST(PictureTest, AJpegDecodesAsTheFirstPictureOfAThread) {
+  std::ifstream in(std::filesystem::path(SKYWAY_ASSETS) / "UserSplash.jpg", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(bytes.empty());
+  bool ok = false;
+  std::string why;
+  std::thread([&] {
+    Picture p;
+    ok = Picture::decode(bytes, &p, &why) && p.width() > 0;
+  }).join();
+  EXPECT_TRUE(ok) << why;
 }
