@@ -1,8 +1,10 @@
 #include "engine/core/SceneIncludes.h"
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
+#include <string_view>
 
 #include "engine/core/SceneLoader.h"
 
@@ -48,10 +50,11 @@ std::filesystem::path checkedPath(const json& value, const std::filesystem::path
   return file;
 }
 
-json readObjects(const std::filesystem::path& file, const std::string& name) {
+IncludedObjects readObjects(const std::filesystem::path& file, const std::string& name) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw std::runtime_error("included file " + file.string() + " cannot be read");
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::size_t digest = std::hash<std::string_view>{}(text);
   json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded()) throw std::runtime_error(name + ": malformed JSON");
   if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
@@ -60,7 +63,7 @@ json readObjects(const std::filesystem::path& file, const std::string& name) {
   if (listHasIncludes(objects)) throw std::runtime_error(name + ": includes may not nest");
   for (json& o : objects)
     if (o.is_object()) o["$from"] = name;
-  return std::move(objects);
+  return {std::move(objects), digest};
 }
 
 void expandList(json& list, const std::filesystem::path& folder, const std::string& where,
@@ -71,11 +74,8 @@ void expandList(json& list, const std::filesystem::path& folder, const std::stri
     json& node = list[i];
     std::string here = where + "[" + std::to_string(i) + "]";
     if (isInclude(node)) {
-      if (node.size() != 1) throw std::runtime_error(here + ": an include holds nothing else");
       try {
-        std::filesystem::path file = checkedPath(node["include"], folder);
-        for (json& o : readObjects(file, node["include"].get<std::string>()))
-          out.push_back(std::move(o));
+        for (json& o : readIncludedObjects(node, folder).objects) out.push_back(std::move(o));
       } catch (const std::exception& e) {
         throw std::runtime_error(here + ": " + e.what());
       }
@@ -90,9 +90,15 @@ void expandList(json& list, const std::filesystem::path& folder, const std::stri
 
 }  // namespace
 
-bool hasSceneIncludes(const json& document) {
-  return document.is_object() && document.contains("objects") &&
-         listHasIncludes(document["objects"]);
+bool isSceneInclude(const json& entry) {
+  return isInclude(entry);
+}
+
+IncludedObjects readIncludedObjects(const json& entry,
+                                    const std::filesystem::path& packagedFolder) {
+  if (entry.size() != 1) throw std::runtime_error("an include holds nothing else");
+  std::filesystem::path file = checkedPath(entry["include"], packagedFolder);
+  return readObjects(file, entry["include"].get<std::string>());
 }
 
 bool expandSceneIncludes(json& document, const std::filesystem::path& packagedFolder,

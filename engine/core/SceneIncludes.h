@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -15,7 +16,19 @@ namespace engine {
 bool expandSceneIncludes(nlohmann::json& document, const std::filesystem::path& packagedFolder,
                          std::string* why);
 
-/// Whether the document names any include (cheap; the common scene has none).
-bool hasSceneIncludes(const nlohmann::json& document);
+/// Whether an entry of an object or child list is an include.
+bool isSceneInclude(const nlohmann::json& entry);
+
+/// The root objects of the file an include entry names, each carrying "$from".
+struct IncludedObjects {
+  nlohmann::json objects;
+  /// A digest of the file's text, to tell whether a second read saw the same file.
+  std::size_t digest = 0;
+};
+
+/// Reads the file an include entry names, with the checks of expandSceneIncludes; throws
+/// std::runtime_error with the reason (without the place) on any of them.
+IncludedObjects readIncludedObjects(const nlohmann::json& entry,
+                                    const std::filesystem::path& packagedFolder);
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/core/SceneLoader.h"
 
 #include <cmath>
+#include <deque>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -122,20 +123,41 @@ bool isReservedKey(const std::string& k) {
   return k == "type" || k == "enabled" || (!k.empty() && k[0] == '$');
 }
 
-/// Builds the objects of one document; throws SceneDataError naming the place.
+/// An included file whose objects are built and whose component fields wait: its parsed
+/// text is let go once its objects stand and read again for their fields, so a scene of
+/// many level files never holds all their documents at once.
+struct IncludedFile {
+  /// The include entry in the scene document (which outlives the build).
+  const json* entry;
+  /// Digest of the file's text at the first read.
+  std::size_t digest;
+  /// Its components' range in the pending fields.
+  size_t begin;
+  size_t end;
+};
+
+/// Builds the objects of one document; throws SceneDataError naming the place. Includes
+/// are read from `packagedFolder`; without one, an include is an error.
 class FileBuilder {
  public:
-  FileBuilder(World& world, SceneData& out) : world_(world), out_(out) {}
+  FileBuilder(World& world, SceneData& out, const std::filesystem::path* packagedFolder)
+      : world_(world), out_(out), packagedFolder_(packagedFolder) {}
 
   void build(const json& document) {
     if (!document.is_object()) throw SceneDataError("the file must hold a JSON object");
     if (!document.contains("objects") || !document["objects"].is_array())
       throw SceneDataError("the file needs an \"objects\" list");
     if (document.contains("settings")) readSettings(document["settings"]);
-    const json& objects = document["objects"];
-    for (size_t i = 0; i < objects.size(); ++i) buildObject(objects[i], nullptr, -1, i, 0);
+    buildList(document["objects"], nullptr, -1, 0);
+    // Fields load once every object exists, so a reference may point anywhere in the scene.
     SceneContext context(out_.roots);
-    for (const PendingFields& p : pending_) loadFields(p, context);
+    size_t next = 0;
+    for (const IncludedFile& file : includes_) {
+      for (; next < file.begin; ++next) loadFields(pending_[next], context);
+      loadIncludedFields(file, context);
+      next = file.end;
+    }
+    for (; next < pending_.size(); ++next) loadFields(pending_[next], context);
   }
 
  private:
@@ -153,7 +175,72 @@ class FileBuilder {
     out_.skybox = sky->get<std::string>();
   }
 
-  void buildObject(const json& node, Transform* parent, long parentPlace, size_t index, int depth) {
+  /// The entries of an "objects" or "children" list; an include's objects take its place,
+  /// numbered on from it.
+  void buildList(const json& list, Transform* parent, long parentPlace, int depth) {
+    size_t index = 0;
+    for (const json& node : list) {
+      if (isSceneInclude(node)) {
+        buildInclude(node, parent, parentPlace, index, depth);
+      } else {
+        buildObject(node, parent, parentPlace, index++, depth);
+      }
+    }
+  }
+
+  void buildInclude(const json& entry, Transform* parent, long parentPlace, size_t& index,
+                    int depth) {
+    std::string here = slot(parentPlace, index);
+    if (!packagedFolder_)
+      throw SceneDataError(here + ": an include needs the scene to be read from its file");
+    IncludedObjects included;
+    try {
+      included = readIncludedObjects(entry, *packagedFolder_);
+    } catch (const std::exception& e) {
+      throw SceneDataError(here + ": " + e.what());
+    }
+    includeNames_.push_back(entry["include"].get<std::string>());
+    IncludedFile file{&entry, included.digest, pending_.size(), 0};
+    for (const json& node : included.objects)
+      buildObject(node, parent, parentPlace, index++, depth, &includeNames_.back());
+    file.end = pending_.size();
+    for (size_t k = file.begin; k < file.end; ++k) pending_[k].data = nullptr;
+    includes_.push_back(file);
+  }
+
+  /// Reads an included file again and loads its components' fields, in the order they were
+  /// added: each object's components, then its children's.
+  void loadIncludedFields(const IncludedFile& file, LoadContext& context) {
+    const std::string& name = (*file.entry)["include"].get_ref<const std::string&>();
+    IncludedObjects again;
+    try {
+      again = readIncludedObjects(*file.entry, *packagedFolder_);
+    } catch (const std::exception& e) {
+      throw SceneDataError(name + ": " + e.what());
+    }
+    std::vector<const json*> components;
+    collectComponents(again.objects, components, 0);
+    if (again.digest != file.digest || components.size() != file.end - file.begin)
+      throw SceneDataError(name + ": the file changed while the scene was loading");
+    for (size_t k = 0; k < components.size(); ++k) {
+      PendingFields p = pending_[file.begin + k];
+      p.data = components[k];
+      loadFields(p, context);
+    }
+  }
+
+  static void collectComponents(const json& list, std::vector<const json*>& out, int depth) {
+    if (depth > kMaxSceneDepth) return;
+    for (const json& node : list) {
+      if (auto comps = node.find("components"); comps != node.end())
+        for (const json& c : *comps) out.push_back(&c);
+      if (auto children = node.find("children"); children != node.end())
+        collectComponents(*children, out, depth + 1);
+    }
+  }
+
+  void buildObject(const json& node, Transform* parent, long parentPlace, size_t index, int depth,
+                   const std::string* from = nullptr) {
     if (depth > kMaxSceneDepth)
       throw SceneDataError(slot(parentPlace, index) + ": children nested deeper than " +
                            std::to_string(kMaxSceneDepth) + " levels");
@@ -165,8 +252,7 @@ class FileBuilder {
     GameObject* raw = obj.get();
     out_.objects.push_back(obj);
     long place = static_cast<long>(places_.size());
-    const std::string* from = nullptr;
-    if (auto it = node.find("$from"); it != node.end() && it->is_string())
+    if (auto it = node.find("$from"); !from && it != node.end() && it->is_string())
       from = it->get_ptr<const std::string*>();
     places_.push_back({parentPlace, index, raw, from});
     if (parent) {
@@ -182,8 +268,7 @@ class FileBuilder {
     }
     if (auto children = node.find("children"); children != node.end()) {
       if (!children->is_array()) throw SceneDataError(here() + ": \"children\" must be a list");
-      for (size_t i = 0; i < children->size(); ++i)
-        buildObject((*children)[i], &raw->transform(), place, i, depth + 1);
+      buildList(*children, &raw->transform(), place, depth + 1);
     }
   }
 
@@ -277,8 +362,12 @@ class FileBuilder {
 
   World& world_;
   SceneData& out_;
+  const std::filesystem::path* packagedFolder_;
   std::vector<Place> places_;
   std::vector<PendingFields> pending_;
+  std::vector<IncludedFile> includes_;
+  /// The included files' names, which the places of their objects point at.
+  std::deque<std::string> includeNames_;
 };
 
 /// The whole text of a file; false with a reason naming it when it is missing, a folder or
@@ -314,12 +403,15 @@ bool readWholeFile(const std::filesystem::path& file, const char* what, std::str
 
 }  // namespace
 
-bool buildSceneFromJson(World& world, const json& document, const std::string& origin,
-                        SceneData& out, std::string* why) {
+namespace {
+
+bool buildFromDocument(World& world, const json& document, const std::string& origin,
+                       const std::filesystem::path* packagedFolder, SceneData& out,
+                       std::string* why) {
   out = SceneData{};
   std::string failure;
   try {
-    FileBuilder(world, out).build(document);
+    FileBuilder(world, out, packagedFolder).build(document);
   } catch (const std::exception& e) {
     failure = e.what();
   } catch (...) {
@@ -330,6 +422,13 @@ bool buildSceneFromJson(World& world, const json& document, const std::string& o
   for (auto& o : out.objects) o->markDestroyedDuringLoad();
   out = SceneData{};
   return false;
+}
+
+}  // namespace
+
+bool buildSceneFromJson(World& world, const json& document, const std::string& origin,
+                        SceneData& out, std::string* why) {
+  return buildFromDocument(world, document, origin, nullptr, out, why);
 }
 
 bool buildScene(World& world, const std::filesystem::path& file, SceneData& out, std::string* why) {
@@ -346,14 +445,8 @@ bool buildScene(World& world, const std::filesystem::path& file, SceneData& out,
   }
   // Level files and other parts of a big scene live in files of their own beside the
   // scenes folder, in the packaged data folder.
-  if (hasSceneIncludes(document)) {
-    std::string reason;
-    if (!expandSceneIncludes(document, file.parent_path().parent_path(), &reason)) {
-      if (why) *why = file.string() + ": " + reason;
-      return false;
-    }
-  }
-  return buildSceneFromJson(world, document, file.string(), out, why);
+  std::filesystem::path packagedFolder = file.parent_path().parent_path();
+  return buildFromDocument(world, document, file.string(), &packagedFolder, out, why);
 }
 
 bool readBuildList(const std::filesystem::path& file, std::vector<std::string>& names,

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
+#include "support/Probe.h"
 #include "support/ScratchFolder.h"
 
 using namespace engine;
@@ -84,7 +85,7 @@ TEST(SceneIncludes, BadIncludesAreErrorsNamingTheSceneAndThePlace) {
     World world;
     SceneData data;
     std::string why = pack.build(world, data);
-    EXPECT_NE(why.find("Main.json: objects[0] > children[0]"), std::string::npos) << why;
+    EXPECT_NE(why.find("Main.json: objects[0] 'Levels' > children[0]: "), std::string::npos) << why;
     EXPECT_NE(why.find(c.mentions), std::string::npos) << c.entry << " -> " << why;
     EXPECT_TRUE(data.objects.empty());
   }
@@ -100,4 +101,82 @@ TEST(SceneIncludes, AnErrorInsideAnIncludedFileNamesThatFile) {
   std::string why = pack.build(world, data);
   EXPECT_NE(why.find("'Level1' (from levels/Level1.json)"), std::string::npos) << why;
   EXPECT_NE(why.find("unknown component type \"Nope\""), std::string::npos) << why;
+}
+
+// Included files are read twice (their objects first, their fields once every object of the
+// scene stands), so references must still reach across files and out of them both ways.
+TEST(SceneIncludes, FieldsOfIncludedFilesReachObjectsBuiltBeforeAndAfterThem) {
+  Packaged pack;
+  pack.write("levels/A.json", R"({"objects": [{"name": "A", "children": [{"name": "Road",
+    "components": [{"type": "Probe", "label": "a", "other": "Canvas/Panel",
+                    "others": ["Levels/B", "Levels/A/Road"]}]}]}]})");
+  pack.write("levels/B.json", R"({"objects": [{"name": "B", "components": [
+    {"type": "Probe", "label": "b1", "other": "Levels/A/Road"},
+    {"type": "Quiet"}, {"type": "Probe", "label": "b2", "other": "Start"}]}]})");
+  pack.write("scenes/Main.json", R"({"objects": [
+    {"name": "Start", "components": [{"type": "Probe", "label": "s", "other": "Levels/B"}]},
+    {"name": "Levels", "children": [{"include": "levels/A.json"}, {"name": "Between"},
+                                    {"include": "levels/B.json"}]},
+    {"name": "Canvas", "children": [{"name": "Panel"}]}]})");
+  World world;
+  SceneData data;
+  ASSERT_EQ(pack.build(world, data), "");
+  auto probe = [&](const std::string& path, size_t nth = 0) {
+    size_t slash = path.find('/');
+    GameObject* o = nullptr;
+    for (GameObject* r : data.roots) {
+      if (r->name() != path.substr(0, slash)) continue;
+      Transform* t = slash == std::string::npos ? &r->transform()
+                                                : r->transform().find(path.substr(slash + 1));
+      if (t) o = &t->gameObject();
+    }
+    EXPECT_NE(o, nullptr) << path;
+    std::vector<testing_support::Probe*> all = o->getComponents<testing_support::Probe>();
+    EXPECT_GT(all.size(), nth) << path;
+    return all.at(nth);
+  };
+  auto nameOf = [](const Ref<GameObject>& r) { return r ? r->name() : std::string("none"); };
+  testing_support::Probe* a = probe("Levels/A/Road");
+  EXPECT_EQ(a->label, "a");
+  EXPECT_EQ(nameOf(a->other), "Panel");
+  ASSERT_EQ(a->others.size(), 2u);
+  EXPECT_EQ(nameOf(a->others[0]), "B");
+  EXPECT_EQ(nameOf(a->others[1]), "Road");
+  EXPECT_EQ(probe("Levels/B", 0)->label, "b1");
+  EXPECT_EQ(nameOf(probe("Levels/B", 0)->other), "Road");
+  EXPECT_EQ(probe("Levels/B", 1)->label, "b2");
+  EXPECT_EQ(nameOf(probe("Levels/B", 1)->other), "Start");
+  EXPECT_EQ(nameOf(probe("Start")->other), "B");
+  std::vector<std::string> order;
+  for (Transform* child : data.roots[1]->transform().children())
+    order.push_back(child->gameObject().name());
+  EXPECT_EQ(order, (std::vector<std::string>{"A", "Between", "B"}));
+}
+
+TEST(SceneIncludes, AFieldErrorInAnIncludedFileNamesThatFileAndItsPlace) {
+  Packaged pack;
+  pack.write("levels/A.json", R"({"objects": [{"name": "A", "components": [{"type": "Quiet"},
+    {"type": "Probe", "other": "Nowhere"}]}]})");
+  pack.write("scenes/Main.json",
+             R"({"objects": [{"name": "First"}, {"include": "levels/A.json"}]})");
+  World world;
+  SceneData data;
+  std::string why = pack.build(world, data);
+  EXPECT_NE(why.find("objects[1] 'A' (from levels/A.json) > components[1] Probe"),
+            std::string::npos)
+      << why;
+  EXPECT_NE(why.find("no object at path 'Nowhere'"), std::string::npos) << why;
+  EXPECT_TRUE(data.objects.empty());
+}
+
+TEST(SceneIncludes, AnIncludeInADocumentWithoutAFileIsAnError) {
+  World world;
+  SceneData data;
+  std::string why;
+  EXPECT_FALSE(buildSceneFromJson(
+      world, nlohmann::json::parse(R"({"objects": [{"include": "levels/A.json"}]})"), "doc", data,
+      &why));
+  EXPECT_NE(why.find("doc: objects[0]: an include needs the scene to be read from its file"),
+            std::string::npos)
+      << why;
 }
