@@ -1,6 +1,9 @@
 // skyway: the game executable. It opens a window and runs in real time, or, headless, runs
 // without one (in real time, or frame by frame under an automation script).
 #include <csignal>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -22,6 +25,13 @@
 #include "game/GameRegistration.h"
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // Large blocks (decoded pictures, the driver's textures, scene buffers) always get pages
+  // of their own, given back when freed. Left to itself glibc raises this threshold to the
+  // largest block it has freed, after which blocks of megabytes come from the shared heap
+  // and stay resident there long after the screen that used them (some 6 MiB in a level).
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   // Every module's component types (and console slots) before any scene file is read.
   game::registerEveryModule();
 

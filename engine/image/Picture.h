@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -13,6 +14,11 @@ class Picture {
   int height() const { return height_; }
   const std::vector<std::uint8_t>& rgba() const { return rgba_; }
   bool empty() const { return rgba_.empty(); }
+  /// Hands the pixels over (a full-screen picture is megabytes), leaving the picture empty.
+  std::vector<std::uint8_t> takeRgba() {
+    width_ = height_ = 0;
+    return std::move(rgba_);
+  }
 
   /// Decodes PNG or JPEG bytes (told apart by their content, not by a file name). Pictures
   /// wider or taller than `maxSide` pixels are refused before any pixel is decoded; 0

@@ -373,7 +373,7 @@ void SceneRenderer::draw(engine::World& world, int width, int height) {
   float seconds = static_cast<float>(world.realTime());
 
   // The sun's depth picture covers the stretch of track ahead of the camera.
-  int shadowSize = s.quality == 2 ? 2048 : (s.quality == 1 ? 1024 : 0);
+  int shadowSize = s.quality == 2 ? 1536 : (s.quality == 1 ? 1024 : 0);
   if (!s.shadow.resize(shadowSize)) {
     engine::Log::error("drawing: no shadow map on this GPU; drawing without shadows");
     s.quality = 0;

@@ -3,9 +3,11 @@
 #include <epoxy/gl.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <system_error>
 
@@ -55,16 +57,25 @@ class PngStream {
     return ok_ && started_;
   }
 
-  /// One row of RGBA pixels, sent as its difference from the row above (PNG's "up" filter,
-  /// which packs the game's smooth skies and flat panels well); the first row goes as it is.
-  bool row(const std::uint8_t* pixels, const std::uint8_t* above, std::size_t bytes) {
-    const unsigned char filter = above ? 2 : 0;
+  /// One row of RGBA pixels, sent as its difference from the row before (PNG's "up"
+  /// filter, which packs the game's smooth skies and flat panels well); the first row goes
+  /// as it is. The row before is kept here, so a caller may hand rows from a reused buffer.
+  bool row(const std::uint8_t* pixels, std::size_t bytes) {
+    const bool first = above_.empty();
+    const unsigned char filter = first ? 0 : 2;
     if (!feed(&filter, 1, Z_NO_FLUSH)) return false;
-    if (!above) return feed(pixels, bytes, Z_NO_FLUSH);
-    filtered_.resize(bytes);
-    for (std::size_t i = 0; i < bytes; ++i)
-      filtered_[i] = static_cast<std::uint8_t>(pixels[i] - above[i]);
-    return feed(filtered_.data(), bytes, Z_NO_FLUSH);
+    bool fed = false;
+    if (first) {
+      fed = feed(pixels, bytes, Z_NO_FLUSH);
+      above_.assign(pixels, pixels + bytes);
+    } else {
+      filtered_.resize(bytes);
+      for (std::size_t i = 0; i < bytes; ++i)
+        filtered_[i] = static_cast<std::uint8_t>(pixels[i] - above_[i]);
+      fed = feed(filtered_.data(), bytes, Z_NO_FLUSH);
+      std::memcpy(above_.data(), pixels, bytes);
+    }
+    return fed;
   }
 
   bool end() {
@@ -110,11 +121,51 @@ class PngStream {
   std::FILE* out_;
   z_stream z_{};
   bool started_ = false, ok_ = false;
-  std::vector<std::uint8_t> filtered_;
+  std::vector<std::uint8_t> filtered_, above_;
   unsigned char buffer_[1 << 16];
 };
 
 }  // namespace
+
+bool writePngRows(const std::filesystem::path& file, int width, int height,
+                  const std::function<const std::uint8_t*(int)>& rowAt, std::string* why) {
+  if (width <= 0 || height <= 0) {
+    if (why) *why = "no picture to write";
+    return false;
+  }
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    if (why) *why = "cannot write " + file.string() + ": it is a folder";
+    return false;
+  }
+  auto fail = [&](int error, const std::string& reason) {
+    if (why)
+      *why = "cannot write " + file.string() + ": " + (error ? std::strerror(error) : reason);
+    return false;
+  };
+  errno = 0;
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  if (!out) return fail(errno, "the file could not be opened");
+  bool written = false, rowsRead = true;
+  {
+    auto stream = std::make_unique<PngStream>(out);
+    written = stream->begin(width, height);
+    for (int y = 0; written && y < height; ++y) {
+      const std::uint8_t* line = rowAt(y);
+      rowsRead = line != nullptr;
+      written = rowsRead && stream->row(line, row);
+    }
+    written = written && stream->end();
+  }
+  const int error = rowsRead ? errno : 0;
+  if (std::fclose(out) != 0 || !written) {
+    std::filesystem::remove(file, ec);
+    return fail(error ? error : (rowsRead ? errno : 0),
+                rowsRead ? "the file could not be written" : "the picture could not be read");
+  }
+  return true;
+}
 
 bool writePng(const std::filesystem::path& file, int width, int height,
               const std::vector<std::uint8_t>& rgba, std::string* why) {
@@ -124,36 +175,38 @@ bool writePng(const std::filesystem::path& file, int width, int height,
     if (why) *why = "no picture to write";
     return false;
   }
-  std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) {
-    if (why) *why = "cannot write " + file.string() + ": it is a folder";
+  return writePngRows(
+      file, width, height, [&](int y) { return rgba.data() + row * static_cast<std::size_t>(y); },
+      why);
+}
+
+bool writeFramePng(const std::filesystem::path& file, int width, int height, std::string* why) {
+  if (width <= 0 || height <= 0) {
+    if (why) *why = "no picture to write";
     return false;
   }
-  auto fail = [&](int error) {
-    if (why)
-      *why = "cannot write " + file.string() + ": " +
-             (error ? std::strerror(error) : "the file could not be written");
-    return false;
-  };
-  errno = 0;
-  std::FILE* out = std::fopen(file.c_str(), "wb");
-  if (!out) return fail(errno);
-  bool written = false;
-  {
-    auto stream = std::make_unique<PngStream>(out);
-    written = stream->begin(width, height);
-    for (int y = 0; written && y < height; ++y) {
-      const std::uint8_t* line = rgba.data() + row * static_cast<std::size_t>(y);
-      written = stream->row(line, y > 0 ? line - row : nullptr, row);
-    }
-    written = written && stream->end();
-  }
-  const int error = errno;
-  if (std::fclose(out) != 0 || !written) {
-    std::filesystem::remove(file, ec);
-    return fail(error ? error : errno);
-  }
-  return true;
+  // A band of rows at a time, read from the top down: a whole 1280 x 720 frame would be
+  // another 3.5 MiB at the moment a level's memory is at its height.
+  constexpr int kBand = 32;
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  std::vector<std::uint8_t> band(row * kBand);
+  int bandTop = -1, bandRows = 0;  // rows counted from the top of the picture
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  return writePngRows(
+      file, width, height,
+      [&](int y) -> const std::uint8_t* {
+        if (bandTop < 0 || y >= bandTop + bandRows) {
+          bandTop = y;
+          bandRows = std::min(kBand, height - y);
+          // GL counts rows from the bottom: this band's lowest row is at height - top - rows.
+          glReadPixels(0, height - bandTop - bandRows, width, bandRows, GL_RGBA, GL_UNSIGNED_BYTE,
+                       band.data());
+        }
+        // Within the band GL's rows run bottom up too.
+        const int fromBottom = bandRows - 1 - (y - bandTop);
+        return band.data() + row * static_cast<std::size_t>(fromBottom);
+      },
+      why);
 }
 
 }  // namespace frontend

@@ -399,16 +399,14 @@ bool FrontEnd::screenshot(const std::filesystem::path& file, std::string* why) {
   impl.drawFrame();
   int width = 0, height = 0;
   impl.drawableSize(width, height);
-  std::vector<std::uint8_t> pixels;
   if (impl.window) {
     glFinish();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
-    pixels = readFramePixels(width, height);
   } else {
-    pixels = impl.offscreen->readPixels();
+    impl.offscreen->bindForReading();
   }
-  return writePng(file, width, height, pixels, why);
+  return writeFramePng(file, width, height, why);
 }
 
 bool FrontEnd::closeRequested() const {

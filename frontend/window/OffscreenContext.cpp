@@ -143,10 +143,14 @@ bool OffscreenContext::makeCurrent() {
   return true;
 }
 
-std::vector<std::uint8_t> OffscreenContext::readPixels() {
+void OffscreenContext::bindForReading() {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
   glReadBuffer(GL_COLOR_ATTACHMENT0);
   glFinish();
+}
+
+std::vector<std::uint8_t> OffscreenContext::readPixels() {
+  bindForReading();
   return readFramePixels(width_, height_);
 }
 

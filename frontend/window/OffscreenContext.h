@@ -28,6 +28,8 @@ class OffscreenContext {
 
   /// Makes the context current and binds its framebuffer and viewport.
   bool makeCurrent();
+  /// Binds the framebuffer for reading, its drawing finished.
+  void bindForReading();
   /// Reads the framebuffer as RGBA bytes, the top row first.
   std::vector<std::uint8_t> readPixels();
 

@@ -24,6 +24,12 @@ void AdsConsentFirstController::start() {
   }
 }
 
+void AdsConsentFirstController::onDestroy() {
+  sdkfiles::releasePicture(sdkfiles::packagedPath("UserSplash.jpg"));
+  sdkfiles::releasePicture(imagePath1);
+  sdkfiles::releasePicture(imagePath2);
+}
+
 engine::Routine AdsConsentFirstController::loadSplash() {
   imagePath1 = sdkfiles::packagedPath("UserSplash.jpg");
   auto request = sdkfiles::requestPicture(imagePath1);

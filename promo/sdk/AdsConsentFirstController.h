@@ -22,6 +22,9 @@ class AdsConsentFirstController : public engine::Component {
   static int firstcount;
 
   void start() override;
+  /// Lets go of the splash and consent pictures: the first screen is the only one that
+  /// shows them.
+  void onDestroy() override;
 
   void On_tickbutton();
   void On_Untickbutton();

@@ -35,6 +35,10 @@ engine::Routine PrivacyTextGetter::loadContent() {
   sdkfiles::applyPicture(*picture, G_loadingsplash.get(), &tempaddsprite);
 }
 
+void PrivacyTextGetter::onDestroy() {
+  sdkfiles::releasePicture(imagePath);
+}
+
 SKYWAY_COMPONENT(PrivacyTextGetter, engine::Component) {
   using C = PrivacyTextGetter;
   t.staticField("privacy_Content", &C::privacy_Content, "the deciphered privacy text");

@@ -21,4 +21,6 @@ class PrivacyTextGetter : public engine::Component {
   /// Reads the privacy text and loads the splash (bound in a scene).
   void onloadprivacycontent();
   engine::Routine loadContent();
+  /// Lets go of the splash picture it loaded.
+  void onDestroy() override;
 };

@@ -72,8 +72,13 @@ std::string spriteFromBytes(const std::string& key, const std::string& bytes) {
     engine::Sprites::unregisterPicture(name);  // an empty sprite, not a stale picture
     return name;
   }
-  engine::Sprites::registerPicture(name, picture.width(), picture.height(), picture.rgba());
+  const int width = picture.width(), height = picture.height();
+  engine::Sprites::registerPicture(name, width, height, picture.takeRgba());
   return name;
+}
+
+void releasePicture(const std::string& path) {
+  if (!path.empty()) engine::Sprites::unregisterPicture("runtime:" + requestAddress(path));
 }
 
 std::shared_ptr<engine::HttpRequest> requestPicture(const std::string& path) {

@@ -33,5 +33,8 @@ std::shared_ptr<engine::HttpRequest> requestPicture(const std::string& path);
 /// prints "filenotfound" and the error and leaves the target as it was.
 bool applyPicture(const engine::HttpRequest& request, engine::GameObject* target,
                   std::string* sprite = nullptr);
+/// Forgets the sprite requestPicture + applyPicture made of a packaged picture, so a
+/// screen that is left does not keep its full-screen pictures decoded (some 3.5 MiB each).
+void releasePicture(const std::string& path);
 
 }  // namespace sdkfiles

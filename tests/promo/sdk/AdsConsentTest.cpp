@@ -16,6 +16,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Sprites.h"
 #include "engine/ui/Text.h"
 #include "promo/ads/PelloryAds.h"
 #include "promo/sdk/AdsConsentFirstController.h"
@@ -148,6 +149,11 @@ TEST_F(ConsentScreen, FirstStartAsksThenShowsTheSplashAndOpensTheMenuSixSecondsA
   EXPECT_TRUE(shown("Canvas/Untick"));
   ASSERT_TRUE(click("Canvas/Untick/TickBox"));
 
+  // The full-screen pictures are decoded only for this screen.
+  const std::vector<std::string> pictures = {image("Canvas/Untick").sprite,
+                                             image("Canvas/Tick").sprite};
+  for (const std::string& name : pictures) EXPECT_NE(engine::Sprites::find(name), nullptr);
+
   engine::ads::AdMediation::global().takeRequests();
   ASSERT_TRUE(click("Canvas/Tick/Ok"));
   EXPECT_EQ(engine::Store::getInt("ConsentAd"), 1);
@@ -157,10 +163,15 @@ TEST_F(ConsentScreen, FirstStartAsksThenShowsTheSplashAndOpensTheMenuSixSecondsA
   EXPECT_FALSE(shown("Canvas/Untick"));
   EXPECT_EQ(engine::ads::AdMediation::global().takeRequests(),
             (std::vector<std::string>{"hideBanner", "showBanner 0"}));
+  const std::string splash = image("Canvas/Splash").sprite;
   runSeconds(5.9);
   EXPECT_EQ(world.sceneName(), "First");
+  EXPECT_NE(engine::Sprites::find(splash), nullptr);
   runSeconds(0.2);
   EXPECT_EQ(world.sceneName(), "Menu");
+  // Leaving the screen lets go of its pictures.
+  for (const std::string& name : pictures) EXPECT_EQ(engine::Sprites::find(name), nullptr) << name;
+  EXPECT_EQ(engine::Sprites::find(splash), nullptr);
   // The text was read on the first screen; the menu's copy comes from memory.
   EXPECT_EQ(text("Privacy").rfind(kPrivacyStart, 0), 0u);
 }
