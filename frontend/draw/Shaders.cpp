@@ -194,16 +194,22 @@ void main() {
                    vec3(0.75, 0.77, 0.82), color);
   } else {
     // Cloud sheets: a sea of cloud below the tracks and thin cloud above.
-    if (up < -0.02) {
-      vec2 p = dir.xz / (-up) * 1.2 + vec2(uTime * 0.01, 0.0);
-      float c = smoothstep(0.35, 0.75, clouds(p));
-      vec3 cloudColor = uStyle == 1 ? vec3(0.95, 0.62, 0.5) : vec3(0.96, 0.97, 1.0);
-      color = mix(color, cloudColor * (0.75 + 0.25 * sunDot), c * smoothstep(0.0, 0.12, -up));
-    } else if (up > 0.03) {
-      vec2 p = dir.xz / up * 0.6 + vec2(uTime * 0.004, 0.0);
-      float c = smoothstep(0.5, 0.85, clouds(p)) * smoothstep(0.03, 0.3, up);
-      vec3 cloudColor = uStyle == 1 ? vec3(1.0, 0.7, 0.55) : vec3(1.0);
-      color = mix(color, cloudColor, c * 0.7);
+    // One cloud field for whichever sheet the ray meets: the software rasterizer compiles
+    // every call of it, and a pixel sees only one sheet.
+    bool below = up < -0.02;
+    if (below || up > 0.03) {
+      vec2 p = below ? dir.xz / (-up) * 1.2 + vec2(uTime * 0.01, 0.0)
+                     : dir.xz / up * 0.6 + vec2(uTime * 0.004, 0.0);
+      float field = clouds(p);
+      if (below) {
+        float c = smoothstep(0.35, 0.75, field);
+        vec3 cloudColor = uStyle == 1 ? vec3(0.95, 0.62, 0.5) : vec3(0.96, 0.97, 1.0);
+        color = mix(color, cloudColor * (0.75 + 0.25 * sunDot), c * smoothstep(0.0, 0.12, -up));
+      } else {
+        float c = smoothstep(0.5, 0.85, field) * smoothstep(0.03, 0.3, up);
+        vec3 cloudColor = uStyle == 1 ? vec3(1.0, 0.7, 0.55) : vec3(1.0);
+        color = mix(color, cloudColor, c * 0.7);
+      }
     }
     color += uSunColor * pow(sunDot, 8.0) * (uStyle == 1 ? 0.45 : 0.18);
   }

@@ -66,7 +66,7 @@ std::string decipher(const std::string& cipherText) {
 std::string spriteFromBytes(const std::string& key, const std::string& bytes) {
   engine::Picture picture;
   std::string why;
-  const std::string name = "runtime:" + key;
+  std::string name = "runtime:" + key;
   if (!engine::Picture::decode(bytes, &picture, &why)) {
     engine::Log::error("picture " + key + " does not decode: " + why);
     engine::Sprites::unregisterPicture(name);  // an empty sprite, not a stale picture
