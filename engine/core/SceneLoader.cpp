@@ -1,7 +1,6 @@
 #include "engine/core/SceneLoader.h"
 
 #include <cmath>
-#include <deque>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -199,10 +198,11 @@ class FileBuilder {
     } catch (const std::exception& e) {
       throw SceneDataError(here + ": " + e.what());
     }
-    includeNames_.push_back(entry["include"].get<std::string>());
+    // The entry's own text names the file in error places: the document outlives the build.
+    const std::string* name = entry["include"].get_ptr<const std::string*>();
     IncludedFile file{&entry, included.digest, pending_.size(), 0};
     for (const json& node : included.objects)
-      buildObject(node, parent, parentPlace, index++, depth, &includeNames_.back());
+      buildObject(node, parent, parentPlace, index++, depth, name);
     file.end = pending_.size();
     for (size_t k = file.begin; k < file.end; ++k) pending_[k].data = nullptr;
     includes_.push_back(file);
@@ -366,8 +366,6 @@ class FileBuilder {
   std::vector<Place> places_;
   std::vector<PendingFields> pending_;
   std::vector<IncludedFile> includes_;
-  /// The included files' names, which the places of their objects point at.
-  std::deque<std::string> includeNames_;
 };
 
 /// The whole text of a file; false with a reason naming it when it is missing, a folder or

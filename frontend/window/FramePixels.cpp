@@ -158,11 +158,11 @@ bool writePngRows(const std::filesystem::path& file, int width, int height,
     }
     written = written && stream->end();
   }
-  const int error = rowsRead ? errno : 0;
+  const int error = errno;
   if (std::fclose(out) != 0 || !written) {
     std::filesystem::remove(file, ec);
-    return fail(error ? error : (rowsRead ? errno : 0),
-                rowsRead ? "the file could not be written" : "the picture could not be read");
+    if (!rowsRead) return fail(0, "the picture could not be read");
+    return fail(error ? error : errno, "the file could not be written");
   }
   return true;
 }
