@@ -1,5 +1,6 @@
 #include "game/flow/GamePlayHandler.h"
 
+#include <algorithm>
 #include <span>
 
 #include "engine/app/Store.h"
@@ -20,6 +21,8 @@
 #include "game/flow/ModelPrices.h"
 #include "game/flow/MultiLevels.h"
 #include "game/flow/RampsLevels.h"
+#include "game/flow/StoredCounters.h"
+#include "game/outcomes/LevelFailure.h"
 #include "promo/analytics/CustomAnalytics.h"
 
 using engine::GameObject;
@@ -37,6 +40,8 @@ const char* const kGamePlayScene = "Stunt_GamePlay";
 const char* const kMenuScene = "Stunt_MainMenu";
 /// How long the shop's messages stay up, seconds of scaled time.
 constexpr float kMessageSeconds = 3;
+/// Coins a watched video pays.
+constexpr int kVideoReward = 2000;
 /// The computer-driven cars a selection wakes (entry 0 only in Multi).
 constexpr size_t kRivalCars = 12;
 
@@ -212,8 +217,11 @@ void GamePlayHandler::OnRestart() {
 }
 
 void GamePlayHandler::OnCompleteRestart() {
-  // The completion has already stepped "level_number" on; step it back to replay.
-  Store::setInt("level_number", Store::getInt("level_number") - 1);
+  // The completion has already stepped "level_number" on; step it back to replay. Never
+  // below the first level: from 0 (or a value the store should not hold) that would be a
+  // level no table has, and the scene would come up without a track.
+  int replay = stored_counters::addSaturated(Store::getInt("level_number"), -1);
+  Store::setInt("level_number", std::max(replay, 0));
   engine::SceneManager::loadScene(kGamePlayScene);
 }
 
@@ -242,7 +250,7 @@ void GamePlayHandler::toglee() {
 
 void GamePlayHandler::rewardvido() {
   // The label is not refreshed; the new balance shows from the next scene start.
-  Store::setInt("cashin", Store::getInt("cashin") + 2000);
+  stored_counters::addToKey("cashin", kVideoReward);
 }
 
 void GamePlayHandler::textoff() {
@@ -257,6 +265,10 @@ void GamePlayHandler::cameraReverse() {
 }
 
 void GamePlayHandler::NewLevelFail() {
+  // The driving controls go with the panel, as at every other fail: with them hidden the
+  // keyboard stops too, so the car cannot be driven on under the panel to the finish.
+  RcPanel->setActive(false);
+  level_failure::mark();
   FailPanel->setActive(true);
   engine::Log::info("level fails");
 }
@@ -336,7 +348,7 @@ void GamePlayHandler::CarCheck() {
 void GamePlayHandler::buyCars() {
   auto price = model_prices::priceOf(ModleNum);
   if (price && Store::getInt("cashin") >= price->price) {
-    Store::setInt("cashin", Store::getInt("cashin") - price->price);
+    stored_counters::addToKey("cashin", -price->price);
     Store::setInt(ownershipKey(ModleNum), 1);
     cash->text = coinLabel();
     buybtn->setActive(false);

@@ -1,8 +1,6 @@
 #include "game/outcomes/DestinationPoint.h"
 
 #include <array>
-#include <climits>
-#include <cstdint>
 
 #include "engine/app/Store.h"
 #include "engine/audio/AudioSource.h"
@@ -11,25 +9,24 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/vehicles/CarController.h"
+#include "game/flow/StoredCounters.h"
 #include "game/outcomes/GCFailScript1.h"
+#include "game/outcomes/LevelFailure.h"
 
 using engine::Store;
 using DP = DestinationPoint;
 
 namespace {
 
-/// Adds without wrapping: a balance or level number near the top of the range stays at the
-/// top instead of turning negative (the store is not validated, so anything can be there).
-int addWithoutWrap(int value, int amount) {
-  std::int64_t sum = static_cast<std::int64_t>(value) + amount;
-  if (sum > INT_MAX) return INT_MAX;
-  if (sum < INT_MIN) return INT_MIN;
-  return static_cast<int>(sum);
-}
+using stored_counters::addSaturated;
 
 void addCoins(int amount) {
-  Store::setInt("cashin", addWithoutWrap(Store::getInt("cashin"), amount));
+  stored_counters::addToKey("cashin", amount);
 }
+
+/// The points panel comes this long after the finish, seconds of real time: the completion
+/// stops the game's clock, and the count is what the player watches while it is stopped.
+constexpr float kCountDelayRealSeconds = 8;
 
 /// Highest unlocked level index of each mode, indexed by the stored "mode".
 const std::array<const char*, 5> kProgressKeys{"compare", "compare2", "compare3", "compare4",
@@ -72,7 +69,8 @@ void DestinationPoint::update() {
 void DestinationPoint::advance(const CountStage& stage) {
   engine::Slider& bar = *(this->*stage.bar);
   if (bar.value() < static_cast<float>(this->*stage.target)) {
-    bar.setValue(bar.value() + engine::Time::deltaTime() * stage.rate);
+    // Real time: the count runs over the completion panel, with the game stopped.
+    bar.setValue(bar.value() + engine::Time::unscaledDeltaTime() * stage.rate);
     // Read back from the slider: its range decides what the label shows and what is paid.
     dumpingvalue = static_cast<int>(bar.value());
     (this->*stage.label)->text = "+" + engine::mathf::formatInt(dumpingvalue);
@@ -82,10 +80,10 @@ void DestinationPoint::advance(const CountStage& stage) {
   if (stage.next) {
     this->*stage.next = true;
     addCoins(dumpingvalue);
-    cashnmber = addWithoutWrap(cashnmber, dumpingvalue);
+    cashnmber = addSaturated(cashnmber, dumpingvalue);
     return;
   }
-  cashnmber = addWithoutWrap(cashnmber, dumpingvalue);
+  cashnmber = addSaturated(cashnmber, dumpingvalue);
   cashEarned->text = " " + engine::mathf::formatInt(cashnmber);
   addCoins(dumpingvalue);
   startRoutine("completed");
@@ -93,6 +91,8 @@ void DestinationPoint::advance(const CountStage& stage) {
 
 void DestinationPoint::onTriggerEnter(engine::Collider& other) {
   if (!other.compareTag("Player")) return;
+  // A failed level stays failed: the wreck that rolls on here is not paid.
+  if (level_failure::marked()) return;
   engine::vehicles::CarController::stopControl = true;
   anim->setBool("cal", false);
   rccam->setActive(false);
@@ -110,6 +110,11 @@ void DestinationPoint::onTriggerEnter(engine::Collider& other) {
   else if (level >= 9)
     addCoins(700);
   startRoutine("completed");
+  // One bonus count per finish, however many colliders of the car come through.
+  if (!countStarted_) {
+    countStarted_ = true;
+    startRoutine("Ddelay");
+  }
 }
 
 void DestinationPoint::onTriggerExit(engine::Collider&) {
@@ -119,8 +124,10 @@ void DestinationPoint::onTriggerExit(engine::Collider&) {
 }
 
 engine::Routine DestinationPoint::completed() {
-  // After an enemy fail the run is over already; the panel comes at once.
-  if (!GCFailScript1::isfail) co_await engine::waitSeconds(7);
+  // After an enemy fail the run is over already; the panel comes at once. So it does when
+  // the level is complete already (the end of the bonus count shows the panel again): the
+  // game's clock is stopped then and a wait in game time would never end.
+  if (!GCFailScript1::isfail && unlockL) co_await engine::waitSeconds(7);
   PointsPanel->setActive(false);
   CompletePanel->setActive(true);
   engine::Time::setTimeScale(0);
@@ -131,8 +138,7 @@ engine::Routine DestinationPoint::completed() {
 }
 
 void DestinationPoint::recordProgress() {
-  int next = addWithoutWrap(Store::getInt("level_number"), 1);
-  Store::setInt("level_number", next);
+  stored_counters::addToKey("level_number", 1);
   int mode = Store::getInt("mode");
   if (mode < 0 || mode >= static_cast<int>(kProgressKeys.size())) return;
   const char* key = kProgressKeys[static_cast<size_t>(mode)];
@@ -142,7 +148,9 @@ void DestinationPoint::recordProgress() {
 }
 
 engine::Routine DestinationPoint::Ddelay() {
-  co_await engine::waitSeconds(8);
+  co_await engine::waitRealSeconds(kCountDelayRealSeconds);
+  // Over the completion panel, never before it: that would hide the count again.
+  co_await engine::waitUntil([this] { return !unlockL; });
   PointsPanel->setActive(true);
   tslider = true;
 }

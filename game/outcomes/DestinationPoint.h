@@ -8,8 +8,9 @@
 /// The finish volume at the end of every level's track. A "Player" collider entering it
 /// takes the wheel away, switches to the finish camera and effects, pays the finish award
 /// and, after the completion delay, shows the complete panel, pauses and mutes the game and
-/// unlocks the next level of the mode. It also runs the three-stage bonus count (time,
-/// stunts, bonus) once `Ddelay` has been started.
+/// unlocks the next level of the mode. The first finish also starts `Ddelay`, the
+/// three-stage bonus count (time, stunts, bonus) over the completion panel, which pays
+/// further coins.
 class DestinationPoint : public engine::Component {
   SKYWAY_COMPONENT_DECL(DestinationPoint)
 
@@ -42,6 +43,8 @@ class DestinationPoint : public engine::Component {
   bool tslider = false;
   /// The stunts stage of the count runs.
   bool sslider = false;
+  /// The bonus count has been started by a finish (it runs once per finish object).
+  bool countStarted_ = false;
 
  public:
   /// Finish animator with the boolean parameters "cal" and "Paint".
@@ -85,7 +88,8 @@ class DestinationPoint : public engine::Component {
   /// Completion: the delay (none after an enemy fail), the complete panel, pause, mute and
   /// the progress record, which happens once per finish object.
   engine::Routine completed();
-  /// Opens the points panel after 8 seconds of game time and starts the count.
+  /// Opens the points panel over the completion 8 seconds of real time after the finish and
+  /// starts the count, which runs in real time as the game stands stopped.
   engine::Routine Ddelay();
   /// Takes the loading veil away after 5 seconds of game time.
   engine::Routine loadinghide();

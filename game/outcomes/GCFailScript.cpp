@@ -4,9 +4,11 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/vehicles/ChaseCamera.h"
+#include "game/outcomes/LevelFailure.h"
 
 void GCFailScript::onTriggerEnter(engine::Collider& other) {
   if (!other.compareTag("Player")) return;
+  level_failure::mark();
   rcpanel->setActive(false);
   FailText->setActive(true);
   // A camera object without a chase camera has nothing to stop; the fail still goes on.

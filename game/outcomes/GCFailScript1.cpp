@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "game/outcomes/LevelFailure.h"
 
 bool GCFailScript1::isfail = false;
 
@@ -14,6 +15,7 @@ void GCFailScript1::start() {
 void GCFailScript1::onTriggerEnter(engine::Collider& other) {
   if (!other.compareTag("Enemy")) return;
   engine::Log::info("enemy hit");
+  level_failure::mark();
   rcpanel->setActive(false);
   engine::AudioListener::setVolume(0);
   startRoutine("levelFail");

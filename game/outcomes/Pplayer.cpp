@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/outcomes/LevelFailure.h"
 
 namespace {
 /// The knock-back of the spikes, N for one physics step: hard back along the world's -Z and
@@ -17,6 +18,7 @@ constexpr float kSpikesTimeScale = 0.001f;
 
 void Pplayer::onTriggerEnter(engine::Collider& other) {
   if (!other.compareTag("Sspikes")) return;
+  level_failure::mark();
   blastobj->setActive(true);
   knockBack();
   stopSpikes(other.gameObject());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "GamePlayFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
@@ -85,12 +87,19 @@ TEST_F(GameplayControls, ReplayAfterACompletionStepsTheLevelBack) {
   EXPECT_FALSE(levelOn(0, 4));
   EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "the new scene's start runs the game again";
 
-  engine::Store::setInt("level_number", 0);
-  handler().OnCompleteRestart();  // from the first level: -1, which sets up no track
-  frame();
-  frame();
-  EXPECT_EQ(engine::Store::getInt("level_number"), -1);
-  for (int i = 0; i < 25; ++i) EXPECT_FALSE(levelOn(0, i)) << i;
+  // Never below the first level, whatever the store holds: the replay then sets up the
+  // first level instead of a scene without a track (or, from the bottom of the range, the
+  // last level of all).
+  for (int stored : {0, -1, -7, std::numeric_limits<int>::min()}) {
+    SCOPED_TRACE(stored);
+    engine::Store::setInt("level_number", stored);
+    handler().OnCompleteRestart();
+    EXPECT_EQ(engine::Store::getInt("level_number"), 0);
+    frame();
+    frame();
+    EXPECT_TRUE(levelOn(0, 0));
+    for (int i = 1; i < 25; ++i) EXPECT_FALSE(levelOn(0, i)) << i;
+  }
 }
 
 TEST_F(GameplayControls, NextOpensTheModesLevelPanelAndHomeTheMainScreen) {
@@ -151,6 +160,25 @@ TEST_F(GameplayControls, EachVideoRewardAdds2000CoinsWithoutRefreshingTheLabel) 
   EXPECT_EQ(handler().cash->text, " 4500");
 }
 
+TEST_F(GameplayControls, CoinsNeverWrapAtEitherEndOfTheRange) {
+  constexpr int kTop = std::numeric_limits<int>::max();
+  struct Case {
+    int before;
+    int after;
+  } cases[] = {{2147483000, kTop},
+               {kTop - 2000, kTop},
+               {kTop - 2001, kTop - 1},
+               {kTop, kTop},
+               {std::numeric_limits<int>::min(), std::numeric_limits<int>::min() + 2000}};
+  start(0, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    engine::Store::setInt("cashin", c.before);
+    handler().rewardvido();
+    EXPECT_EQ(engine::Store::getInt("cashin"), c.after);
+  }
+}
+
 TEST_F(GameplayControls, TheLoadingVeilGoesAfterTwoSecondsOfGameTime) {
   start(0, 0);
   handler().startRoutine("loadinghide");
@@ -177,9 +205,11 @@ TEST_F(GameplayControls, TheDeathModeFailShowsThePanelAndLeavesTimeAndSound) {
   start(2, 0);
   engine::Time::setTimeScale(0.4f);
   engine::AudioListener::setVolume(1);
+  handler().RcPanel->setActive(true);
   logLines();
   GamePlayHandler::inst->NewLevelFail();
   EXPECT_TRUE(shown("Canvas/FailPanel"));
+  EXPECT_FALSE(shown("Canvas/RcPanel")) << "the keys stop with the driving controls";
   EXPECT_EQ(logLines(), std::vector<std::string>{"info: level fails"});
   EXPECT_EQ(engine::Time::timeScale(), 0.4f);
   EXPECT_EQ(engine::AudioListener::volume(), 1.0f);

@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "game/flow/GamePlayHandler.h"
 #include "game/outcomes/DeathModeScript.h"
+#include "game/outcomes/LevelFailure.h"
 
 using namespace engine;
 using outcome_tests::OutcomeFixture;
@@ -44,8 +45,10 @@ TEST_F(DeathMode, TheTenthHitOfAFullBarFailsAndEveryLaterHitFailsAgain) {
   for (int hit = 1; hit <= 9; ++hit) {
     hitBy("Car");
     EXPECT_FALSE(shown("FailPanel")) << "hit " << hit;
+    EXPECT_TRUE(shown("RcPanel")) << "hit " << hit;
   }
   EXPECT_EQ(failsLogged(), 0);
+  EXPECT_FALSE(level_failure::marked());
   // Single-precision tenths leave a sliver of the bar after nine hits.
   EXPECT_GT(bar->fillAmount(), 0.09f);
   EXPECT_LT(bar->fillAmount(), 0.1f);
@@ -53,6 +56,10 @@ TEST_F(DeathMode, TheTenthHitOfAFullBarFailsAndEveryLaterHitFailsAgain) {
   EXPECT_EQ(bar->fillAmount(), 0.0f);
   EXPECT_TRUE(shown("FailPanel"));
   EXPECT_EQ(failsLogged(), 1);
+  // The driving controls go with it, as at every fail (the keys stop with them), and the
+  // finish will not pay for this drive.
+  EXPECT_FALSE(shown("RcPanel"));
+  EXPECT_TRUE(level_failure::marked());
   // The controller's fail neither pauses nor mutes.
   EXPECT_EQ(Time::timeScale(), 1.0f);
   EXPECT_EQ(AudioListener::volume(), 1.0f);

@@ -6,6 +6,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/outcomes/DestinationPoint.h"
+#include "game/outcomes/LevelFailure.h"
 
 using namespace engine;
 using outcome_tests::OutcomeFixture;
@@ -165,7 +166,8 @@ TEST_F(Finish, EveryEntryPaysAgainButProgressIsRecordedOnce) {
   EXPECT_EQ(Time::timeScale(), 0.0f);
   EXPECT_EQ(Store::getInt("level_number"), 6);
   EXPECT_EQ(Store::getInt("compare"), 6);
-  EXPECT_EQ(Store::getInt("cashin"), 1000);
+  // Besides the two awards, only what the one bonus count has paid so far.
+  EXPECT_EQ(Store::getInt("cashin"), 1000 + point->cashnmber - 300);
 }
 
 TEST_F(Finish, AfterAnEnemyFailTheCompletionComesInTheFrameOfTheEntry) {
@@ -225,17 +227,27 @@ TEST_F(Finish, OnlyACollidersOwnPlayerTagCountsButAnyLeavingResetsTheParkingBar)
   }
 }
 
-TEST_F(Finish, BonusCountPaysEachStageItsLastLabelAndEndsWithTheCompletion) {
+TEST_F(Finish, TheBonusCountComesOverTheCompletionAndPaysEachStageItsLastLabel) {
   Store::setInt("level_number", 1);
   loadFinish();
   point->Timer = 20;
   point->stunter = 30;
   point->bonuser = 10;
-  ASSERT_TRUE(point->startRoutine("Ddelay"));
-  runSeconds(7.9);
-  EXPECT_FALSE(shown("PointsPanel"));
-  runSeconds(0.2);
-  EXPECT_TRUE(shown("PointsPanel"));
+  enter();
+  double enteredAt = world.realTime();
+  int paid = 300;  // the finish award
+  ASSERT_EQ(Store::getInt("cashin"), paid);
+  while (!shown("PointsPanel") && world.realTime() - enteredAt < 10) {
+    double elapsed = world.realTime() - enteredAt;
+    if (elapsed < 6.9 || elapsed > 7.1) {
+      EXPECT_EQ(shown("CompletePanel"), elapsed > 7) << elapsed;
+    }
+    frame();
+  }
+  ASSERT_TRUE(shown("PointsPanel"));
+  EXPECT_NEAR(world.realTime() - enteredAt, 8, 2.5 * kFrame);
+  EXPECT_TRUE(shown("CompletePanel"));
+  EXPECT_EQ(Time::timeScale(), 0.0f) << "the count runs with the game stopped";
 
   // Each stage pays the value its label showed last when the coins move; the next stage
   // fills from the following frame.
@@ -246,10 +258,10 @@ TEST_F(Finish, BonusCountPaysEachStageItsLastLabelAndEndsWithTheCompletion) {
     const char* nextLabel;
   } stages[] = {{"TimeText", "TimeSlider", 20, "StuntsText"},
                 {"StuntsText", "StuntsSlider", 30, "BonusText"}};
-  int paid = 0;
   for (const Stage& s : stages) {
     SCOPED_TRACE(s.label);
     std::string last;
+    double from = world.realTime();
     for (int i = 0; i < 600 && Store::getInt("cashin") == paid; ++i) {
       last = label(s.label).text;
       frame();
@@ -262,6 +274,8 @@ TEST_F(Finish, BonusCountPaysEachStageItsLastLabelAndEndsWithTheCompletion) {
     EXPECT_EQ(label(s.label).text, last);
     EXPECT_GE(bar(s.bar).value(), static_cast<float>(s.target));
     EXPECT_EQ(label(s.nextLabel).text, "");
+    // At its fill rate in real seconds (40 or 50 bar units a second) from zero.
+    EXPECT_LT(world.realTime() - from, s.target / 40.0 + 0.1);
     paid += shownValue;
     frame();
     EXPECT_EQ(label(s.nextLabel).text.substr(0, 1), "+");
@@ -269,38 +283,64 @@ TEST_F(Finish, BonusCountPaysEachStageItsLastLabelAndEndsWithTheCompletion) {
   for (int i = 0; i < 600 && label("cashEarned").text.empty(); ++i) frame();
   int bonus = std::stoi(label("BonusText").text.substr(1));
   EXPECT_GE(bonus, 10);
+  int stages3 = paid - 300 + bonus;
   EXPECT_EQ(Store::getInt("cashin"), paid + bonus);
-  EXPECT_EQ(label("cashEarned").text, " " + std::to_string(300 + paid + bonus));
-  EXPECT_EQ(point->cashnmber, 300 + paid + bonus);
+  EXPECT_EQ(label("cashEarned").text, " " + std::to_string(300 + stages3));
+  EXPECT_EQ(point->cashnmber, 300 + stages3);
 
-  // The end of the count runs the completion, which records the level.
-  runSeconds(6.9);
-  EXPECT_FALSE(shown("CompletePanel"));
-  runSeconds(0.2);
+  // The end of the count shows the completion again at once, without recording it again.
+  EXPECT_FALSE(shown("PointsPanel"));
   EXPECT_TRUE(shown("CompletePanel"));
+  EXPECT_EQ(Time::timeScale(), 0.0f);
   EXPECT_EQ(Store::getInt("level_number"), 2);
-  // Nothing pays twice: the count is over.
+  // Nothing pays twice: the count is over, and it is the only one.
+  runSeconds(20);
   Time::setTimeScale(1);
-  runSeconds(2);
+  runSeconds(10);
   EXPECT_EQ(Store::getInt("cashin"), paid + bonus);
+  EXPECT_FALSE(shown("PointsPanel"));
 }
 
-TEST_F(Finish, WithTheGameStoppedTheCountAndItsDelayStandStill) {
+TEST_F(Finish, TheBonusCountNeverComesBeforeTheCompletionPanel) {
   loadFinish();
   point->Timer = 100;
-  Time::setTimeScale(0);
-  point->startRoutine("Ddelay");
-  runSeconds(10);
+  // The finish reached in a slow-motion moment: the completion's 7 seconds of game time
+  // take 17.5 real seconds, the count's 8 real seconds are over long before.
+  Time::setTimeScale(0.4f);
+  enter();
+  runSeconds(17);
+  EXPECT_FALSE(shown("CompletePanel"));
   EXPECT_FALSE(shown("PointsPanel"));
-  Time::setTimeScale(1);
-  runSeconds(8.5);
-  ASSERT_TRUE(shown("PointsPanel"));
+  runSeconds(1);
+  ASSERT_TRUE(shown("CompletePanel"));
+  EXPECT_TRUE(shown("PointsPanel"));
   float filled = bar("TimeSlider").value();
-  EXPECT_GT(filled, 0.0f);
-  Time::setTimeScale(0);
-  runSeconds(2);
-  EXPECT_EQ(bar("TimeSlider").value(), filled);
-  EXPECT_EQ(Store::getInt("cashin"), 0);
+  runSeconds(1);
+  EXPECT_NEAR(bar("TimeSlider").value() - filled, 40, 1) << "40 units a real second";
+  EXPECT_EQ(Store::getInt("cashin"), 300);
+}
+
+TEST_F(Finish, AfterAFailTheFinishNeitherPaysNorCompletes) {
+  Store::setInt("cashin", 50);
+  Store::setInt("level_number", 9);
+  loadFinish();
+  level_failure::mark();  // the wreck rolls on into the finish
+  enter();
+  runSeconds(10);
+  EXPECT_EQ(Store::getInt("cashin"), 50);
+  EXPECT_FALSE(vehicles::CarController::stopControl);
+  EXPECT_TRUE(shown("ChaseCamera"));
+  EXPECT_FALSE(shown("FinalCamera"));
+  EXPECT_FALSE(shown("CompletePanel"));
+  EXPECT_FALSE(shown("PointsPanel"));
+  EXPECT_EQ(Store::getInt("level_number"), 9);
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+
+  // The next drive of the level starts unfailed.
+  loadFinish();
+  EXPECT_FALSE(level_failure::marked());
+  enter();
+  EXPECT_EQ(Store::getInt("cashin"), 1050);
 }
 
 TEST_F(Finish, TargetsAreDrawnWithinTheirRangesWhenTheFinishStarts) {
