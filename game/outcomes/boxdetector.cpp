@@ -16,14 +16,21 @@ void boxdetector::onTriggerEnter(engine::Collider& other) {
   engine::Log::info("box hit");
   for (const auto& piece : boxpieces) piece->setActive(false);
   particles->setActive(true);
+  // A second hit while the moment runs keeps what the first one found, so the moment still
+  // ends where the game was before the box.
+  if (!slowing_) timeScaleBefore_ = engine::Time::timeScale();
+  slowing_ = true;
   engine::Time::setTimeScale(kSlowMotion);
   startRoutine("close");
 }
 
 engine::Routine boxdetector::close() {
   co_await engine::waitRealSeconds(kSlowMotionRealSeconds);
-  // Back to full speed whoever slowed the game in between.
-  engine::Time::setTimeScale(1);
+  // Only the box's own slow motion is undone. A fail or the completion that stopped the
+  // game meanwhile, or a stunt section that took it over, keep the time scale they set.
+  if (slowing_ && engine::Time::timeScale() == kSlowMotion)
+    engine::Time::setTimeScale(timeScaleBefore_);
+  slowing_ = false;
   gameObject().setActive(false);
 }
 

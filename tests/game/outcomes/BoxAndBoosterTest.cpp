@@ -43,20 +43,33 @@ TEST_F(BreakableBox, BreakingSlowsTheGameForFourTenthsOfARealSecondThenTheBoxIsG
   EXPECT_TRUE(shown("BoxParticles"));
 }
 
-TEST_F(BreakableBox, TheGameIsBackAtFullSpeedWhoeverChangedTheTimeScaleMeanwhile) {
+TEST_F(BreakableBox, ItUndoesOnlyItsOwnSlowMotion) {
+  constexpr float kUnchanged = -1;
   struct Case {
     const char* what;
-    float meanwhile;
-  } cases[] = {{"a car stunt's slow motion", 0.4f}, {"a pause", 0.0f}, {"fast", 2.0f}};
+    float before;     // the time scale when the car hits the box
+    float meanwhile;  // set by someone else during the box's moment, or kUnchanged
+    float after;      // once the moment is over
+  } cases[] = {
+      {"nothing else happens", 1, kUnchanged, 1},
+      {"the box is hit inside a stunt's slow motion", 0.4f, kUnchanged, 0.4f},
+      {"the stunt section ends meanwhile", 0.4f, 1, 1},
+      {"a fail or the completion stops the game meanwhile", 1, 0, 0},
+      {"the spikes fail nearly stops it meanwhile", 1, 0.001f, 0.001f},
+      {"something speeds the game up meanwhile", 1, 2, 2},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     load("box.json");
-    breakBox();
-    Time::setTimeScale(c.meanwhile);
+    Time::setTimeScale(c.before);
+    place("Car", kInTheBox);
+    for (int i = 0; i < 60 && shown("Piece1"); ++i) frame();
+    ASSERT_FALSE(shown("Piece1")) << "the box was never hit";
+    EXPECT_EQ(Time::timeScale(), 0.4f);
+    if (c.meanwhile != kUnchanged) Time::setTimeScale(c.meanwhile);
     frame();
-    EXPECT_EQ(Time::timeScale(), c.meanwhile);
     runSeconds(0.4);
-    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_EQ(Time::timeScale(), c.after);
     EXPECT_FALSE(shown("Box"));
     Time::setTimeScale(1);
   }
