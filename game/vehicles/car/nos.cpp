@@ -1,6 +1,7 @@
 #include "game/vehicles/car/nos.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
@@ -14,6 +15,7 @@ using engine::Log;
 
 bool nos::NOS = false;
 bool nos::NOSBACK = false;
+engine::Ref<nos> nos::widener_;
 
 void nos::NOSDESTROY() {
   required<engine::SpriteRenderer>(gameObject()).setEnabled(false);
@@ -32,23 +34,42 @@ void nos::onTriggerEnter(engine::Collider& other) {
   required<engine::Rigidbody>(candidate).addForce(
       transform().forward() * kKick * engine::Time::deltaTime(), engine::ForceMode::Acceleration);
   NOS = true;
+  // The pickup just taken works the widening, with its own limit and factor; the others
+  // of the level stay idle (a boost already under way passes to this one).
+  widener_ = engine::Ref<nos>::fromRaw(this);
+  announced_ = false;
   NOSDESTROY();
   Log::info("Nos");
 }
 
 void nos::update() {
   if (!NOS) return;
+  // A boost raised by hand (no pickup taken) is worked by the first pickup that runs.
+  if (!widener_) widener_ = engine::Ref<nos>::fromRaw(this);
+  if (widener_.get() != this) return;
   engine::Camera* view = engine::Camera::main();
   // Without a main camera (between scenes, or a scene without one) there is nothing to widen;
   // the boost waits for one instead of failing every frame.
   if (!view) return;
-  Log::info("NOS :" + engine::mathf::formatFloat(view->fieldOfView));
-  view->fieldOfView = engine::mathf::lerp(view->fieldOfView, static_cast<float>(Max), t);
-  t += engine::Time::deltaTime() * 0.1f;
-  if (view->fieldOfView >= static_cast<float>(Max)) {
-    NOS = false;
-    view->fieldOfView = kRestingView;
+  if (!announced_) {
+    Log::info("NOS :" + engine::mathf::formatFloat(view->fieldOfView));
+    announced_ = true;
   }
+  float before = view->fieldOfView;
+  float limit = static_cast<float>(Max);
+  view->fieldOfView = engine::mathf::lerp(before, limit, t);
+  t += engine::Time::deltaTime() * 0.1f;
+  // Near the limit a small factor's step is less than half a float step and rounds back
+  // to the same view: it is then as close as it will get, and the widening is over.
+  bool stuck = view->fieldOfView == before && before != limit;
+  if (view->fieldOfView >= limit || stuck) endBoost(*view);
+}
+
+void nos::endBoost(engine::Camera& view) {
+  NOS = false;
+  widener_ = {};
+  announced_ = false;
+  view.fieldOfView = kRestingView;
 }
 
 SKYWAY_COMPONENT(nos, engine::Component) {
@@ -57,4 +78,7 @@ SKYWAY_COMPONENT(nos, engine::Component) {
   t.field("t", &nos::t, "widening factor, grows while a boost lasts");
   t.staticField("NOS", &nos::NOS, "a boost's camera widening is in progress");
   t.staticField("NOSBACK", &nos::NOSBACK, "not used");
+  // A boost belongs to the level it was taken in; a load in the middle of one must not
+  // widen the next scene's camera.
+  engine::SceneManager::lowerOnSceneLoad(&nos::NOS);
 }

@@ -3,8 +3,9 @@
 #include "engine/core/Component.h"
 
 namespace engine {
+class Camera;
 class Collider;
-}
+}  // namespace engine
 
 /// The nitro pickup on the tracks: a sprite with a trigger volume. The player's car that
 /// drives through it is kicked forward along the pickup's facing, and the main camera's view
@@ -17,7 +18,8 @@ class nos : public engine::Component {
   int Max = 0;
   /// Narrowest field of view, degrees (kept for tuning; not used).
   int Min = 0;
-  /// A boost's camera widening is in progress; shared by every pickup of the scene.
+  /// A boost's camera widening is in progress; shared by every pickup of the scene, worked
+  /// by the pickup last taken. A scene load lowers it.
   static bool NOS;
   /// Kept for tuning; not used.
   static bool NOSBACK;
@@ -38,6 +40,12 @@ class nos : public engine::Component {
   void onTriggerEnter(engine::Collider& other) override;
 
  private:
+  void endBoost(engine::Camera& view);
+
   /// Interpolation factor of this pickup's widening.
   float t = 0.01f;
+  /// The boost's starting view has been logged (once per boost).
+  bool announced_ = false;
+  /// The pickup whose limit and factor the boost under way follows.
+  static engine::Ref<nos> widener_;
 };

@@ -1,4 +1,8 @@
+#include <algorithm>
+
 #include "CarPartsFixture.h"
+#include "engine/core/Reflection.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -135,17 +139,67 @@ TEST_F(Nitro, ALaterBoostWidensFasterBecauseThePickupKeepsItsFactor) {
   EXPECT_GT(view() - 60, 10 * firstStep);
 }
 
-TEST_F(Nitro, EveryPickupWidensWhileABoostLastsAndTheLowestMaxEndsIt) {
+TEST_F(Nitro, OnlyTheTakenPickupWidensTheViewAndTheOthersKeepTheirFactor) {
   loadCourse(true);
   take();
-  // The taken pickup goes first in scene order, then the far one from the view it left.
-  float afterFirst = 60 + 20 * 0.01f;
-  EXPECT_FLOAT_EQ(view(), afterFirst + (70 - afterFirst) * 0.01f);
+  EXPECT_FLOAT_EQ(view(), 60.2f) << "as with a single pickup";
   std::vector<float> seen = widenUntilTheEnd();
   EXPECT_FALSE(nos::NOS);
   EXPECT_EQ(view(), 60.0f);
+  EXPECT_GT(seen.back(), 79.0f) << "the taken pickup's own limit, not the far one's 70";
+  EXPECT_FLOAT_EQ(pickup("FarNitro").widening(), 0.01f) << "the far pickup never worked";
+
+  // Taking the far one during a boost hands the boost over: its limit ends it.
+  SetUp();
+  loadCourse(true);
+  take();
+  placeAndStep("Car", object("FarNitro").transform().position());
+  ASSERT_TRUE(nos::NOS);
+  seen = widenUntilTheEnd();
   EXPECT_LT(seen.back(), 70.0f);
-  EXPECT_FLOAT_EQ(pickup().widening(), pickup("FarNitro").widening());
+  EXPECT_GT(seen.back(), 69.0f);
+  EXPECT_EQ(view(), 60.0f);
+}
+
+TEST_F(Nitro, ABoostEndsOnceTheViewIsAsCloseToItsLimitAsAFloatGetsAndLogsItsStartOnce) {
+  struct Case {
+    int max;
+    float factor;
+  } cases[] = {{80, 0.01f}, {80, 0.001f}, {90, 0.005f}, {61, 0.01f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "Max " << c.max << ", factor " << c.factor);
+    SetUp();
+    loadCourse();
+    pickup().Max = c.max;
+    // The factor is the pickup's own; set as a scene would set it.
+    std::string why;
+    ASSERT_TRUE(nos::staticType().field("t")->setText(
+        &pickup(), engine::mathf::formatFloat(c.factor), std::nullopt, &why))
+        << why;
+    take();
+    std::vector<float> seen = widenUntilTheEnd();
+    EXPECT_FALSE(nos::NOS);
+    EXPECT_EQ(view(), 60.0f);
+    // Well short of the ten seconds and more that a factor creeping up to 1 would take.
+    EXPECT_LT(seen.size(), 5u * 60u) << "frames of the boost";
+    EXPECT_GT(seen.back(), static_cast<float>(c.max) - 0.01f);
+    std::vector<std::string> lines = logged();
+    long widenings = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+      return line.rfind("info: NOS :", 0) == 0;
+    });
+    EXPECT_EQ(widenings, 1) << "one line per boost";
+  }
+}
+
+TEST_F(Nitro, ASceneLoadInTheMiddleOfABoostEndsIt) {
+  loadCourse();
+  take();
+  frames(5);
+  ASSERT_TRUE(nos::NOS);
+  loadCourse();
+  EXPECT_FALSE(nos::NOS);
+  frames(30);
+  EXPECT_EQ(view(), 60.0f) << "the new scene's camera is not widened";
 }
 
 TEST_F(Nitro, NosDestroyHidesOnlyTheSprite) {
