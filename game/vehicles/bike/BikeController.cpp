@@ -341,6 +341,7 @@ void BikeController::fixedUpdate() {
   if (hub.restartBike) restart();
   crashTest();
   if (crashed) coll_rearWheel->setMotorTorque(0);
+  hub.stepRead();
 }
 
 void BikeController::ApplyLocalPositionToVisuals(WheelCollider& collider) {

@@ -1,5 +1,41 @@
 #include "game/vehicles/bike/controlHub.h"
 
+#include <array>
+#include <cstddef>
+
+namespace {
+/// The requests that setRequest() holds until a step has read them, in bit order.
+constexpr std::array<bool controlHub::*, 4> kRequests{
+    &controlHub::rearBrakeOn, &controlHub::restartBike, &controlHub::fullRestartBike,
+    &controlHub::reverse};
+
+unsigned bitOf(bool controlHub::*request) {
+  for (std::size_t i = 0; i < kRequests.size(); ++i)
+    if (kRequests[i] == request) return 1u << i;
+  return 0;  // not a held request: written at once, never kept
+}
+}  // namespace
+
+void controlHub::setRequest(bool controlHub::*request, bool on) {
+  unsigned bit = bitOf(request);
+  if (on) {
+    if (!(this->*request)) unread_ |= bit;
+    lowerWhenRead_ &= ~bit;
+    this->*request = true;
+  } else if (unread_ & bit) {
+    lowerWhenRead_ |= bit;
+  } else {
+    this->*request = false;
+  }
+}
+
+void controlHub::stepRead() {
+  for (std::size_t i = 0; i < kRequests.size(); ++i)
+    if (lowerWhenRead_ & (1u << i)) this->*kRequests[i] = false;
+  unread_ = 0;
+  lowerWhenRead_ = 0;
+}
+
 SKYWAY_COMPONENT(controlHub, engine::Component) {
   t.field("Vertical", &controlHub::Vertical, "throttle (>0), front brake (<0), -1..1");
   t.field("Horizontal", &controlHub::Horizontal, "steering, -1..1");

@@ -36,10 +36,11 @@ void keyboardControls::readInput() {
   hub->VerticalMassShift = rampShift(hub->VerticalMassShift, "f", "v");
   hub->HorizontalMassShift = rampShift(hub->HorizontalMassShift, "e", "q");
   if (Input::getKeyDown("z")) hub->ESPMode = !hub->ESPMode;
-  hub->rearBrakeOn = Input::getKey("x");
-  hub->restartBike = Input::getKey("r");
-  hub->fullRestartBike = Input::getKey("right shift");
-  hub->reverse = Input::getKeyDown("c");
+  // Held only until a physics step has read them: a tap between two steps still counts.
+  hub->setRequest(&controlHub::rearBrakeOn, Input::getKey("x"));
+  hub->setRequest(&controlHub::restartBike, Input::getKey("r"));
+  hub->setRequest(&controlHub::fullRestartBike, Input::getKey("right shift"));
+  hub->setRequest(&controlHub::reverse, Input::getKeyDown("c"));
 }
 
 SKYWAY_COMPONENT(keyboardControls, engine::Component) {

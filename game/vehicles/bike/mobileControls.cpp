@@ -74,11 +74,11 @@ void mobileControls::OnPointerDown(const BikePointerEvent& event) {
   }
   controlHub* hub = outsideControls.get();
   if (!hub) return;
-  if (name == "Button_X") hub->rearBrakeOn = true;
-  if (name == "Button_R") hub->restartBike = true;
-  if (name == "Button_Rf") hub->fullRestartBike = true;
+  if (name == "Button_X") hub->setRequest(&controlHub::rearBrakeOn, true);
+  if (name == "Button_R") hub->setRequest(&controlHub::restartBike, true);
+  if (name == "Button_Rf") hub->setRequest(&controlHub::fullRestartBike, true);
   if (name == "Button_E") hub->ESPMode = !hub->ESPMode;
-  if (name == "Button_rev") hub->reverse = true;
+  if (name == "Button_rev") hub->setRequest(&controlHub::reverse, true);
 }
 
 void mobileControls::OnPointerUp(const BikePointerEvent&) {
@@ -88,10 +88,12 @@ void mobileControls::OnPointerUp(const BikePointerEvent&) {
   placeKnob(joystickImgLeft.get(), {});
   controlHub* hub = outsideControls.get();
   if (!hub) return;
-  hub->rearBrakeOn = false;
-  hub->restartBike = false;
-  hub->fullRestartBike = false;
-  hub->reverse = false;
+  // A quick tap lets go before a physics step has read the press: the hub keeps the
+  // request until one has.
+  hub->setRequest(&controlHub::rearBrakeOn, false);
+  hub->setRequest(&controlHub::restartBike, false);
+  hub->setRequest(&controlHub::fullRestartBike, false);
+  hub->setRequest(&controlHub::reverse, false);
   hub->Vertical = 0;
   hub->Horizontal = 0;
   hub->VerticalMassShift = 0;

@@ -73,10 +73,12 @@ TEST_F(BikeKeys, HeldKeysFollowTheKeyAndPressesLastOneFrame) {
   } held[] = {{"x", &controlHub::rearBrakeOn},
               {"r", &controlHub::restartBike},
               {"right shift", &controlHub::fullRestartBike}};
+  // Here no bike reads the hub: stepRead() stands for its physics step.
   for (const Case& c : held) {
     key(c.key, true);
     frames(2);
     EXPECT_TRUE(hub().*c.flag) << c.key;
+    hub().stepRead();
     key(c.key, false);
     frames(1);
     EXPECT_FALSE(hub().*c.flag) << c.key;
@@ -84,8 +86,31 @@ TEST_F(BikeKeys, HeldKeysFollowTheKeyAndPressesLastOneFrame) {
   key("c", true);
   frames(1);
   EXPECT_TRUE(hub().reverse);
+  hub().stepRead();
   frames(1);
   EXPECT_FALSE(hub().reverse) << "a held C asks for reverse once";
+}
+
+TEST_F(BikeKeys, AKeyTappedBetweenTwoPhysicsStepsIsHeldUntilOneHasReadIt) {
+  struct Case {
+    const char* key;
+    bool controlHub::*flag;
+  } cases[] = {{"x", &controlHub::rearBrakeOn},
+               {"r", &controlHub::restartBike},
+               {"right shift", &controlHub::fullRestartBike},
+               {"c", &controlHub::reverse}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    key(c.key, true);
+    frames(1);
+    key(c.key, false);
+    frames(3);  // frames without a step that reads the hub
+    EXPECT_TRUE(hub().*c.flag);
+    hub().stepRead();
+    EXPECT_FALSE(hub().*c.flag) << "lowered once read";
+    frames(1);
+    EXPECT_FALSE(hub().*c.flag);
+  }
 }
 
 TEST_F(BikeKeys, ZTogglesTheStabilityAssistOncePerPressAndNothingElseTouchesIt) {

@@ -92,6 +92,7 @@ TEST_F(TouchControls, ButtonsSetTheirFlagAndAnyReleaseClearsEverything) {
   drag({1190, 170});
   drag({140, 120});
 
+  hub().stepRead();  // a physics step has read the presses
   touch().OnPointerUp({{0, 0}, nullptr, &object("Button_X")});
   EXPECT_FALSE(hub().rearBrakeOn || hub().restartBike || hub().fullRestartBike || hub().reverse);
   EXPECT_EQ(hub().Vertical, 0.0f);
@@ -102,6 +103,33 @@ TEST_F(TouchControls, ButtonsSetTheirFlagAndAnyReleaseClearsEverything) {
   EXPECT_EQ(knob("Right"), (Vector2{0, 0}));
   EXPECT_EQ(knob("Left"), (Vector2{0, 0}));
   EXPECT_EQ(touch().stickValue().magnitude(), 0.0f);
+}
+
+TEST_F(TouchControls, AButtonTappedBetweenTwoPhysicsStepsStaysPressedUntilOneHasReadIt) {
+  struct Case {
+    const char* button;
+    bool controlHub::*flag;
+  } cases[] = {{"Button_X", &controlHub::rearBrakeOn},
+               {"Button_R", &controlHub::restartBike},
+               {"Button_Rf", &controlHub::fullRestartBike},
+               {"Button_rev", &controlHub::reverse}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    press(c.button);
+    touch().OnPointerUp({{0, 0}, nullptr, &object(c.button)});
+    EXPECT_TRUE(hub().*c.flag) << "let go of before any step read it";
+    EXPECT_EQ(hub().Vertical, 0.0f) << "the sticks are released at once";
+    hub().stepRead();
+    EXPECT_FALSE(hub().*c.flag) << "the release follows once a step has read the press";
+    // Pressed again before the step, the release is taken back: it is held once more.
+    press(c.button);
+    touch().OnPointerUp({{0, 0}, nullptr, &object(c.button)});
+    press(c.button);
+    hub().stepRead();
+    EXPECT_TRUE(hub().*c.flag);
+    touch().OnPointerUp({{0, 0}, nullptr, &object(c.button)});
+    EXPECT_FALSE(hub().*c.flag) << "read already: released at once";
+  }
 }
 
 TEST_F(TouchControls, ThePointerPressesDragsAndReleasesThroughTheObjectUnderIt) {
@@ -118,6 +146,7 @@ TEST_F(TouchControls, ThePointerPressesDragsAndReleasesThroughTheObjectUnderIt) 
   pointer({740, 660}, true);  // Button_R
   frames(3);
   EXPECT_TRUE(hub().restartBike);
+  hub().stepRead();
   pointer({740, 660}, false);
   EXPECT_FALSE(hub().restartBike);
 
