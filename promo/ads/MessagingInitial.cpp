@@ -6,6 +6,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "promo/analytics/CustomAnalytics.h"
+#include "promo/sdk/FailureLog.h"
 
 using engine::Log;
 using engine::ads::DependencyStatus;
@@ -73,7 +74,7 @@ void MessagingInitial::OnMessageReceived(const PushMessage& message) {
       }
     }
   } catch (const std::exception& e) {
-    Log::error(std::string("OnMessageReceived Failed: ") + e.what());
+    failure_log::error("OnMessageReceived Failed", e.what());
   }
 }
 

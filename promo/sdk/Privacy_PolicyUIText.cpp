@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/net/HttpRequest.h"
+#include "promo/sdk/FailureLog.h"
 #include "promo/sdk/SdkFiles.h"
 
 std::string Privacy_PolicyUIText::result;
@@ -37,7 +38,7 @@ engine::Routine Privacy_PolicyUIText::loadText() {
   } else {
     std::string why;
     if (!sdkfiles::readFile(filePath, &text, &why)) {
-      engine::Log::info("filenotfound: " + why);
+      failure_log::info("filenotfound", why);
       co_return;
     }
   }

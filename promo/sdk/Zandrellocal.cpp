@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/net/HttpRequest.h"
+#include "promo/sdk/FailureLog.h"
 #include "promo/sdk/GameId.h"
 #include "promo/sdk/LoadAdIcon.h"
 #include "promo/sdk/NetworkHandler.h"
@@ -36,6 +37,11 @@ bool readFileDirectly(const std::string& path, std::string* out) {
   if (in.bad()) return false;
   *out = text.str();
   return true;
+}
+
+/// The ads could not be set up.
+void notInitialized(const std::exception& failure) {
+  failure_log::error("Ads Not Initialized", failure.what());
 }
 
 }  // namespace
@@ -105,7 +111,7 @@ void Zandrellocal::takePackagedText(const std::string& text) {
     firstcheck = secondcheck = thirdcheck = true;
     onetimecall = true;
   } catch (const std::exception& e) {
-    engine::Log::error(std::string("Ads Not Initialized: ") + e.what());
+    notInitialized(e);
   }
 }
 
@@ -166,7 +172,7 @@ void Zandrellocal::NetworkCallSuccess(const std::string& data) {
     engine::Log::error("NetworkCallSuccess");
     ZandrelAds::init(data);
   } catch (const std::exception& e) {
-    engine::Log::error(std::string("Ads Not Initialized: ") + e.what());
+    notInitialized(e);
   }
 }
 
@@ -175,7 +181,7 @@ void Zandrellocal::NetworkCallFailure(const std::string& errorMsg) {
   try {
     ZandrelAds::init(std::nullopt);
   } catch (const std::exception& e) {
-    engine::Log::error(std::string("Ads Not Initialized: ") + e.what());
+    notInitialized(e);
   }
 }
 

@@ -218,6 +218,19 @@ TEST_F(ConsentScreen, ThePrivacyTextIsReadOncePerRun) {
   EXPECT_EQ(text("Privacy").rfind(kPrivacyStart, 0), 0u);
 }
 
+TEST_F(ConsentScreen, AMissingPrivacyTextIsLoggedAsNotFoundWithTheReasonBelow) {
+  fs::remove(engine::Application::packagedDataPath() / "UserContent.txt");
+  std::string why;
+  ASSERT_TRUE(world.loadSceneNow("Menu", &why)) << why;
+  runSeconds(0.2);
+  EXPECT_EQ(text("Privacy"), "");
+  std::vector<std::string> lines = engine::Log::takeRecent();
+  auto at = std::find(lines.begin(), lines.end(), "info: filenotfound");
+  ASSERT_NE(at, lines.end()) << "the text exactly, nothing after it";
+  ASSERT_NE(at + 1, lines.end());
+  EXPECT_NE(at[1].find("UserContent.txt"), std::string::npos) << at[1];
+}
+
 TEST_F(ConsentScreen, APrivacyTextThatDoesNotDecipherShowsNothing) {
   std::ofstream(engine::Application::packagedDataPath() / "UserContent.txt") << "bm90IG91cnM=";
   load("Menu");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -160,13 +161,15 @@ TEST_F(ConfigurationSequence, ConfigurationsThatCannotBeReadMakeNoRequest) {
   struct Case {
     const char* what;
     std::string packagedText;  // empty: no file at all
+    bool notInitialized;       // the ads are reported as not set up
   } cases[] = {
-      {"corrupted", encipher(good).replace(10, 8, "AAAAAAAA")},
-      {"wrong passphrase", PelloryAdSdk::StringCipher::Encrypt(good, "Other0Pass1Word2")},
-      {"not enciphered", good},
-      {"missing", ""},
-      {"without IDs", encipher("<Ads/>")},
-      {"empty account address", encipher(configuration({}, backend->url("/global.xml"), ""))},
+      {"corrupted", encipher(good).replace(10, 8, "AAAAAAAA"), true},
+      {"wrong passphrase", PelloryAdSdk::StringCipher::Encrypt(good, "Other0Pass1Word2"), true},
+      {"not enciphered", good, true},
+      {"missing", "", false},
+      {"without IDs", encipher("<Ads/>"), false},
+      {"empty account address", encipher(configuration({}, backend->url("/global.xml"), "")),
+       false},
   };
   for (const Case& c : cases) {
     fs::remove(packaged / "UserDetails.xml");
@@ -178,6 +181,15 @@ TEST_F(ConfigurationSequence, ConfigurationsThatCannotBeReadMakeNoRequest) {
     EXPECT_TRUE(ZandrelAds::arlist.empty()) << c.what;
     for (const std::string& line : log)
       EXPECT_EQ(line.find(kPassphrase), std::string::npos) << c.what << ": " << line;
+    // The failure is logged with its text exactly, and the reason on a line of its own.
+    auto at = std::find(log.begin(), log.end(), "error: Ads Not Initialized");
+    EXPECT_EQ(at != log.end(), c.notInitialized) << c.what;
+    if (at != log.end()) {
+      ASSERT_NE(at + 1, log.end()) << c.what;
+      EXPECT_EQ(at[1], "error: no configuration document") << c.what;
+    }
+    for (const std::string& line : log)
+      EXPECT_NE(line.rfind("error: Ads Not Initialized:", 0), 0u) << c.what << ": " << line;
   }
 }
 
