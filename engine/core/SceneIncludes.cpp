@@ -1,11 +1,10 @@
 #include "engine/core/SceneIncludes.h"
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 
 #include "engine/core/SceneLoader.h"
+#include "engine/core/SceneSource.h"
 
 namespace engine {
 
@@ -55,11 +54,9 @@ std::shared_ptr<const JsonTree> readIncludedFile(JsonValue entry,
   JsonValue include = entry.find("include");
   std::filesystem::path file = checkedPath(include, packagedFolder);
   std::string name(include.text());
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("included file " + file.string() + " cannot be read");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text, why;
+  if (!readWholeFile(file, "included file", text, &why)) throw std::runtime_error(why);
   auto tree = std::make_shared<JsonTree>();
-  std::string why;
   if (!tree->parse(std::move(text), &why))
     throw std::runtime_error(name + ": malformed JSON: " + why);
   JsonValue objects = tree->root().find("objects");

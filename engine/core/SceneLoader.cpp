@@ -201,15 +201,26 @@ class FileBuilder {
       throw SceneDataError(slot(parentPlace, index) + ": children nested deeper than " +
                            std::to_string(kMaxSceneDepth) + " levels");
     if (!node.isObject()) throw SceneDataError(slot(parentPlace, index) + ": expected an object");
-    JsonValue name = node.find("name");
+    // One walk over the keys finds the ones the build needs first.
+    JsonValue name, fromKey, comps, children;
+    for (JsonValue member : node) {
+      std::string_view key = member.key();
+      if (key == "name")
+        name = member;
+      else if (key == "components")
+        comps = member;
+      else if (key == "children")
+        children = member;
+      else if (key == "$from")
+        fromKey = member;
+    }
     if (!name.isText())
       throw SceneDataError(slot(parentPlace, index) + ": an object needs a \"name\" text");
     auto obj = std::make_shared<GameObject>(world_, std::string(name.text()));
     GameObject* raw = obj.get();
     out_.objects.push_back(std::move(obj));
     long place = static_cast<long>(places_.size());
-    if (from.empty())
-      if (JsonValue f = node.find("$from"); f.isText()) from = f.text();
+    if (from.empty() && fromKey.isText()) from = fromKey.text();
     places_.push_back({parentPlace, index, raw, from});
     if (parent) {
       raw->transform().setParentDuringLoad(parent);
@@ -218,12 +229,12 @@ class FileBuilder {
     }
     auto here = [this, place] { return describePlace(places_, place); };
     wrapFailure(here, [&] { readObjectKeys(node, *raw); });
-    if (JsonValue comps = node.find("components")) {
+    if (comps) {
       if (!comps.isList()) throw SceneDataError(here() + ": \"components\" must be a list");
       size_t i = 0;
       for (JsonValue c : comps) addComponent(c, *raw, place, i++);
     }
-    if (JsonValue children = node.find("children")) {
+    if (children) {
       if (!children.isList()) throw SceneDataError(here() + ": \"children\" must be a list");
       buildList(children, &raw->transform(), place, depth + 1, from);
     }
@@ -285,7 +296,13 @@ class FileBuilder {
   }
 
   void addComponent(JsonValue cj, GameObject& object, long place, size_t index) {
-    JsonValue typeValue = cj.find("type");
+    JsonValue typeValue, enabled;
+    for (JsonValue member : cj) {
+      if (member.key() == "type")
+        typeValue = member;
+      else if (member.key() == "enabled")
+        enabled = member;
+    }
     if (!typeValue.isText())
       throw SceneDataError(componentPlace(place, index) + ": a component needs a \"type\" text");
     std::string_view typeName = typeValue.text();
@@ -300,7 +317,7 @@ class FileBuilder {
       throw SceneDataError(componentPlace(place, index) + ": component type \"" + type->name() +
                            "\" is abstract");
     object.adoptComponentDuringLoad(c);
-    if (JsonValue enabled = cj.find("enabled")) {
+    if (enabled) {
       if (!enabled.isBoolean())
         throw SceneDataError(where() + ": \"enabled\" must be true or false");
       c->setEnabledDuringLoad(enabled.boolean());

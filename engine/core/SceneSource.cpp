@@ -1,7 +1,6 @@
 #include "engine/core/SceneSource.h"
 
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "engine/core/SceneIncludes.h"
@@ -26,8 +25,14 @@ bool readWholeFile(const std::filesystem::path& file, const char* what, std::str
       if (why) *why = std::string(what) + " " + file.string() + " cannot be read";
       return false;
     }
-    // Reading errors throw from the stream buffer itself (a device, a vanished file).
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // In large blocks: a level file is a few hundred kilobytes, and reading it a character
+    // at a time cost as much as parsing it. Reading errors throw from the stream buffer
+    // itself (a device, a vanished file).
+    text.clear();
+    if (auto size = std::filesystem::file_size(file, ec); !ec) text.reserve(size);
+    char block[1 << 16];
+    while (in.read(block, sizeof block) || in.gcount() > 0)
+      text.append(block, static_cast<size_t>(in.gcount()));
     if (in.bad()) throw std::runtime_error("read error");
   } catch (const std::exception& e) {
     if (why) *why = std::string(what) + " " + file.string() + " cannot be read: " + e.what();
