@@ -347,8 +347,9 @@ class FileBuilder {
     // Plain values touch only their own component, so they load at once; only references
     // wait for the rest of the scene.
     PendingFields pending{c.get(), place, index, {}};
-    for (const auto& [at, value] : fields_) {
-      const FieldInfo* f = type->fields()[static_cast<size_t>(at)];
+    for (const auto& entry : fields_) {
+      const FieldInfo* f = type->fields()[static_cast<size_t>(entry.first)];
+      JsonValue value = entry.second;
       auto fieldWhere = [&] { return where() + ": field \"" + f->name() + "\""; };
       if (deferred) {
         wrapFailure(fieldWhere, [&] { pending.values.emplace_back(f, value.toJson()); });
@@ -361,7 +362,9 @@ class FileBuilder {
 
   void loadFields(const PendingFields& p) {
     const TypeInfo& type = p.component->type();
-    for (const auto& [f, value] : p.values) {
+    for (const auto& entry : p.values) {
+      const FieldInfo* f = entry.first;
+      const json& value = entry.second;
       wrapFailure(
           [&] {
             return componentPlace(p.place, p.index) + " " + type.name() + ": field \"" + f->name() +
