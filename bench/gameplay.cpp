@@ -43,16 +43,27 @@ bool startLevel(engine::World& world, int mode, int level, std::string* why) {
 
 }  // namespace
 
+// The whole load a player waits for after the menu's level button: the menu scene let go,
+// "Stunt_GamePlay" and its 67 level files read and parsed, every object built and brought to
+// life, and the showroom's first frame run. Wall and CPU time both count; the menu is put
+// back untimed before each load.
 static void BM_LoadGamePlay(benchmark::State& state) {
   engine::World world;
   engine::PhysicsSystem physics(world);
   prepare(world);
   std::string why;
   for (auto _ : state) {
-    if (!world.loadSceneNow(kGamePlay, &why)) {
+    state.PauseTiming();
+    engine::Store::resetMemory();
+    engine::Store::setInt("mode", 4);
+    engine::Store::setInt("level_number", 0);
+    bool menu = world.loadSceneNow("Stunt_MainMenu", &why);
+    state.ResumeTiming();
+    if (!menu || !world.loadSceneNow(kGamePlay, &why)) {
       state.SkipWithError(why.c_str());
       break;
     }
+    world.runFrame(1.0 / 60);
     benchmark::DoNotOptimize(world.roots().size());
   }
 }

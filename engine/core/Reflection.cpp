@@ -1,5 +1,7 @@
 #include "engine/core/Reflection.h"
 
+#include <algorithm>
+
 namespace engine {
 
 bool TypeInfo::isA(const TypeInfo& other) const {
@@ -8,17 +10,35 @@ bool TypeInfo::isA(const TypeInfo& other) const {
   return false;
 }
 
-std::vector<const FieldInfo*> TypeInfo::fields() const {
-  std::vector<const FieldInfo*> out = base_ ? base_->fields() : std::vector<const FieldInfo*>{};
-  for (const auto& f : fields_) out.push_back(f.get());
-  return out;
+const TypeInfo::FieldTable& TypeInfo::fieldTable() const {
+  std::call_once(fieldTableBuilt_, [this] {
+    FieldTable& table = fieldTable_;
+    if (base_) table.ordered = base_->fields();
+    for (const auto& f : fields_) table.ordered.push_back(f.get());
+    for (size_t i = 0; i < table.ordered.size(); ++i)
+      table.byName.emplace_back(table.ordered[i]->name(), static_cast<int>(i));
+    // Among equal names the later position (the more derived type's field) sorts first.
+    std::sort(table.byName.begin(), table.byName.end(), [](const auto& a, const auto& b) {
+      return a.first != b.first ? a.first < b.first : a.second > b.second;
+    });
+  });
+  return fieldTable_;
 }
 
-const FieldInfo* TypeInfo::field(const std::string& name) const {
-  for (const TypeInfo* t = this; t; t = t->base_)
-    for (const auto& f : t->fields_)
-      if (f->name() == name) return f.get();
-  return nullptr;
+const std::vector<const FieldInfo*>& TypeInfo::fields() const {
+  return fieldTable().ordered;
+}
+
+int TypeInfo::fieldIndex(std::string_view name) const {
+  const auto& byName = fieldTable().byName;
+  auto it = std::lower_bound(byName.begin(), byName.end(), name,
+                             [](const auto& entry, std::string_view n) { return entry.first < n; });
+  return it != byName.end() && it->first == name ? it->second : -1;
+}
+
+const FieldInfo* TypeInfo::field(std::string_view name) const {
+  int i = fieldIndex(name);
+  return i < 0 ? nullptr : fieldTable().ordered[static_cast<size_t>(i)];
 }
 
 const FieldInfo* TypeInfo::staticField(const std::string& name) const {
@@ -70,7 +90,7 @@ void TypeRegistry::add(TypeInfo* type) {
   types_[type->name()] = type;
 }
 
-const TypeInfo* TypeRegistry::find(const std::string& name) const {
+const TypeInfo* TypeRegistry::find(std::string_view name) const {
   auto it = types_.find(name);
   return it == types_.end() ? nullptr : it->second;
 }

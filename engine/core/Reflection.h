@@ -3,10 +3,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/FieldValue.h"
@@ -200,9 +203,14 @@ class TypeInfo {
   std::shared_ptr<Component> create() const { return factory_ ? factory_() : nullptr; }
   bool isA(const TypeInfo& other) const;
 
-  /// Fields of this type and its bases, bases first.
-  std::vector<const FieldInfo*> fields() const;
-  const FieldInfo* field(const std::string& name) const;
+  /// Fields of this type and its bases, bases first. Like the look-up table below, built
+  /// on first use, once the type's table is complete.
+  const std::vector<const FieldInfo*>& fields() const;
+  /// The field of that name (of this type before its bases), or nullptr.
+  const FieldInfo* field(std::string_view name) const;
+  /// Where the field of that name stands in fields(), or -1: a binary search of a table
+  /// sorted by name, since a scene load asks this for every field of every component.
+  int fieldIndex(std::string_view name) const;
   const FieldInfo* staticField(const std::string& name) const;
   const Operation* operation(const std::string& name) const;
   /// Whether the operation of that name takes its integer argument (false for an operation
@@ -225,6 +233,16 @@ class TypeInfo {
   const TypeInfo* base_;
   std::vector<std::unique_ptr<FieldInfo>> fields_;
   std::vector<std::unique_ptr<FieldInfo>> staticFields_;
+  struct FieldTable {
+    /// Bases' fields first, in declaration order.
+    std::vector<const FieldInfo*> ordered;
+    /// Name and position in `ordered`, sorted by name; a name a type shares with a base
+    /// stands for the type's own field.
+    std::vector<std::pair<std::string_view, int>> byName;
+  };
+  const FieldTable& fieldTable() const;
+  mutable std::once_flag fieldTableBuilt_;
+  mutable FieldTable fieldTable_;
   struct OperationEntry {
     Operation call;
     bool takesArgument = false;
@@ -239,11 +257,11 @@ class TypeRegistry {
  public:
   static TypeRegistry& instance();
   void add(TypeInfo* type);
-  const TypeInfo* find(const std::string& name) const;
+  const TypeInfo* find(std::string_view name) const;
   std::vector<const TypeInfo*> all() const;
 
  private:
-  std::map<std::string, TypeInfo*> types_;
+  std::map<std::string, TypeInfo*, std::less<>> types_;
 };
 
 /// Fluent helper handed to a component's reflection table.

@@ -1,34 +1,23 @@
 #pragma once
 
-#include <cstddef>
 #include <filesystem>
-#include <nlohmann/json.hpp>
-#include <string>
+#include <memory>
+
+#include "engine/core/JsonTree.h"
 
 namespace engine {
 
-/// Replaces every `{"include": "levels/Ramps01.json"}` entry of the document's object and
-/// child lists with the objects of that file, so a big scene can keep its parts (one file
-/// per level) apart. Paths are relative to `packagedFolder`; an absolute path, a ".." step
-/// or a path that is not a readable file is an error, and so is an include inside an
-/// included file. Each included root object carries "$from" with its file's path, so load
-/// errors name it. False, with a reason naming the place, on any error.
-bool expandSceneIncludes(nlohmann::json& document, const std::filesystem::path& packagedFolder,
-                         std::string* why);
+/// Whether an entry of an object or child list is an include: `{"include":
+/// "levels/Ramps01.json"}`, whose file's objects take the entry's place, so a big scene can
+/// keep its parts (one file per level) apart.
+bool isSceneInclude(JsonValue entry);
 
-/// Whether an entry of an object or child list is an include.
-bool isSceneInclude(const nlohmann::json& entry);
-
-/// The root objects of the file an include entry names, each carrying "$from".
-struct IncludedObjects {
-  nlohmann::json objects;
-  /// A digest of the file's text, to tell whether a second read saw the same file.
-  std::size_t digest = 0;
-};
-
-/// Reads the file an include entry names, with the checks of expandSceneIncludes; throws
-/// std::runtime_error with the reason (without the place) on any of them.
-IncludedObjects readIncludedObjects(const nlohmann::json& entry,
-                                    const std::filesystem::path& packagedFolder);
+/// Reads and parses the file an include entry names; its root holds the "objects" list.
+/// Paths are relative to `packagedFolder`; an absolute path, a ".." step, a path that is
+/// not a readable file, anything beside "include" in the entry, a file without an
+/// "objects" list and an include inside the included file are errors: std::runtime_error
+/// with the reason (without the place).
+std::shared_ptr<const JsonTree> readIncludedFile(JsonValue entry,
+                                                 const std::filesystem::path& packagedFolder);
 
 }  // namespace engine

@@ -1,10 +1,9 @@
 #include "engine/core/SceneLoader.h"
 
+#include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <functional>
-#include <iterator>
-#include <system_error>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/core/Component.h"
@@ -13,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/RenderSettings.h"
 #include "engine/core/SceneIncludes.h"
+#include "engine/core/SceneSource.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -37,8 +37,9 @@ struct Place {
   size_t index;
   /// The object built there.
   const GameObject* object;
-  /// The file an included object came from (its "$from"), or none.
-  const std::string* from = nullptr;
+  /// The file an included object came from (its include entry's text, or a "$from"), or
+  /// empty; a view of the scene document, which outlives the build.
+  std::string_view from;
 };
 
 /// Path segments shown around the elided middle of a deep place.
@@ -50,7 +51,7 @@ std::string describePlace(const std::vector<Place>& places, long at) {
     const Place& p = places[static_cast<size_t>(i)];
     segments.push_back(std::string(p.parent < 0 ? "objects[" : "children[") +
                        std::to_string(p.index) + "] '" + p.object->name() + "'" +
-                       (p.from ? " (from " + *p.from + ")" : std::string()));
+                       (p.from.empty() ? std::string() : " (from " + std::string(p.from) + ")"));
   }
   std::string text;
   size_t n = segments.size();
@@ -66,22 +67,23 @@ std::string describePlace(const std::vector<Place>& places, long at) {
   return text;
 }
 
-/// A component whose fields load once every object of the file exists.
+/// A component with a reference among its fields: they load once every object of the
+/// scene exists, from copies of their values (an included file's text is gone by then).
 struct PendingFields {
   /// The component, attached but not yet filled.
   Component* component;
-  /// Its entry in the document.
-  const json* data;
   /// The object's entry in the places.
   long place;
   /// Position in the object's "components".
   size_t index;
+  /// Its fields with their values, in declaration order.
+  std::vector<std::pair<const FieldInfo*, json>> values;
 };
 
 /// Runs a load step; whatever it throws becomes a SceneDataError led by the place (a throw
 /// that is no standard exception reads "unexpected failure").
-template <class Step>
-void wrapFailure(const std::function<std::string()>& where, Step&& step) {
+template <class Where, class Step>
+void wrapFailure(const Where& where, Step&& step) {
   try {
     step();
   } catch (const std::exception& e) {
@@ -118,45 +120,33 @@ class SceneContext : public LoadContext {
   const std::vector<GameObject*>& roots_;
 };
 
-bool isReservedKey(const std::string& k) {
+bool isReservedKey(std::string_view k) {
   return k == "type" || k == "enabled" || (!k.empty() && k[0] == '$');
 }
 
-/// An included file whose objects are built and whose component fields wait: its parsed
-/// text is let go once its objects stand and read again for their fields, so a scene of
-/// many level files never holds all their documents at once.
-struct IncludedFile {
-  /// The include entry in the scene document (which outlives the build).
-  const json* entry;
-  /// Digest of the file's text at the first read.
-  std::size_t digest;
-  /// Its components' range in the pending fields.
-  size_t begin;
-  size_t end;
-};
+/// A field that points at other objects (a reference, or a struct such as a button's call
+/// that may hold one) needs the whole scene built before it loads.
+bool needsScene(const FieldInfo& f) {
+  ValueKind k = f.kind();
+  return k == ValueKind::Object || k == ValueKind::ComponentRef || k == ValueKind::Struct;
+}
 
-/// Builds the objects of one document; throws SceneDataError naming the place. Includes
-/// are read from `packagedFolder`; without one, an include is an error.
+/// Builds the objects of a scene; throws SceneDataError naming the place. Each included
+/// file is parsed once, its objects built and its fields loaded or copied out before the
+/// next one is read, so a scene of many level files never holds all their texts at once.
 class FileBuilder {
  public:
-  FileBuilder(World& world, SceneData& out, const std::filesystem::path* packagedFolder)
-      : world_(world), out_(out), packagedFolder_(packagedFolder) {}
+  FileBuilder(World& world, SceneData& out, SceneSource& source)
+      : world_(world), out_(out), source_(source), context_(out.roots) {}
 
-  void build(const json& document) {
-    if (!document.is_object()) throw SceneDataError("the file must hold a JSON object");
-    if (!document.contains("objects") || !document["objects"].is_array())
-      throw SceneDataError("the file needs an \"objects\" list");
-    if (document.contains("settings")) readSettings(document["settings"]);
-    buildList(document["objects"], nullptr, -1, 0);
-    // Fields load once every object exists, so a reference may point anywhere in the scene.
-    SceneContext context(out_.roots);
-    size_t next = 0;
-    for (const IncludedFile& file : includes_) {
-      for (; next < file.begin; ++next) loadFields(pending_[next], context);
-      loadIncludedFields(file, context);
-      next = file.end;
-    }
-    for (; next < pending_.size(); ++next) loadFields(pending_[next], context);
+  void build(JsonValue document) {
+    if (!document.isObject()) throw SceneDataError("the file must hold a JSON object");
+    JsonValue objects = document.find("objects");
+    if (!objects.isList()) throw SceneDataError("the file needs an \"objects\" list");
+    if (JsonValue settings = document.find("settings")) readSettings(settings);
+    buildList(objects, nullptr, -1, 0, {});
+    // References load once every object exists, so they may point anywhere in the scene.
+    for (PendingFields& p : pending_) loadFields(p);
   }
 
  private:
@@ -166,94 +156,71 @@ class FileBuilder {
     return describePlace(places_, parentPlace) + " > children[" + std::to_string(index) + "]";
   }
 
-  void readSettings(const json& settings) {
-    if (!settings.is_object()) throw SceneDataError("\"settings\" must be an object");
-    auto sky = settings.find("skybox");
-    if (sky == settings.end()) return;
-    if (!sky->is_string()) throw SceneDataError("\"settings\": \"skybox\" must be a text");
-    out_.skybox = sky->get<std::string>();
+  void readSettings(JsonValue settings) {
+    if (!settings.isObject()) throw SceneDataError("\"settings\" must be an object");
+    JsonValue sky = settings.find("skybox");
+    if (!sky) return;
+    if (!sky.isText()) throw SceneDataError("\"settings\": \"skybox\" must be a text");
+    out_.skybox = std::string(sky.text());
   }
 
   /// The entries of an "objects" or "children" list; an include's objects take its place,
   /// numbered on from it.
-  void buildList(const json& list, Transform* parent, long parentPlace, int depth) {
+  void buildList(JsonValue list, Transform* parent, long parentPlace, int depth,
+                 std::string_view from) {
     size_t index = 0;
-    for (const json& node : list) {
+    for (JsonValue node : list) {
       if (isSceneInclude(node)) {
         buildInclude(node, parent, parentPlace, index, depth);
       } else {
-        buildObject(node, parent, parentPlace, index++, depth);
+        buildObject(node, parent, parentPlace, index++, depth, from);
       }
     }
   }
 
-  void buildInclude(const json& entry, Transform* parent, long parentPlace, size_t& index,
+  void buildInclude(JsonValue entry, Transform* parent, long parentPlace, size_t& index,
                     int depth) {
-    std::string here = slot(parentPlace, index);
-    if (!packagedFolder_)
-      throw SceneDataError(here + ": an include needs the scene to be read from its file");
-    IncludedObjects included;
+    if (!source_.canInclude())
+      throw SceneDataError(slot(parentPlace, index) +
+                           ": an include needs the scene to be read from its file");
+    std::shared_ptr<const JsonTree> file;
     try {
-      included = readIncludedObjects(entry, *packagedFolder_);
+      file = source_.included(entry);
     } catch (const std::exception& e) {
-      throw SceneDataError(here + ": " + e.what());
+      throw SceneDataError(slot(parentPlace, index) + ": " + e.what());
     }
     // The entry's own text names the file in error places: the document outlives the build.
-    const std::string* name = entry["include"].get_ptr<const std::string*>();
-    IncludedFile file{&entry, included.digest, pending_.size(), 0};
-    for (const json& node : included.objects)
+    std::string_view name = entry.find("include").text();
+    for (JsonValue node : file->root().find("objects"))
       buildObject(node, parent, parentPlace, index++, depth, name);
-    file.end = pending_.size();
-    for (size_t k = file.begin; k < file.end; ++k) pending_[k].data = nullptr;
-    includes_.push_back(file);
   }
 
-  /// Reads an included file again and loads its components' fields, in the order they were
-  /// added: each object's components, then its children's.
-  void loadIncludedFields(const IncludedFile& file, LoadContext& context) {
-    const std::string& name = (*file.entry)["include"].get_ref<const std::string&>();
-    IncludedObjects again;
-    try {
-      again = readIncludedObjects(*file.entry, *packagedFolder_);
-    } catch (const std::exception& e) {
-      throw SceneDataError(name + ": " + e.what());
-    }
-    std::vector<const json*> components;
-    collectComponents(again.objects, components, 0);
-    if (again.digest != file.digest || components.size() != file.end - file.begin)
-      throw SceneDataError(name + ": the file changed while the scene was loading");
-    for (size_t k = 0; k < components.size(); ++k) {
-      PendingFields p = pending_[file.begin + k];
-      p.data = components[k];
-      loadFields(p, context);
-    }
-  }
-
-  static void collectComponents(const json& list, std::vector<const json*>& out, int depth) {
-    if (depth > kMaxSceneDepth) return;
-    for (const json& node : list) {
-      if (auto comps = node.find("components"); comps != node.end())
-        for (const json& c : *comps) out.push_back(&c);
-      if (auto children = node.find("children"); children != node.end())
-        collectComponents(*children, out, depth + 1);
-    }
-  }
-
-  void buildObject(const json& node, Transform* parent, long parentPlace, size_t index, int depth,
-                   const std::string* from = nullptr) {
+  void buildObject(JsonValue node, Transform* parent, long parentPlace, size_t index, int depth,
+                   std::string_view from) {
     if (depth > kMaxSceneDepth)
       throw SceneDataError(slot(parentPlace, index) + ": children nested deeper than " +
                            std::to_string(kMaxSceneDepth) + " levels");
-    if (!node.is_object()) throw SceneDataError(slot(parentPlace, index) + ": expected an object");
-    auto name = node.find("name");
-    if (name == node.end() || !name->is_string())
+    if (!node.isObject()) throw SceneDataError(slot(parentPlace, index) + ": expected an object");
+    // One walk over the keys finds the ones the build needs first.
+    JsonValue name, fromKey, comps, children;
+    for (JsonValue member : node) {
+      std::string_view key = member.key();
+      if (key == "name")
+        name = member;
+      else if (key == "components")
+        comps = member;
+      else if (key == "children")
+        children = member;
+      else if (key == "$from")
+        fromKey = member;
+    }
+    if (!name.isText())
       throw SceneDataError(slot(parentPlace, index) + ": an object needs a \"name\" text");
-    auto obj = std::make_shared<GameObject>(world_, name->get<std::string>());
+    auto obj = std::make_shared<GameObject>(world_, std::string(name.text()));
     GameObject* raw = obj.get();
-    out_.objects.push_back(obj);
+    out_.objects.push_back(std::move(obj));
     long place = static_cast<long>(places_.size());
-    if (auto it = node.find("$from"); !from && it != node.end() && it->is_string())
-      from = it->get_ptr<const std::string*>();
+    if (from.empty() && fromKey.isText()) from = fromKey.text();
     places_.push_back({parentPlace, index, raw, from});
     if (parent) {
       raw->transform().setParentDuringLoad(parent);
@@ -262,46 +229,54 @@ class FileBuilder {
     }
     auto here = [this, place] { return describePlace(places_, place); };
     wrapFailure(here, [&] { readObjectKeys(node, *raw); });
-    if (auto comps = node.find("components"); comps != node.end()) {
-      if (!comps->is_array()) throw SceneDataError(here() + ": \"components\" must be a list");
-      for (size_t i = 0; i < comps->size(); ++i) addComponent((*comps)[i], *raw, place, i);
+    if (comps) {
+      if (!comps.isList()) throw SceneDataError(here() + ": \"components\" must be a list");
+      size_t i = 0;
+      for (JsonValue c : comps) addComponent(c, *raw, place, i++);
     }
-    if (auto children = node.find("children"); children != node.end()) {
-      if (!children->is_array()) throw SceneDataError(here() + ": \"children\" must be a list");
-      buildList(*children, &raw->transform(), place, depth + 1);
+    if (children) {
+      if (!children.isList()) throw SceneDataError(here() + ": \"children\" must be a list");
+      buildList(children, &raw->transform(), place, depth + 1, from);
     }
   }
 
   /// A transform value is three numbers no larger than the limit; checked on the file's own
   /// numbers, before any of them is narrowed to a float.
-  static Vector3 readVector(const json& value, const char* key, double limit, const char* unit) {
-    bool ok = value.is_array() && value.size() == 3;
-    for (size_t i = 0; ok && i < 3; ++i)
-      ok = value[i].is_number() && std::fabs(value[i].get<double>()) <= limit;
+  static Vector3 readVector(JsonValue value, const char* key, double limit, const char* unit) {
+    double v[3] = {0, 0, 0};
+    bool ok = value.isList() && value.size() == 3;
+    size_t i = 0;
+    for (JsonValue e : value) {
+      if (!ok) break;
+      ok = e.isNumber() && std::fabs(e.number()) <= limit;
+      v[i++] = e.number();
+    }
     if (!ok)
       throw SceneDataError("\"" + std::string(key) + "\" must be three numbers within +-" +
                            std::to_string(static_cast<long long>(limit)) + " " + unit);
-    return {static_cast<float>(value[0].get<double>()), static_cast<float>(value[1].get<double>()),
-            static_cast<float>(value[2].get<double>())};
+    return {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
   }
 
-  static void readObjectKeys(const json& node, GameObject& object) {
-    for (const auto& [key, value] : node.items()) {
-      if (key == "name" || key == "children" || key == "components" || key[0] == '$') continue;
+  static void readObjectKeys(JsonValue node, GameObject& object) {
+    for (JsonValue value : node) {
+      std::string_view key = value.key();
+      if (key == "name" || key == "children" || key == "components" ||
+          (!key.empty() && key[0] == '$'))
+        continue;
       if (key == "tag") {
-        if (!value.is_string()) throw SceneDataError("\"tag\" must be a text");
-        object.setTag(value.get<std::string>());
+        if (!value.isText()) throw SceneDataError("\"tag\" must be a text");
+        object.setTag(std::string(value.text()));
       } else if (key == "layer") {
         // Layers are 0..31: a wider integer is an error, never a wrapped one.
-        if (!value.is_number_integer() || value.get<long long>() < 0 || value.get<long long>() > 31)
+        if (!value.isWholeNumber() || value.wholeNumber() < 0 || value.wholeNumber() > 31)
           throw SceneDataError("\"layer\" must be an integer from 0 to 31");
-        object.setLayer(value.get<int>());
+        object.setLayer(static_cast<int>(value.wholeNumber()));
       } else if (key == "static") {
-        if (!value.is_boolean()) throw SceneDataError("\"static\" must be true or false");
-        object.setStatic(value.get<bool>());
+        if (!value.isBoolean()) throw SceneDataError("\"static\" must be true or false");
+        object.setStatic(value.boolean());
       } else if (key == "active") {
-        if (!value.is_boolean()) throw SceneDataError("\"active\" must be true or false");
-        object.activeSelfDuringLoad(value.get<bool>());
+        if (!value.isBoolean()) throw SceneDataError("\"active\" must be true or false");
+        object.activeSelfDuringLoad(value.boolean());
       } else if (key == "position") {
         object.transform().setLocalPosition(
             readVector(value, "position", kMaxSceneCoordinate, "m"));
@@ -311,7 +286,7 @@ class FileBuilder {
       } else if (key == "scale") {
         object.transform().setLocalScale(readVector(value, "scale", kMaxSceneScale, "times"));
       } else {
-        throw SceneDataError("unknown object key \"" + key + "\"");
+        throw SceneDataError("unknown object key \"" + std::string(key) + "\"");
       }
     }
   }
@@ -320,103 +295,111 @@ class FileBuilder {
     return describePlace(places_, place) + " > components[" + std::to_string(index) + "]";
   }
 
-  void addComponent(const json& cj, GameObject& object, long place, size_t index) {
-    if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
+  void addComponent(JsonValue cj, GameObject& object, long place, size_t index) {
+    JsonValue typeValue, enabled;
+    for (JsonValue member : cj) {
+      if (member.key() == "type")
+        typeValue = member;
+      else if (member.key() == "enabled")
+        enabled = member;
+    }
+    if (!typeValue.isText())
       throw SceneDataError(componentPlace(place, index) + ": a component needs a \"type\" text");
-    std::string typeName = cj["type"].get<std::string>();
+    std::string_view typeName = typeValue.text();
     const TypeInfo* type = TypeRegistry::instance().find(typeName);
     if (!type)
-      throw SceneDataError(componentPlace(place, index) + ": unknown component type \"" + typeName +
-                           "\"");
+      throw SceneDataError(componentPlace(place, index) + ": unknown component type \"" +
+                           std::string(typeName) + "\"");
+    auto where = [&] { return componentPlace(place, index) + " " + type->name(); };
     std::shared_ptr<Component> c;
-    wrapFailure([&] { return componentPlace(place, index) + " " + typeName; },
-                [&] { c = type->create(); });
+    wrapFailure(where, [&] { c = type->create(); });
     if (!c)
-      throw SceneDataError(componentPlace(place, index) + ": component type \"" + typeName +
+      throw SceneDataError(componentPlace(place, index) + ": component type \"" + type->name() +
                            "\" is abstract");
     object.adoptComponentDuringLoad(c);
-    if (auto enabled = cj.find("enabled"); enabled != cj.end()) {
-      if (!enabled->is_boolean())
-        throw SceneDataError(componentPlace(place, index) + " " + typeName +
-                             ": \"enabled\" must be true or false");
-      c->setEnabledDuringLoad(enabled->get<bool>());
+    if (enabled) {
+      if (!enabled.isBoolean())
+        throw SceneDataError(where() + ": \"enabled\" must be true or false");
+      c->setEnabledDuringLoad(enabled.boolean());
     }
-    pending_.push_back({c.get(), &cj, place, index});
-  }
-
-  void loadFields(const PendingFields& p, LoadContext& context) const {
-    const TypeInfo& type = p.component->type();
-    auto where = [&] { return componentPlace(p.place, p.index) + " " + type.name(); };
-    for (const auto& [key, value] : p.data->items())
-      if (!isReservedKey(key) && !type.field(key))
-        throw SceneDataError(where() + ": unknown field \"" + key + "\"");
     // Declaration order, so a field whose setter depends on another (a slider's value on
     // its range) sees that one first.
-    for (const FieldInfo* f : type.fields()) {
-      auto it = p.data->find(f->name());
-      if (it == p.data->end()) continue;
-      wrapFailure([&] { return where() + ": field \"" + f->name() + "\""; },
-                  [&] { f->load(p.component, *it, context); });
+    fields_.clear();
+    std::string_view unknown;
+    bool deferred = false;
+    for (JsonValue value : cj) {
+      std::string_view key = value.key();
+      if (isReservedKey(key)) continue;
+      int at = type->fieldIndex(key);
+      if (at < 0) {
+        // The first in key order, as a reader sorting the keys would find it.
+        if (unknown.empty() || key < unknown) unknown = key;
+        continue;
+      }
+      const FieldInfo* f = type->fields()[static_cast<size_t>(at)];
+      deferred = deferred || needsScene(*f);
+      fields_.push_back({at, value});
+    }
+    if (!unknown.empty())
+      throw SceneDataError(where() + ": unknown field \"" + std::string(unknown) + "\"");
+    std::sort(fields_.begin(), fields_.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Plain values touch only their own component, so they load at once; only references
+    // wait for the rest of the scene.
+    PendingFields pending{c.get(), place, index, {}};
+    for (const auto& entry : fields_) {
+      const FieldInfo* f = type->fields()[static_cast<size_t>(entry.first)];
+      JsonValue value = entry.second;
+      auto fieldWhere = [&] { return where() + ": field \"" + f->name() + "\""; };
+      if (deferred) {
+        wrapFailure(fieldWhere, [&] { pending.values.emplace_back(f, value.toJson()); });
+      } else {
+        wrapFailure(fieldWhere, [&] { f->load(c.get(), value.toJson(), context_); });
+      }
+    }
+    if (deferred) pending_.push_back(std::move(pending));
+  }
+
+  void loadFields(const PendingFields& p) {
+    const TypeInfo& type = p.component->type();
+    for (const auto& entry : p.values) {
+      const FieldInfo* f = entry.first;
+      const json& value = entry.second;
+      wrapFailure(
+          [&] {
+            return componentPlace(p.place, p.index) + " " + type.name() + ": field \"" + f->name() +
+                   "\"";
+          },
+          [&] { f->load(p.component, value, context_); });
     }
   }
 
   World& world_;
   SceneData& out_;
-  const std::filesystem::path* packagedFolder_;
+  SceneSource& source_;
+  SceneContext context_;
   std::vector<Place> places_;
   std::vector<PendingFields> pending_;
-  std::vector<IncludedFile> includes_;
+  /// The current component's fields: position in the type's fields and value.
+  std::vector<std::pair<int, JsonValue>> fields_;
 };
-
-/// The whole text of a file; false with a reason naming it when it is missing, a folder or
-/// unreadable. `what` says what the file is ("scene file", "build list").
-bool readWholeFile(const std::filesystem::path& file, const char* what, std::string& text,
-                   std::string* why) {
-  std::error_code ec;
-  auto status = std::filesystem::status(file, ec);
-  if (std::filesystem::is_directory(status)) {
-    if (why) *why = std::string(what) + " " + file.string() + " is a folder, not a file";
-    return false;
-  }
-  // A pipe or a device could block the frame or never end.
-  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-    if (why) *why = std::string(what) + " " + file.string() + " is not a plain file";
-    return false;
-  }
-  try {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-      if (why) *why = std::string(what) + " " + file.string() + " cannot be read";
-      return false;
-    }
-    // Reading errors throw from the stream buffer itself (a device, a vanished file).
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) throw std::runtime_error("read error");
-  } catch (const std::exception& e) {
-    if (why) *why = std::string(what) + " " + file.string() + " cannot be read: " + e.what();
-    return false;
-  }
-  return true;
-}
 
 }  // namespace
 
 namespace {
 
-bool buildFromDocument(World& world, const json& document, const std::string& origin,
-                       const std::filesystem::path* packagedFolder, SceneData& out,
-                       std::string* why) {
+bool buildFromSource(World& world, SceneSource& source, SceneData& out, std::string* why) {
   out = SceneData{};
   std::string failure;
   try {
-    FileBuilder(world, out, packagedFolder).build(document);
+    FileBuilder(world, out, source).build(source.document().root());
   } catch (const std::exception& e) {
     failure = e.what();
   } catch (...) {
     failure = "unexpected failure";
   }
   if (failure.empty()) return true;
-  if (why) *why = origin + ": " + failure;
+  if (why) *why = source.origin() + ": " + failure;
   for (auto& o : out.objects) o->markDestroyedDuringLoad();
   out = SceneData{};
   return false;
@@ -424,27 +407,20 @@ bool buildFromDocument(World& world, const json& document, const std::string& or
 
 }  // namespace
 
+bool buildScene(World& world, SceneSource& source, SceneData& out, std::string* why) {
+  return buildFromSource(world, source, out, why);
+}
+
 bool buildSceneFromJson(World& world, const json& document, const std::string& origin,
                         SceneData& out, std::string* why) {
-  return buildFromDocument(world, document, origin, nullptr, out, why);
+  SceneSource source = SceneSource::fromJson(document, origin);
+  return buildFromSource(world, source, out, why);
 }
 
 bool buildScene(World& world, const std::filesystem::path& file, SceneData& out, std::string* why) {
-  std::string text;
-  if (!readWholeFile(file, "scene file", text, why)) return false;
-  // Parsing from memory is several times faster than from the stream.
-  json document;
-  try {
-    document = json::parse(text);
-  } catch (const json::exception& e) {
-    // Also a number too large for any type ("1e999"), which is not a syntax error.
-    if (why) *why = file.string() + ": malformed JSON: " + e.what();
-    return false;
-  }
-  // Level files and other parts of a big scene live in files of their own beside the
-  // scenes folder, in the packaged data folder.
-  std::filesystem::path packagedFolder = file.parent_path().parent_path();
-  return buildFromDocument(world, document, file.string(), &packagedFolder, out, why);
+  SceneSource source;
+  if (!source.read(file, why)) return false;
+  return buildFromSource(world, source, out, why);
 }
 
 bool readBuildList(const std::filesystem::path& file, std::vector<std::string>& names,

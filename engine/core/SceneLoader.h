@@ -9,6 +9,7 @@
 namespace engine {
 
 class GameObject;
+class SceneSource;
 class Transform;
 class World;
 
@@ -36,6 +37,8 @@ struct SceneData {
 /// field's loading throws), a reference that does not resolve or children nested deeper
 /// than kMaxSceneDepth; nothing of a failed file is kept.
 bool buildScene(World& world, const std::filesystem::path& file, SceneData& out, std::string* why);
+/// Same, from a scene file read before (and, when it keeps them, its included files).
+bool buildScene(World& world, SceneSource& source, SceneData& out, std::string* why);
 /// Same, from an already parsed document; `origin` names it in messages.
 bool buildSceneFromJson(World& world, const nlohmann::json& document, const std::string& origin,
                         SceneData& out, std::string* why);

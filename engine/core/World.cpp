@@ -281,6 +281,13 @@ bool World::loadSceneFromJson(const nlohmann::json& document, const std::string&
   return true;
 }
 
+bool World::loadSceneFromSource(SceneSource& source, const std::string& name, std::string* why) {
+  SceneData data;
+  if (!buildScene(*this, source, data, why)) return false;
+  installScene(name, data);
+  return true;
+}
+
 void World::installScene(const std::string& name, SceneData& data) {
   unloadScene();
   // One-shot requests raised in the old scene do not reach the new one's objects.

@@ -25,6 +25,7 @@ class Lifecycle;
 class RoutineScheduler;
 class TypeInfo;
 struct SceneData;
+class SceneSource;
 
 /// A pass that only scene objects and the scene loader can make: with it they reach the
 /// world's lifecycle bookkeeping (World::lifecycle), which game code has no business calling.
@@ -94,6 +95,8 @@ class World {
   /// Same, from an already parsed scene document; `name` names it in messages and as the
   /// active scene.
   bool loadSceneFromJson(const nlohmann::json& document, const std::string& name, std::string* why);
+  /// Same, from a scene file read once and built again for each load.
+  bool loadSceneFromSource(SceneSource& source, const std::string& name, std::string* why);
   const std::string& sceneName() const { return scenes_.active(); }
   int sceneBuildIndex() const { return scenes_.buildIndexOf(scenes_.active()); }
 

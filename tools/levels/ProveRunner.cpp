@@ -6,14 +6,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "engine/app/Application.h"
 #include "engine/app/Store.h"
 #include "engine/console/ConsoleExtensions.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneIncludes.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -93,26 +90,10 @@ DriveFolder::~DriveFolder() {
 ProveRunner::ProveRunner(ProveSettings settings, std::filesystem::path dataDir)
     : settings_(std::move(settings)), dataDir_(std::move(dataDir)) {}
 
-bool ProveRunner::sceneDocument(std::string* why) {
+bool ProveRunner::readScene(std::string* why) {
   if (sceneRead_) return true;
-  std::filesystem::path file = settings_.packagedDir / "scenes" / "Stunt_GamePlay.json";
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!in) {
-    *why = "cannot read " + file.string();
-    return false;
-  }
-  scene_ = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-  if (scene_.is_discarded()) {
-    *why = file.string() + " is not valid JSON";
-    return false;
-  }
-  std::string reason;
-  if (!engine::expandSceneIncludes(scene_, settings_.packagedDir, &reason)) {
-    *why = file.string() + ": " + reason;
-    return false;
-  }
+  if (!scene_.read(settings_.packagedDir / "scenes" / "Stunt_GamePlay.json", why)) return false;
+  scene_.keepIncludedFiles();
   sceneRead_ = true;
   return true;
 }
@@ -152,7 +133,10 @@ ProveResult ProveRunner::drive(const LevelId& level) {
   world.setBuildList(std::move(buildList));
   world.setSceneFolder(scenes);
   world.seed(settings_.seed);
-  if (!sceneDocument(&why) || !world.loadSceneFromJson(scene_, "Stunt_GamePlay", &why))
+  // Built afresh from the parsed files rather than reset: a reset would have to return
+  // every component, every process-wide flag and the physics world's own caches (its pair
+  // cache and contact order) exactly to a fresh load's state, or the drives would drift.
+  if (!readScene(&why) || !world.loadSceneFromSource(scene_, "Stunt_GamePlay", &why))
     return done(why);
 
   // The showroom's first frames, then the select button, then the autopilot.

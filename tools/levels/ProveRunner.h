@@ -2,9 +2,10 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "engine/core/SceneSource.h"
 
 namespace levels {
 
@@ -86,9 +87,9 @@ class ProveRunner {
   ProveResult drive(const LevelId& level);
 
  private:
-  /// The gameplay scene with its level files in place, read once for every drive.
-  bool sceneDocument(std::string* why);
-  nlohmann::json scene_;
+  /// The gameplay scene and its level files, parsed once and built afresh for every drive.
+  bool readScene(std::string* why);
+  engine::SceneSource scene_;
   bool sceneRead_ = false;
   ProveSettings settings_;
   std::filesystem::path dataDir_;
