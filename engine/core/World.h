@@ -107,6 +107,7 @@ class World {
   double scaledTime() const { return clock_.scaledTime(); }
   double realTime() const { return clock_.realTime(); }
   long long frameCount() const { return clock_.frameCount(); }
+  long long fixedStepCount() const { return clock_.fixedStepCount(); }
   static constexpr float kFixedStep = FrameClock::kFixedStep;
   /// Set when the game asked to end (Application quit).
   bool quitRequested() const { return quitRequested_; }

@@ -187,9 +187,11 @@ ProveResult ProveRunner::drive(const LevelId& level) {
   engine::GameObject* failText = world.findObject("FailText", /*activeOnly=*/false);
   engine::GameObject* failPanel = world.findObject("FailPanel", /*activeOnly=*/false);
   double start = world.scaledTime();
+  long long startStep = world.fixedStepCount();
   while (true) {
     world.runFrame(kFrameSeconds);
     result.seconds = world.scaledTime() - start;
+    result.steps = world.fixedStepCount() - startStep;
     if (pilot) result.resets = pilot->resets;
     result.rivalResets = 0;
     for (auto* rival : rivals) result.rivalResets += rival->resets;
