@@ -200,6 +200,7 @@ void World::destroyNow(GameObject* object) {
   if (Transform* p = object->transform_.parent_) {
     p->detachChild(&object->transform_);
     object->transform_.parent_ = nullptr;
+    object->transform_.forgetWorldPose();
   } else {
     lifecycle_->removeRoot(object);
   }
