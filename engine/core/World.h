@@ -121,6 +121,12 @@ class World {
   long long frameCount() const { return clock_.frameCount(); }
   long long fixedStepCount() const { return clock_.fixedStepCount(); }
   static constexpr float kFixedStep = FrameClock::kFixedStep;
+  /// Whether anything shows this world's scene: a window draws it, a device plays its
+  /// sounds, a console may read any object of it. On unless a headless run that only wants
+  /// the outcome turns it off; work done only to be seen or heard (the wheels' models, the
+  /// engine's pitch and skid) is then skipped, and nothing the game decides depends on it.
+  bool watched() const { return watched_; }
+  void setWatched(bool on) { watched_ = on; }
   /// Set when the game asked to end (Application quit).
   bool quitRequested() const { return quitRequested_; }
   void requestQuit() { quitRequested_ = true; }
@@ -186,6 +192,7 @@ class World {
   std::vector<std::shared_ptr<Component>> pendingComponentDestroys_;
 
   bool quitRequested_ = false;
+  bool watched_ = true;
   std::uint64_t lastObjectId_ = 0;
   std::mt19937_64 random_;
   World* previous_ = nullptr;

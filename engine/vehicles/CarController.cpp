@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -95,7 +96,8 @@ void CarController::fixedUpdate() {
 }
 
 void CarController::lateUpdate() {
-  placeModels();
+  // The models only show the wheels; nothing reads them when nothing shows the scene.
+  if (gameObject().world().watched()) placeModels();
 }
 
 void CarController::readWheels() {

@@ -145,6 +145,7 @@ ProveResult ProveRunner::drive(const LevelId& level) {
   std::string why;
   if (!engine::Application::loadSettings(&why)) return done(why);
   engine::World world;
+  world.setWatched(false);  // no window, no sound device, no console: only the outcome counts
   engine::PhysicsSystem physics(world);
   std::vector<std::string> buildList;
   std::filesystem::path scenes = settings_.packagedDir / "scenes";
