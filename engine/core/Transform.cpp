@@ -10,6 +10,10 @@ namespace {
 unsigned long long globalVersion = 0;
 }
 
+unsigned long long Transform::latestVersion() {
+  return globalVersion;
+}
+
 void Transform::touch() {
   ownVersion_ = ++globalVersion;
   forgetWorldPose();

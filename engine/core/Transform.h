@@ -80,6 +80,8 @@ class Transform {
 
   /// Bumped on every change of this transform or an ancestor's pose (for caches).
   unsigned long long version() const;
+  /// The last version given to any transform: unchanged, no transform anywhere has moved.
+  static unsigned long long latestVersion();
 
  private:
   friend class GameObject;

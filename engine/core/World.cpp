@@ -146,11 +146,13 @@ GameObject* World::firstInSceneOrder(const std::vector<GameObject*>& objects) co
 void World::listRunning(const TypeInfo& type, Component& c) {
   std::vector<Component*>& list = runningListed_[&type];
   if (std::find(list.begin(), list.end(), &c) == list.end()) list.push_back(&c);
+  ++listingChanges_;
 }
 
 void World::unlistRunning(const TypeInfo& type, Component& c) {
   auto it = runningListed_.find(&type);
   if (it != runningListed_.end()) std::erase(it->second, &c);
+  ++listingChanges_;
 }
 
 const std::vector<Component*>& World::runningListed(const TypeInfo& type) const {

@@ -82,6 +82,8 @@ class World {
   void unlistRunning(const TypeInfo& type, Component& c);
   /// The running components listed under the type, in the order they began running.
   const std::vector<Component*>& runningListed(const TypeInfo& type) const;
+  /// Bumped whenever a component is listed or unlisted, under any type.
+  unsigned long long listingChanges() const { return listingChanges_; }
   /// The scene's objects with the tag, in no particular order, active or not.
   const std::vector<GameObject*>& objectsTagged(const std::string& tag) const;
 
@@ -193,6 +195,7 @@ class World {
 
   bool quitRequested_ = false;
   bool watched_ = true;
+  unsigned long long listingChanges_ = 0;
   std::uint64_t lastObjectId_ = 0;
   std::mt19937_64 random_;
   World* previous_ = nullptr;

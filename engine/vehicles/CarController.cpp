@@ -40,6 +40,14 @@ void CarController::awake() {
   body_ = Ref<Rigidbody>::fromRaw(getComponent<Rigidbody>());
 }
 
+void CarController::onEnable() {
+  gameObject().world().listRunning(staticType(), *this);
+}
+
+void CarController::onDisable() {
+  gameObject().world().unlistRunning(staticType(), *this);
+}
+
 void CarController::drive(const CarInput& in) {
   applyInput(in);
   drivenSteps_ = kDriveHoldSteps;
