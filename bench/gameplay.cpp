@@ -50,6 +50,9 @@ static void BM_DriveLevel(benchmark::State& state) {
   levels::ProveRunner runner(settings, folder.path());
   levels::LevelId level{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
   state.SetLabel(level.name());
+  // One drive first reads and expands the scene document, once, as a run of many levels
+  // does; each measured drive then builds the scene from it and drives to the finish.
+  runner.drive(level);
   bench_support::DriveFigures figures;
   figures.start();
   for (auto _ : state) {
