@@ -1,18 +1,15 @@
 // The gameplay scene: loading "Stunt_GamePlay" with its 67 level files, 27 showroom models
-// and 12 rivals; and headless play of a level, the player's car on the autopilot and the
-// rivals racing, at 60 frames and 50 physics steps per game second.
+// and 12 rivals; and headless drives of a level of each mode, the player's car on the
+// autopilot and the rivals racing, one frame per physics step.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
-#include "engine/app/Store.h"
-#include "engine/core/GameObject.h"
+#include "bench/support/DriveFigures.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/vehicles/ConsoleCommands.h"
-#include "engine/vehicles/DrivingButtons.h"
-#include "game/flow/GamePlayHandler.h"
+#include "tools/levels/ProveRunner.h"
 
 namespace {
 
@@ -22,23 +19,6 @@ void prepare(engine::World& world) {
   engine::Log::setEchoToStandardError(false);
   world.setBuildList({"Stunt_Start", "Stunt_MainMenu", kGamePlay});
   world.setSceneFolder(SKYWAY_ASSETS "/scenes");
-}
-
-/// Stores a mode and level, loads the scene and selects the shown car, as a player would.
-bool startLevel(engine::World& world, int mode, int level, std::string* why) {
-  engine::Store::resetMemory();
-  engine::Store::setInt("mode", mode);
-  engine::Store::setInt("level_number", level);
-  if (!world.loadSceneNow(kGamePlay, why)) return false;
-  world.runFrame(1.0 / 60);
-  GamePlayHandler* handler = GamePlayHandler::inst.get();
-  if (!handler) {
-    *why = "no gameplay controller";
-    return false;
-  }
-  handler->ModleSelctionBtn();
-  world.runFrame(1.0 / 60);
-  return engine::vehicles::setAutopilot(world, true, why);
 }
 
 }  // namespace
@@ -69,22 +49,41 @@ static void BM_LoadGamePlay(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadGamePlay)->Unit(benchmark::kMillisecond);
 
-// One game second (60 frames) of a Multi level: the player's car and 12 rivals driving.
-// The report's "x_real_time" is how many times faster than real time the game runs.
-static void BM_PlayLevel(benchmark::State& state) {
-  engine::World world;
-  engine::PhysicsSystem physics(world);
-  prepare(world);
-  std::string why;
-  if (!startLevel(world, static_cast<int>(state.range(0)), 0, &why)) {
-    state.SkipWithError(why.c_str());
-    return;
-  }
-  for (int i = 0; i < 120; ++i) world.runFrame(1.0 / 60);  // under way
+// Whole drives of one level of each mode, set up by the level tool's runner as `prove` sets
+// them up (the Multi flag, the nitro flag lowered, the 12 rivals of a Multi race): from the
+// scene build through the showroom's selection to the autopilot's finish. The count of drives
+// is fixed so that every run measures the same game time.
+static void BM_DriveLevel(benchmark::State& state) {
+  engine::Log::setEchoToStandardError(false);
+  levels::DriveFolder folder;
+  levels::ProveSettings settings;
+  settings.packagedDir = SKYWAY_ASSETS;
+  levels::ProveRunner runner(settings, folder.path());
+  levels::LevelId level{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+  state.SetLabel(level.name());
+  // One drive first reads and expands the scene document, once, as a run of many levels
+  // does; each measured drive then builds the scene from it and drives to the finish.
+  runner.drive(level);
+  bench_support::DriveFigures figures;
+  figures.start();
   for (auto _ : state) {
-    for (int i = 0; i < 60; ++i) world.runFrame(1.0 / 60);
+    levels::ProveResult r = runner.drive(level);
+    if (!r.finished) {
+      state.SkipWithError(("no finish: " + r.failure).c_str());
+      return;
+    }
+    figures.addDrive(r.steps);
   }
-  state.counters["x_real_time"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  figures.report(state);
 }
-BENCHMARK(BM_PlayLevel)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
+// Ramps05, Impossible08 (the loop), Death03, Galaxy02 and Multi03 (twelve rivals).
+BENCHMARK(BM_DriveLevel)
+    ->Args({0, 4})
+    ->Args({1, 7})
+    ->Args({2, 2})
+    ->Args({3, 1})
+    ->Args({4, 2})
+    ->Iterations(3)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);

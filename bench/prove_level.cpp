@@ -1,33 +1,41 @@
-// The level tool's drive of one level: the gameplay scene built from its parsed document,
-// the showroom's selection and the autopilot's whole drive to the finish, with the twelve
-// rivals on the road. All 67 levels must be proven on one core in under two minutes: about
-// 1.8 s a level at most, for drives of one to four minutes of game time.
+// The level tool's `prove` over every level: for each of the 67, the gameplay scene built, the
+// showroom's selection and the autopilot's whole drive to the finish, with the rivals on the
+// road. One run is one pass over the levels, as `skyway-levels prove` makes it.
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/DriveFigures.h"
 #include "engine/core/Log.h"
 #include "tools/levels/ProveRunner.h"
 
 namespace {
 
-void BM_ProveLevel(benchmark::State& state) {
+void BM_ProveEveryLevel(benchmark::State& state) {
   engine::Log::setEchoToStandardError(false);
   levels::DriveFolder folder;
   levels::ProveSettings settings;
   settings.packagedDir = SKYWAY_ASSETS;
   levels::ProveRunner runner(settings, folder.path());
-  levels::LevelId level{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
-  runner.drive(level);  // reads the scene document once, as a run of many levels does
-  double gameSeconds = 0;
+  std::vector<levels::LevelId> all = levels::everyLevel();
+  bench_support::DriveFigures figures;
+  figures.start();
   for (auto _ : state) {
-    levels::ProveResult r = runner.drive(level);
-    if (!r.finished) state.SkipWithError(("no finish: " + r.failure).c_str());
-    gameSeconds += r.seconds;
+    for (const levels::LevelId& level : all) {
+      levels::ProveResult r = runner.drive(level);
+      if (!r.finished) {
+        state.SkipWithError((level.name() + ": no finish: " + r.failure).c_str());
+        return;
+      }
+      figures.addDrive(r.steps);
+    }
   }
-  // Game seconds driven per second of wall time.
-  state.counters["speedup"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+  state.counters["levels"] = static_cast<double>(all.size());
+  figures.report(state);
 }
-// Ramps02, Impossible03 and Multi03: a plain level, a narrow one, one with raced rivals.
-BENCHMARK(BM_ProveLevel)->Args({0, 1})->Args({1, 2})->Args({4, 2})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProveEveryLevel)
+    ->Iterations(1)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
 
 }  // namespace

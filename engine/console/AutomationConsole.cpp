@@ -8,6 +8,7 @@
 #include "engine/app/Store.h"
 #include "engine/console/ConsoleReference.h"
 #include "engine/console/ScriptLine.h"
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/NumberParser.h"
 #include "engine/core/World.h"
@@ -155,11 +156,19 @@ void AutomationConsole::registerFrameCommands() {
     std::string ref = line.word("reference");
     double limitSeconds = seconds(line);
     line.end();
-    referencedObject(resolveReference(world_, ref));  // a bad reference is an error at once
-    // Resolved afresh every frame: a scene load replaces the objects it named.
+    Reference named = resolveReference(world_, ref);
+    referencedObject(named);  // a bad reference is an error at once
+    // The component is looked for again only once it is gone (a scene load replaces the
+    // objects it named): a search of the whole scene every frame would cost more than the
+    // frames. A reference field is still read every frame, so a new target counts at once.
+    Ref<Component> holder = named.component ? Ref<Component>::fromRaw(named.component) : nullptr;
     auto isOn = [&] {
       try {
-        return referencedObject(resolveReference(world_, ref)).activeSelf();
+        if (!named.component || !holder) {
+          named = resolveReference(world_, ref);
+          holder = named.component ? Ref<Component>::fromRaw(named.component) : nullptr;
+        }
+        return referencedObject(named).activeSelf();
       } catch (const ConsoleError&) {
         return false;
       }

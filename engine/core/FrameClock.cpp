@@ -19,6 +19,7 @@ bool FrameClock::beginFixedStep() {
   if (fixedBudget_ >= kFixedStep - 1e-7) {
     fixedBudget_ -= kFixedStep;
     inFixedStep_ = true;
+    ++fixedStepCount_;
     return true;
   }
   if (fixedBudget_ < 0) fixedBudget_ = 0;

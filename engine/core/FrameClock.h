@@ -28,6 +28,8 @@ class FrameClock {
   double scaledTime() const { return scaledTime_; }
   double realTime() const { return realTime_; }
   long long frameCount() const { return frameCount_; }
+  /// Fixed steps taken so far: the exact measure of game time that moved physics on.
+  long long fixedStepCount() const { return fixedStepCount_; }
 
  private:
   /// Scaled time of this frame, s.
@@ -46,6 +48,8 @@ class FrameClock {
   bool inFixedStep_ = false;
   /// Frames begun so far.
   long long frameCount_ = 0;
+  /// Fixed steps begun so far.
+  long long fixedStepCount_ = 0;
 };
 
 }  // namespace engine

@@ -16,6 +16,12 @@ GameObject::GameObject(World& world, std::string name)
 
 GameObject::~GameObject() = default;
 
+void GameObject::setTag(std::string tag) {
+  if (tag == tag_) return;
+  if (adopted_ && !destroyed_) world_.lifecycle({}).objectRetagged(*this, tag_, tag);
+  tag_ = std::move(tag);
+}
+
 bool GameObject::activeInHierarchy() const {
   for (const Transform* t = &transform_; t; t = t->parent())
     if (!t->gameObject().activeSelf_) return false;
@@ -101,15 +107,13 @@ GameObject* GameObject::find(const std::string& name) {
 }
 
 GameObject* GameObject::findWithTag(const std::string& tag) {
-  GameObject* found = nullptr;
-  World::current().forEachObject([&](GameObject& o) {
-    if (o.tag_ == tag && o.activeInHierarchy()) {
-      found = &o;
-      return false;
-    }
-    return true;
-  });
-  return found;
+  // The world lists its objects by tag, so a tag no object carries (the player's car
+  // before it is chosen) costs a look-up, not a walk over every object.
+  World& world = World::current();
+  std::vector<GameObject*> active;
+  for (GameObject* o : world.objectsTagged(tag))
+    if (o->activeInHierarchy()) active.push_back(o);
+  return active.empty() ? nullptr : world.firstInSceneOrder(active);
 }
 
 std::vector<GameObject*> GameObject::findGameObjectsWithTag(const std::string& tag) {

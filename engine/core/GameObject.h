@@ -27,7 +27,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void setTag(std::string tag) { tag_ = std::move(tag); }
+  void setTag(std::string tag);
   bool compareTag(const std::string& tag) const { return tag_ == tag; }
   /// Physics layer, 0..31.
   int layer() const { return layer_; }
@@ -117,6 +117,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   bool destroyed_ = false;
   bool live_ = false;        // lifecycle hooks run (false while a scene file is being built)
   bool persistent_ = false;  // survives scene loads
+  bool adopted_ = false;     // kept by the world, and listed under its tag
   bool static_ = false;
   Transform transform_;
   std::vector<std::shared_ptr<Component>> components_;

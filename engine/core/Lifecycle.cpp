@@ -33,8 +33,15 @@ std::uint64_t Lifecycle::nextObjectId() {
 }
 
 void Lifecycle::adoptObject(std::shared_ptr<GameObject> object) {
+  if (object->adopted_) return;
+  object->adopted_ = true;
+  world_.retag(*object, "", object->tag_);
   world_.byId_[object->id()] = object.get();
   world_.owned_[object.get()] = std::move(object);
+}
+
+void Lifecycle::objectRetagged(GameObject& object, const std::string& from, const std::string& to) {
+  world_.retag(object, from, to);
 }
 
 void Lifecycle::addRoot(GameObject* object) {

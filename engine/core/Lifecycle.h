@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -29,6 +30,8 @@ class Lifecycle {
   std::uint64_t nextObjectId();
   /// The world keeps the object (built but not yet in the hierarchy's lifecycle).
   void adoptObject(std::shared_ptr<GameObject> object);
+  /// A kept object's tag changes: the world's tag lists follow.
+  void objectRetagged(GameObject& object, const std::string& from, const std::string& to);
   void addRoot(GameObject* object);
   void removeRoot(GameObject* object);
   /// A component was attached to a live object: it wakes (and runs) at once if active.

@@ -10,8 +10,49 @@ namespace {
 unsigned long long globalVersion = 0;
 }
 
+unsigned long long Transform::latestVersion() {
+  return globalVersion;
+}
+
 void Transform::touch() {
   ownVersion_ = ++globalVersion;
+  forgetWorldPose();
+}
+
+void Transform::forgetWorldPose() {
+  if (!worldKept_) return;
+  worldKept_ = false;
+  std::vector<Transform*> stack(children_.begin(), children_.end());
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    if (!t->worldKept_) continue;
+    t->worldKept_ = false;
+    stack.insert(stack.end(), t->children_.begin(), t->children_.end());
+  }
+}
+
+const Transform::WorldPose& Transform::worldPose() const {
+  if (worldKept_) return world_;
+  // The nearest ancestor with kept values is the top of what must be computed; each level
+  // below it is computed from its parent's, top down, without recursing.
+  std::vector<const Transform*> chain;
+  for (const Transform* t = this; t && !t->worldKept_; t = t->parent_) chain.push_back(t);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    const Transform& t = **it;
+    if (!t.parent_) {
+      t.world_ = {t.localPosition_, t.localRotation_, t.localScale_};
+    } else {
+      const WorldPose& up = t.parent_->world_;
+      t.world_.rotation = up.rotation * t.localRotation_;
+      t.world_.scale = Vector3::scale(up.scale, t.localScale_);
+      // Through the chain, each level's own scale, rotation and offset in turn: the order
+      // of the arithmetic decides the last bits, and drives depend on those.
+      t.world_.position = t.parent_->transformPoint(t.localPosition_);
+    }
+    t.worldKept_ = true;
+  }
+  return world_;
 }
 
 unsigned long long Transform::version() const {
@@ -33,24 +74,12 @@ void Transform::setLocalScale(Vector3 s) {
   touch();
 }
 
-Vector3 Transform::position() const {
-  return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
-}
-
 void Transform::setPosition(Vector3 p) {
   setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p);
 }
 
-Quaternion Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-}
-
 void Transform::setRotation(Quaternion q) {
   setLocalRotation(parent_ ? parent_->rotation().conjugate() * q : q);
-}
-
-Vector3 Transform::lossyScale() const {
-  return parent_ ? Vector3::scale(parent_->lossyScale(), localScale_) : localScale_;
 }
 
 Vector3 Transform::transformPoint(Vector3 local) const {

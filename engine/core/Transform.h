@@ -31,15 +31,15 @@ class Transform {
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
   void setLocalEulerAngles(Vector3 degrees) { setLocalRotation(Quaternion::euler(degrees)); }
 
-  Vector3 position() const;
+  Vector3 position() const { return worldPose().position; }
   void setPosition(Vector3 p);
-  Quaternion rotation() const;
+  Quaternion rotation() const { return worldPose().rotation; }
   void setRotation(Quaternion q);
   /// World Euler angles in degrees, each in [0, 360).
   Vector3 eulerAngles() const { return rotation().eulerAngles(); }
   void setEulerAngles(Vector3 degrees) { setRotation(Quaternion::euler(degrees)); }
   /// Product of the scales up the chain (no shear).
-  Vector3 lossyScale() const;
+  Vector3 lossyScale() const { return worldPose().scale; }
 
   Vector3 forward() const { return rotation() * Vector3::forward(); }
   Vector3 up() const { return rotation() * Vector3::up(); }
@@ -80,12 +80,29 @@ class Transform {
 
   /// Bumped on every change of this transform or an ancestor's pose (for caches).
   unsigned long long version() const;
+  /// The last version given to any transform: unchanged, no transform anywhere has moved.
+  static unsigned long long latestVersion();
 
  private:
   friend class GameObject;
   friend class World;
   void detachChild(Transform* child);
   void touch();
+
+  /// World values derived from the parent chain, kept until this transform or an ancestor
+  /// changes: read far more often than objects move, and each read would otherwise walk
+  /// and multiply up the whole chain. Computed with the very arithmetic of a walk, so a
+  /// kept value is the value a walk gives, to the bit.
+  struct WorldPose {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale = Vector3::one();
+  };
+  const WorldPose& worldPose() const;
+  /// Forgets the kept world values of this transform and its descendants. A transform
+  /// without them has descendants without them (a kept value is computed from its
+  /// parent's), so the walk stops where they are already forgotten.
+  void forgetWorldPose();
 
   GameObject& owner_;
   Transform* parent_ = nullptr;
@@ -94,6 +111,8 @@ class Transform {
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
   unsigned long long ownVersion_ = 0;
+  mutable WorldPose world_;
+  mutable bool worldKept_ = false;
 };
 
 }  // namespace engine

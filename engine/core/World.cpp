@@ -120,6 +120,62 @@ GameObject* World::findObject(const std::string& name, bool activeOnly) const {
   return found;
 }
 
+GameObject* World::firstInSceneOrder(const std::vector<GameObject*>& objects) const {
+  // Each object's place as the path of indices from its root down; the least path is
+  // the first a depth-first walk over the roots meets.
+  GameObject* best = nullptr;
+  std::vector<size_t> bestPlace;
+  std::vector<size_t> place;
+  for (GameObject* o : objects) {
+    if (!o || o->destroyed_) continue;
+    place.clear();
+    const Transform* t = &o->transform_;
+    for (; t->parent_; t = t->parent_) place.push_back(t->siblingIndex());
+    auto root = std::find(roots_.begin(), roots_.end(), &t->gameObject());
+    if (root == roots_.end()) continue;
+    place.push_back(static_cast<size_t>(root - roots_.begin()));
+    std::reverse(place.begin(), place.end());
+    if (!best || place < bestPlace) {
+      best = o;
+      bestPlace = place;
+    }
+  }
+  return best;
+}
+
+void World::listRunning(const TypeInfo& type, Component& c) {
+  std::vector<Component*>& list = runningListed_[&type];
+  if (std::find(list.begin(), list.end(), &c) == list.end()) list.push_back(&c);
+  ++listingChanges_;
+}
+
+void World::unlistRunning(const TypeInfo& type, Component& c) {
+  auto it = runningListed_.find(&type);
+  if (it != runningListed_.end()) std::erase(it->second, &c);
+  ++listingChanges_;
+}
+
+const std::vector<Component*>& World::runningListed(const TypeInfo& type) const {
+  static const std::vector<Component*> none;
+  auto it = runningListed_.find(&type);
+  return it == runningListed_.end() ? none : it->second;
+}
+
+const std::vector<GameObject*>& World::objectsTagged(const std::string& tag) const {
+  static const std::vector<GameObject*> none;
+  auto it = tagged_.find(tag);
+  return it == tagged_.end() ? none : it->second;
+}
+
+void World::retag(GameObject& object, const std::string& from, const std::string& to) {
+  auto it = tagged_.find(from);
+  if (it != tagged_.end()) {
+    std::erase(it->second, &object);
+    if (it->second.empty()) tagged_.erase(it);
+  }
+  if (!to.empty()) tagged_[to].push_back(&object);
+}
+
 void World::destroy(GameObject* object) {
   if (!object || object->destroyed_) return;
   auto it = owned_.find(object);
@@ -146,6 +202,7 @@ void World::destroyNow(GameObject* object) {
   if (Transform* p = object->transform_.parent_) {
     p->detachChild(&object->transform_);
     object->transform_.parent_ = nullptr;
+    object->transform_.forgetWorldPose();
   } else {
     lifecycle_->removeRoot(object);
   }
@@ -153,6 +210,7 @@ void World::destroyNow(GameObject* object) {
   for (GameObject* o : subtree) {
     o->destroyed_ = true;
     byId_.erase(o->id());
+    retag(*o, o->tag_, "");
     auto it = owned_.find(o);
     if (it != owned_.end()) {
       keep.push_back(std::move(it->second));

@@ -73,6 +73,20 @@ class World {
   std::vector<Component*> findComponents(const TypeInfo& type, bool activeOnly = false) const;
   GameObject* findObject(const std::string& name, bool activeOnly = true) const;
   const std::vector<GameObject*>& roots() const { return roots_; }
+  /// The earliest of the objects in scene order, or nullptr when none is in the scene.
+  GameObject* firstInSceneOrder(const std::vector<GameObject*>& objects) const;
+
+  // ---- short lists instead of whole-scene searches ----
+  /// A component searched for every frame (the main camera) lists itself under its type
+  /// while it runs, from its onEnable to its onDisable, so the search reads a short list.
+  void listRunning(const TypeInfo& type, Component& c);
+  void unlistRunning(const TypeInfo& type, Component& c);
+  /// The running components listed under the type, in the order they began running.
+  const std::vector<Component*>& runningListed(const TypeInfo& type) const;
+  /// Bumped whenever a component is listed or unlisted, under any type.
+  unsigned long long listingChanges() const { return listingChanges_; }
+  /// The scene's objects with the tag, in no particular order, active or not.
+  const std::vector<GameObject*>& objectsTagged(const std::string& tag) const;
 
   // ---- scenes ----
   /// Names of the scenes in build order (index 0 is the first screen).
@@ -110,7 +124,14 @@ class World {
   double scaledTime() const { return clock_.scaledTime(); }
   double realTime() const { return clock_.realTime(); }
   long long frameCount() const { return clock_.frameCount(); }
+  long long fixedStepCount() const { return clock_.fixedStepCount(); }
   static constexpr float kFixedStep = FrameClock::kFixedStep;
+  /// Whether anything shows this world's scene: a window draws it, a device plays its
+  /// sounds, a console may read any object of it. On unless a headless run that only wants
+  /// the outcome turns it off; work done only to be seen or heard (the wheels' models, the
+  /// engine's pitch and skid) is then skipped, and nothing the game decides depends on it.
+  bool watched() const { return watched_; }
+  void setWatched(bool on) { watched_ = on; }
   /// Set when the game asked to end (Application quit).
   bool quitRequested() const { return quitRequested_; }
   void requestQuit() { quitRequested_ = true; }
@@ -156,6 +177,8 @@ class World {
   void installScene(const std::string& name, SceneData& data);
   void unloadScene();
   void destroyNow(GameObject* object);
+  /// Moves an object of the scene from one tag's list to another's.
+  void retag(GameObject& object, const std::string& from, const std::string& to);
 
   FrameClock clock_;
   SceneDirectory scenes_;
@@ -168,10 +191,14 @@ class World {
   std::unordered_map<const GameObject*, std::shared_ptr<GameObject>> owned_;
   std::unordered_map<std::uint64_t, GameObject*> byId_;
   std::vector<GameObject*> roots_;
+  std::unordered_map<const TypeInfo*, std::vector<Component*>> runningListed_;
+  std::unordered_map<std::string, std::vector<GameObject*>> tagged_;
   std::vector<std::shared_ptr<GameObject>> pendingObjectDestroys_;
   std::vector<std::shared_ptr<Component>> pendingComponentDestroys_;
 
   bool quitRequested_ = false;
+  bool watched_ = true;
+  unsigned long long listingChanges_ = 0;
   std::uint64_t lastObjectId_ = 0;
   std::mt19937_64 random_;
   World* previous_ = nullptr;

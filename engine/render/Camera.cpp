@@ -4,10 +4,28 @@
 
 namespace engine {
 
+void Camera::onEnable() {
+  gameObject().world().listRunning(staticType(), *this);
+}
+
+void Camera::onDisable() {
+  gameObject().world().unlistRunning(staticType(), *this);
+}
+
 Camera* Camera::main() {
-  for (Component* c : World::current().findComponents(staticType(), true)) {
-    if (c->enabled() && c->gameObject().compareTag("MainCamera")) return static_cast<Camera*>(c);
-  }
+  // Read from the world's list of running cameras, kept by their own enable and disable:
+  // asked for every frame, a walk over every object of the scene would cost more than the
+  // frame. The tag is read here, so a camera retagged while it runs is followed at once.
+  World& world = World::current();
+  std::vector<GameObject*> tagged;
+  for (Component* c : world.runningListed(staticType()))
+    if (c->gameObject().compareTag("MainCamera")) tagged.push_back(&c->gameObject());
+  if (tagged.empty()) return nullptr;
+  GameObject* first = world.firstInSceneOrder(tagged);
+  if (!first) return nullptr;
+  // Of several cameras on that object, the first attached.
+  for (Component* c : first->getComponents(staticType()))
+    if (c->isActiveAndEnabled()) return static_cast<Camera*>(c);
   return nullptr;
 }
 

@@ -17,8 +17,12 @@ class Camera : public Component {
   /// Higher depth draws later (on top).
   float depth = 0;
 
-  /// The enabled camera on the active object tagged "MainCamera", or nullptr.
+  /// The enabled camera on the active object tagged "MainCamera", or nullptr; the first
+  /// in scene order when there are several.
   static Camera* main();
+
+  void onEnable() override;
+  void onDisable() override;
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/vehicles/CarController.h"
 #include "engine/vehicles/CarRoute.h"
+#include "engine/vehicles/TrafficSnapshot.h"
 
 namespace engine::vehicles {
 
@@ -50,7 +51,7 @@ bool finite(Vector3 v) {
 void CarAIDriver::onEnable() {
   located_ = false;
   trafficFound_ = false;
-  traffic_.clear();
+  trafficPlace_.clear();
   stuckTimer_ = recoverTimer_ = offTimer_ = sinceBest_ = 0;
 }
 
@@ -186,9 +187,11 @@ float CarAIDriver::trafficLimit(Vector3 pos, float& sideways) {
   if (followDistance <= 0) return INFINITY;
   float limit = INFINITY;
   auto* own = getComponent<CarController>();
+  World& world = gameObject().world();
   if (!trafficFound_) {
-    for (Component* c : gameObject().world().findComponents(CarController::staticType()))
-      if (c != own) traffic_.push_back(Ref<CarController>::fromRaw(static_cast<CarController*>(c)));
+    size_t order = 0;
+    for (Component* c : world.findComponents(CarController::staticType()))
+      if (c != own) trafficPlace_[static_cast<CarController*>(c)] = {order++, c->weak_from_this()};
     trafficFound_ = true;
   }
   // Measured in the plane, along and across the car's heading: a car pitching as it brakes
@@ -198,18 +201,33 @@ float CarAIDriver::trafficLimit(Vector3 pos, float& sideways) {
   if (forward.sqrMagnitude() < 1e-6f) return limit;
   forward = forward.normalized();
   Vector3 right = Vector3::cross(Vector3::up(), forward);
-  for (const Ref<CarController>& ref : traffic_) {
-    CarController* c = ref.get();
-    if (!c || !c->isActiveAndEnabled()) continue;
-    Vector3 d = c->transform().position() - pos;
+  // The cars around, from the step's snapshot of the running ones; those that count are
+  // then taken in the scene's order, as a pass over every car would take them.
+  std::vector<NearCar>& near = nearScratch_;
+  near.clear();
+  float reach =
+      std::sqrt(std::max(followDistance, kFollowGap) * std::max(followDistance, kFollowGap) +
+                kBesideHalfWidth * kBesideHalfWidth) +
+      1;
+  TrafficSnapshot::of(world).near(pos, reach, [&](const TrafficSnapshot::Car& seen) {
+    auto place = trafficPlace_.find(seen.car);
+    if (place == trafficPlace_.end() || place->second.car.expired()) return;
+    Vector3 d = seen.position - pos;
     Vector3 rel{Vector3::dot(d, right), d.y, Vector3::dot(d, forward)};
     if (rel.z > followDistance || rel.z < -kFollowGap || std::fabs(rel.y) > 4 ||
         std::fabs(rel.x) > kBesideHalfWidth)
-      continue;
+      return;
+    near.push_back({place->second.order, seen.car, rel});
+  });
+  std::sort(near.begin(), near.end(),
+            [](const NearCar& a, const NearCar& b) { return a.order < b.order; });
+  for (size_t i = 0; i < near.size(); ++i) {
+    if (i > 0 && near[i].order == near[i - 1].order) continue;
+    const Vector3& rel = near[i].rel;
     // Pull out to the other side of a car ahead or beside, to pass it.
     if (passOffset > 0) sideways = rel.x > 0 ? -passOffset : passOffset;
     if (rel.z <= 0 || std::fabs(rel.x) > kLaneHalfWidth) continue;
-    float ahead = std::max(c->forwardSpeed(), 0.0f);
+    float ahead = std::max(near[i].car->forwardSpeed(), 0.0f);
     // No faster than lets it brake down to the other car's speed before the gap closes, on
     // half the braking it plans corners with: running into a car costs more than a corner.
     float room = std::max(0.0f, rel.z - kFollowGap);

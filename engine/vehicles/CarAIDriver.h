@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -88,8 +90,21 @@ class CarAIDriver : public engine::Component {
   RouteSpot spot_;
   // The scene's other cars, looked up once when the driver is enabled rather than every
   // step: a scene holds many objects, and its cars are all there from its load.
-  std::vector<Ref<CarController>> traffic_;
+  // Each car's place in that order, which decides which car ahead the driver passes; the
+  // weak reference tells a car from a later one made where a destroyed one was.
+  struct TrafficPlace {
+    size_t order;
+    std::weak_ptr<Component> car;
+  };
+  std::unordered_map<const CarController*, TrafficPlace> trafficPlace_;
   bool trafficFound_ = false;
+  // Kept between steps so a look at the traffic allocates nothing.
+  struct NearCar {
+    size_t order;
+    CarController* car;
+    Vector3 rel;
+  };
+  std::vector<NearCar> nearScratch_;
   // Squared speed (m/s) each waypoint allows, worked out once per route and grip.
   std::vector<float> cornerSq_;
   const CarRoute* plannedFor_ = nullptr;

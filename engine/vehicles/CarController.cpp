@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -37,6 +38,14 @@ float finiteOr(float v, float fallback) {
 
 void CarController::awake() {
   body_ = Ref<Rigidbody>::fromRaw(getComponent<Rigidbody>());
+}
+
+void CarController::onEnable() {
+  gameObject().world().listRunning(staticType(), *this);
+}
+
+void CarController::onDisable() {
+  gameObject().world().unlistRunning(staticType(), *this);
 }
 
 void CarController::drive(const CarInput& in) {
@@ -95,7 +104,8 @@ void CarController::fixedUpdate() {
 }
 
 void CarController::lateUpdate() {
-  placeModels();
+  // The models only show the wheels; nothing reads them when nothing shows the scene.
+  if (gameObject().world().watched()) placeModels();
 }
 
 void CarController::readWheels() {

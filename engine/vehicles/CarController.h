@@ -163,6 +163,9 @@ class CarController : public engine::Component {
   std::vector<bool> groundFlags() const;
 
   void awake() override;
+  /// A running car is on the world's list of cars the drivers look out for.
+  void onEnable() override;
+  void onDisable() override;
   /// The player's input (or the withdrawal of control), once per frame before its steps.
   void readInput() override;
   void update() override;

@@ -43,6 +43,7 @@ nlohmann::json toJson(const ProveResult& r) {
                       {"model", r.model},
                       {"finished", r.finished},
                       {"seconds", r.seconds},
+                      {"steps", r.steps},
                       {"resets", r.resets},
                       {"rivals_ahead", r.rivalsAhead},
                       {"rival_resets", r.rivalResets},

@@ -126,6 +126,7 @@ ProveResult ProveRunner::drive(const LevelId& level) {
   std::string why;
   if (!engine::Application::loadSettings(&why)) return done(why);
   engine::World world;
+  world.setWatched(false);  // no window, no sound device, no console: only the outcome counts
   engine::PhysicsSystem physics(world);
   std::vector<std::string> buildList;
   std::filesystem::path scenes = settings_.packagedDir / "scenes";
@@ -171,9 +172,11 @@ ProveResult ProveRunner::drive(const LevelId& level) {
   engine::GameObject* failText = world.findObject("FailText", /*activeOnly=*/false);
   engine::GameObject* failPanel = world.findObject("FailPanel", /*activeOnly=*/false);
   double start = world.scaledTime();
+  long long startStep = world.fixedStepCount();
   while (true) {
     world.runFrame(kFrameSeconds);
     result.seconds = world.scaledTime() - start;
+    result.steps = world.fixedStepCount() - startStep;
     if (pilot) result.resets = pilot->resets;
     result.rivalResets = 0;
     for (auto* rival : rivals) result.rivalResets += rival->resets;

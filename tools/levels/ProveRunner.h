@@ -47,6 +47,8 @@ struct ProveResult {
   std::string failure;
   /// Game time from the car's selection to the finish (or to the end of the drive), s.
   double seconds = 0;
+  /// Fixed steps over the same span: the drive's length exactly, where `seconds` rounds.
+  long long steps = 0;
   /// Times the driver had to be put back on the route.
   int resets = 0;
   /// Rivals that reached the finish before the car.

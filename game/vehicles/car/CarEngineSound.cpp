@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -72,7 +73,8 @@ void CarEngineSound::setLoopsRunning(bool running) {
 
 void CarEngineSound::update() {
   CarController* car = car_.get();
-  if (!car) return;
+  // Nothing hears the engine when nothing plays the scene, and the game reads none of it.
+  if (!car || !gameObject().world().watched()) return;
   bool paused = engine::Time::timeScale() < kPausedTimeScale;
   if (paused != paused_) {
     setLoopsRunning(!paused);

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/console/ConsoleExtensions.h"
 #include "engine/core/GameObject.h"
+#include "engine/math/Mathf.h"
 
 namespace testing_support {
 namespace {
@@ -102,6 +103,19 @@ TEST_F(ConsoleTest, UntilRunsFramesUntilTheObjectIsSwitchedOnOrTheTimeIsUp) {
   EXPECT_EQ(run("until ConsoleGadget.levels[2] 1\nuntil ConsoleGadget.panel later\n"),
             "error: 'ConsoleGadget.levels[2]' is null\nerror: bad seconds 'later'\n");
   EXPECT_EQ(world.frameCount(), 45);
+}
+
+TEST_F(ConsoleTest, UntilFindsWhatItNamesAgainOnlyOnceTheOldOneIsGone) {
+  // The gadget's object is off; the scene the load brings has its own, switched on. The
+  // reference is held while its component lasts and looked for again once the load has
+  // destroyed it, so the wait ends on the first frame of the new scene.
+  world.findObject("Gadget", false)->setActive(false);
+  EXPECT_EQ(run("until ConsoleGadget 0.1\n"), "false\n");
+  long long before = world.frameCount();
+  EXPECT_EQ(
+      run("load Console_Other\nuntil ConsoleGadget 1\nscene\n"),
+      "true " + engine::mathf::formatFloat(static_cast<float>(1 / 60.0)) + "\nConsole_Other\n");
+  EXPECT_EQ(world.frameCount() - before, 1);
 }
 
 TEST_F(ConsoleTest, LoadReplacesTheSceneAtTheEndOfTheNextFrame) {

@@ -105,3 +105,31 @@ TEST_F(FrameOrderTest, DeepHierarchiesBuiltByCodeSwitchAndGoWithoutRecursion) {
   EXPECT_EQ(gone.get(), nullptr);
   EXPECT_TRUE(world.roots().empty());
 }
+
+TEST_F(FrameOrderTest, FixedStepsAreCountedOnlyWhenScaledTimeMovesPhysics) {
+  // The step count is what whole-drive figures divide by: a frozen frame adds none.
+  struct Case {
+    double realSeconds;
+    float timeScale;
+    long long steps;
+  };
+  const Case cases[] = {
+      {0.02, 1, 1},      // one step a frame
+      {1.0 / 60, 1, 0},  // short of a step: carried to the next frame
+      {1.0 / 60, 1, 1},  // the carry makes one
+      {0.1, 1, 5},       // a long frame catches up
+      {0.1, 0, 0},       // paused: no step however long the frame
+      {0.04, 0.5f, 1},   // slow motion
+      {1.0, 1, 17},      // capped at a third of a second, plus the carry
+  };
+  long long total = 0;
+  for (const Case& c : cases) {
+    world.setTimeScale(c.timeScale);
+    long long before = world.fixedStepCount();
+    world.runFrame(c.realSeconds);
+    EXPECT_EQ(world.fixedStepCount() - before, c.steps)
+        << c.realSeconds << " s at scale " << c.timeScale;
+    total += c.steps;
+  }
+  EXPECT_EQ(world.fixedStepCount(), total);
+}
