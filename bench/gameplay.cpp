@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bench/support/DriveFigures.h"
+#include "engine/app/Store.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsSystem.h"
