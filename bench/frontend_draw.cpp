@@ -1,28 +1,56 @@
-// Drawing one frame of the gameplay scene at 1280 x 720: every level object loaded, one
-// level switched on, the player's car driving on the autopilot among the rivals. The time is
-// the CPU's share (walking the scene, grouping, streaming instances, issuing calls); the
-// GPU's work is waited for outside the timing. Set SKYWAY_DRAW_PICTURE=FILE.png to keep
-// the last frame as a picture, SKYWAY_DRAW_QUALITY=0..2 to draw at another quality.
+// Frames of the gameplay scene at 1280 x 720 as the window draws them: every level object
+// loaded, one level switched on, the player's car driving on the autopilot among the rivals,
+// the world stepped one frame (1/60 s) before each picture, so every frame sees the cars
+// somewhere new. One iteration is one whole frame: the world's step, the 3D view and the UI
+// drawn by the front end, and the finish that waits for the picture to be done.
+//
+// The frame's time is split between our code and the OpenGL driver's. Every entry point of
+// both GL loaders (libepoxy's for our renderers, ImGui's for its back end) is wrapped to read
+// the clock around the real call, so:
+//   ours       CPU of the drawing thread while it draws, less the time it spent inside GL:
+//              walking the scene, culling, grouping, merging meshes, instance data, the
+//              UI's layout through ImGui (the figure to keep under 2 ms);
+//   driver     the time inside GL calls, the finish, and the CPU of any thread of the
+//              driver's own (the rasterizer on Mesa's llvmpipe);
+//   step       the world's step (physics, the cars' controllers, the game's components);
+// each as *_cpu_ms and *_wall_ms a frame.
+// The calls are timed with the monotonic clock (a thread CPU clock costs a system call, more
+// than most calls). Time inside a call is the driver's CPU only while no other thread takes
+// the core meanwhile, so llvmpipe rasterizes on the calling thread (LP_NUM_THREADS=0): then
+// the drawing thread's CPU and wall clocks agree, which the two `ours` counters show. With a
+// driver that runs threads of its own on the same core, ours_cpu_ms would be a lower bound
+// and ours_wall_ms an upper one. The wrapper's own clock reads (two per call, some 40 ns)
+// land on either side. Run it pinned to one free core (`taskset -c N`).
+//
+// Set SKYWAY_DRAW_PICTURE=FILE.png to keep the last frame as a picture, SKYWAY_DRAW_QUALITY=0..2
+// to draw at another quality.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
+#include "bench/support/GlCallTimer.h"
 #include "engine/app/Store.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/ui/PointerDispatch.h"
 #include "engine/vehicles/ConsoleCommands.h"
+#include "frontend/FrontEndSettings.h"
 #include "frontend/draw/DrawList.h"
-#include "frontend/draw/SceneRenderer.h"
-#include "frontend/window/FramePixels.h"
-#include "frontend/window/OffscreenContext.h"
+#include "frontend/window/FrontEnd.h"
 #include "game/flow/GamePlayHandler.h"
+#include "game/flow/MainMenuHandler.h"
+#include "game/outcomes/GCFailScript1.h"
+#include "game/vehicles/car/nos.h"
 
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
+constexpr double kStep = 1.0 / 60;
 
 bool startLevel(engine::World& world, int mode, int level, std::string* why) {
   engine::Log::setEchoToStandardError(false);
@@ -31,65 +59,124 @@ bool startLevel(engine::World& world, int mode, int level, std::string* why) {
   engine::Store::resetMemory();
   engine::Store::setInt("mode", mode);
   engine::Store::setInt("level_number", level);
+  // What the menu leaves behind, as for a proving drive: Multi's rivals, no fail, no nitro.
+  MainMenuHandler::ismultiplayer = mode == 4;
+  GCFailScript1::isfail = false;
+  nos::NOS = false;
   if (!world.loadSceneNow("Stunt_GamePlay", why)) return false;
-  world.runFrame(1.0 / 60);
+  world.runFrame(kStep);
   GamePlayHandler* handler = GamePlayHandler::inst.get();
   if (!handler) {
     *why = "no gameplay controller";
     return false;
   }
   handler->ModleSelctionBtn();
-  world.runFrame(1.0 / 60);
+  world.runFrame(kStep);
   return engine::vehicles::setAutopilot(world, true, why);
 }
 
+double seconds(clockid_t clock) {
+  timespec now{};
+  clock_gettime(clock, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+/// The three clocks read at once.
+struct Instant {
+  double wall, thread, process;
+  static Instant now() {
+    return {seconds(CLOCK_MONOTONIC), seconds(CLOCK_THREAD_CPUTIME_ID),
+            seconds(CLOCK_PROCESS_CPUTIME_ID)};
+  }
+};
+
+/// Sums of one share of the frames, seconds.
+struct Share {
+  double cpu = 0, wall = 0;
+};
+
 }  // namespace
 
-// Arguments: mode, seconds driven before the frame is drawn.
-static void BM_DrawGamePlayFrame(benchmark::State& state) {
-  std::string why;
-  auto context = frontend::OffscreenContext::create(kWidth, kHeight, &why);
-  if (!context) {
-    state.SkipWithError(("no off-screen OpenGL context: " + why).c_str());
-    return;
-  }
+// Arguments: mode (a level of each), seconds driven before the first timed frame. 600
+// frames: 10 s of driving, all of it before the finish (game_s says how much was driven).
+static void BM_GamePlayFrame(benchmark::State& state) {
+  setenv("LP_NUM_THREADS", "0", 1);
   engine::World world;
   engine::PhysicsSystem physics(world);
+  engine::PointerDispatch pointer(world);
+  std::string why;
   if (!startLevel(world, static_cast<int>(state.range(0)), 0, &why)) {
     state.SkipWithError(why.c_str());
     return;
   }
-  for (int i = 0; i < state.range(1) * 60; ++i) world.runFrame(1.0 / 60);
-  frontend::SceneRenderer renderer;
-  if (!renderer.init(SKYWAY_ASSETS, &why)) {
+  if (const char* quality = std::getenv("SKYWAY_DRAW_QUALITY"))
+    engine::Store::setInt(frontend::settings::kQuality, std::atoi(quality));
+  frontend::FrontEndOptions options;
+  options.width = kWidth;
+  options.height = kHeight;
+  options.mute = true;
+  options.packagedDir = SKYWAY_ASSETS;
+  auto front = frontend::FrontEnd::openOffscreen(world, options, &why);
+  if (!front) {
     state.SkipWithError(why.c_str());
     return;
   }
-  if (const char* quality = std::getenv("SKYWAY_DRAW_QUALITY"))
-    renderer.setQuality(std::atoi(quality));
-  renderer.draw(world, kWidth, kHeight);  // first frame builds the meshes and the road
+  for (int i = 0; i < state.range(1) * 60; ++i) world.runFrame(kStep);
+  front->drawFrame();  // the first frame builds the meshes, the road and the font
   glFinish();
+
+  const double startTime = world.scaledTime();
+  Share step, ours, driver;
+  long long glCalls = 0;
+  bench::startTimingGlCalls();
   for (auto _ : state) {
-    renderer.draw(world, kWidth, kHeight);
-    state.PauseTiming();
+    const Instant begin = Instant::now();
+    world.runFrame(kStep);
+    const Instant stepped = Instant::now();
+    bench::resetGlCallTotals();
+    front->drawFrame();
+    const bench::GlCallTotals inside = bench::glCallTotals();
+    const Instant drawn = Instant::now();
     glFinish();
-    state.ResumeTiming();
+    const Instant done = Instant::now();
+
+    step.cpu += stepped.process - begin.process;
+    step.wall += stepped.wall - begin.wall;
+    const double drawThread = drawn.thread - stepped.thread;
+    ours.cpu += drawThread - inside.seconds;
+    ours.wall += drawn.wall - stepped.wall - inside.seconds;
+    // The driver's: inside the calls, the finish, and whatever its own threads ran.
+    driver.cpu += inside.seconds + (done.process - stepped.process - drawThread);
+    driver.wall += inside.seconds + (done.wall - drawn.wall);
+    glCalls += inside.calls;
   }
-  state.counters["draw_calls"] = renderer.stats().drawCalls;
-  state.counters["triangles"] = renderer.stats().triangles;
+  bench::stopTimingGlCalls();
+
+  auto perFrame = [&](double total) {
+    return benchmark::Counter(total * 1e3, benchmark::Counter::kAvgIterations);
+  };
+  state.counters["ours_cpu_ms"] = perFrame(ours.cpu);
+  state.counters["ours_wall_ms"] = perFrame(ours.wall);
+  state.counters["driver_cpu_ms"] = perFrame(driver.cpu);
+  state.counters["driver_wall_ms"] = perFrame(driver.wall);
+  state.counters["step_cpu_ms"] = perFrame(step.cpu);
+  state.counters["step_wall_ms"] = perFrame(step.wall);
+  state.counters["gl_calls"] =
+      benchmark::Counter(static_cast<double>(glCalls), benchmark::Counter::kAvgIterations);
+  // Game seconds the timed frames drove: 1/60 each unless the game paused or froze.
+  state.counters["game_s"] = world.scaledTime() - startTime;
   if (const char* file = std::getenv("SKYWAY_DRAW_PICTURE")) {
     std::string name = file;
     name.insert(name.size() > 4 ? name.size() - 4 : name.size(),
-                "-" + std::to_string(state.range(0)) + "-" + std::to_string(state.range(1)));
-    if (!frontend::writePng(name, kWidth, kHeight, context->readPixels(), &why))
-      state.SkipWithError(why.c_str());
+                "-" + std::to_string(state.range(0)));
+    if (!front->screenshot(name, &why)) state.SkipWithError(why.c_str());
   }
 }
-BENCHMARK(BM_DrawGamePlayFrame)
-    ->Args({0, 0})
-    ->Args({0, 4})
-    ->Args({1, 4})
-    ->Args({3, 4})
+BENCHMARK(BM_GamePlayFrame)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {4}})
+    ->Iterations(600)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 // The walk alone: finding what to draw among all the loaded objects.
@@ -101,7 +188,7 @@ static void BM_CollectGamePlayScene(benchmark::State& state) {
     state.SkipWithError(why.c_str());
     return;
   }
-  for (int i = 0; i < 240; ++i) world.runFrame(1.0 / 60);
+  for (int i = 0; i < 240; ++i) world.runFrame(kStep);
   frontend::DrawList list;
   for (auto _ : state) {
     list.collect(world);

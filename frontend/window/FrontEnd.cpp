@@ -387,6 +387,11 @@ std::unique_ptr<FrontEnd> FrontEnd::openOffscreen(engine::World& world,
   return self;
 }
 
+void FrontEnd::drawFrame() {
+  if (impl_->window) SDL_GL_MakeCurrent(impl_->window, impl_->gl);
+  impl_->drawFrame();
+}
+
 bool FrontEnd::screenshot(const std::filesystem::path& file, std::string* why) {
   Impl& impl = *impl_;
   int shownWidth = 0, shownHeight = 0;

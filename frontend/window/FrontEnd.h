@@ -29,6 +29,9 @@ class FrontEnd : public engine::WorldSystem {
   static std::unique_ptr<FrontEnd> openOffscreen(engine::World& world,
                                                  const FrontEndOptions& options, std::string* why);
 
+  /// Draws the current frame (the 3D view and the UI) into the window's back buffer or the
+  /// off-screen target without showing it: the work of each shown frame before its swap.
+  void drawFrame();
   /// Draws the current frame and writes it as a PNG.
   bool screenshot(const std::filesystem::path& file, std::string* why);
   /// The window was closed.
