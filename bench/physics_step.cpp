@@ -1,13 +1,18 @@
 // What one fixed physics step costs in a race: 13 cars on an elevated road of static pieces,
 // through our PhysicsWorld and, for comparison, through bare Bullet (btRaycastVehicle) with the
-// same bodies and track. Also the price of 1,000 raycasts against the track.
+// same bodies and track, set up as a user who has profiled it would. The comparison steps both
+// races in turns within one benchmark and reports our time over Bullet's. Also the price of
+// 1,000 raycasts against the track.
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <cstdint>
+#include <ctime>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/physics/PhysicsWorld.h"
@@ -56,9 +61,31 @@ Vector3 carStart(int i) {
 
 // Keeps the field on the road for as long as the benchmark runs: cars near the end go back to
 // the start of their lane, straightened, with their speed. Bullet's raycast vehicle drifts
-// sideways over a few kilometres, so the lane is restored for both. Done every few hundred
-// steps, so it costs nothing measurable.
+// sideways over a few kilometres (on the road of short boxes a third of its cars used to leave
+// the road and fall, so its race had fewer contacts than ours): a car that has drifted from its
+// lane or fallen is put back on its lane where it is. Done every few hundred steps for both
+// races, so it costs nothing measurable.
 constexpr int kWrapEvery = 256;
+constexpr float kMaxDrift = 2.0f;
+
+// Below this a car's chassis has left the road.
+constexpr float kFallenBelow = kRoadY - 2.0f;
+
+// Where car `i`, now at `at`, is put back, if it must be.
+std::optional<Vector3> putBack(int i, Vector3 at, float roadEnd) {
+  const Vector3 lane = carStart(i);
+  if (at.z > roadEnd - 400) return Vector3{lane.x, at.y, at.z - (roadEnd - 600)};
+  if (at.y < kFallenBelow) return Vector3{lane.x, lane.y, at.z};
+  if (std::fabs(at.x - lane.x) > kMaxDrift) return Vector3{lane.x, at.y, at.z};
+  return std::nullopt;
+}
+
+// CPU seconds of this thread, for timing the two races in turns.
+double threadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // ---- ours ----
 
@@ -91,12 +118,23 @@ struct OurRace {
   void wrap() {
     for (int i = 0; i < kCars; ++i) {
       BodyId car = cars[i].body;
-      Pose p = world.pose(car);
-      if (p.position.z <= roadEnd - 400) continue;
-      world.setPose(car, {{carStart(i).x, p.position.y, p.position.z - (roadEnd - 600)}, {}});
+      std::optional<Vector3> to = putBack(i, world.pose(car).position, roadEnd);
+      if (!to) continue;
+      world.setPose(car, {*to, {}});
       world.setVelocity(car, {0, 0, world.velocity(car).z});
       world.setAngularVelocity(car, {});
     }
+  }
+
+  void report(benchmark::State& state) {
+    int grounded = 0, onRoad = 0;
+    for (const rigs::Car& c : cars) {
+      for (WheelId w : c.wheels) grounded += world.isGrounded(w);
+      onRoad += world.pose(c.body).position.y > kFallenBelow;
+    }
+    state.counters["grounded_wheels"] = grounded;
+    state.counters["cars_on_road"] = onRoad;
+    state.counters["speed"] = world.velocity(cars[0].body).magnitude();
   }
 };
 
@@ -107,11 +145,7 @@ void runOurs(benchmark::State& state, int pieces, float length) {
     race.world.step(rigs::kStep);
     if (++n % kWrapEvery == 0) race.wrap();
   }
-  int grounded = 0;
-  for (const rigs::Car& c : race.cars)
-    for (WheelId w : c.wheels) grounded += race.world.isGrounded(w);
-  state.counters["grounded_wheels"] = grounded;
-  state.counters["speed"] = race.world.velocity(race.cars[0].body).magnitude();
+  race.report(state);
 }
 
 void BM_OurStep_300Pieces(benchmark::State& state) {
@@ -122,6 +156,14 @@ void BM_OurStep_2000Boxes(benchmark::State& state) {
 }
 
 // ---- bare Bullet ----
+
+enum class BulletSetup {
+  // The static pieces asleep and the world told to refresh only awake objects' bounds each
+  // step: what a user who has profiled Bullet does, and what our world does. The reference.
+  kCareful,
+  // Bullet's defaults: every object's bounds are refreshed every step, static ones included.
+  kDefaults,
+};
 
 struct BareRace {
   btDefaultCollisionConfiguration config;
@@ -140,9 +182,10 @@ struct BareRace {
   std::vector<std::unique_ptr<btRaycastVehicle>> vehicles;
   float roadEnd = 0;
 
-  BareRace(int pieces, float length) {
+  BareRace(int pieces, float length, BulletSetup setup) {
     world.setGravity({0, -9.81f, 0});
-    world.setForceUpdateAllAabbs(false);
+    const bool careful = setup == BulletSetup::kCareful;
+    world.setForceUpdateAllAabbs(!careful);
     std::vector<Piece> road = layRoad(pieces, length);
     meshData.reserve(road.size());
     meshIndices.reserve(road.size());
@@ -167,7 +210,7 @@ struct BareRace {
       info.m_startWorldTransform = t;
       auto obj = std::make_unique<btRigidBody>(info);
       world.addRigidBody(obj.get());
-      obj->forceActivationState(ISLAND_SLEEPING);  // the same shortcuts our world takes
+      if (careful) obj->forceActivationState(ISLAND_SLEEPING);  // the same shortcut as ours
       statics.push_back(std::move(obj));
     }
     roadEnd = pieces * length;
@@ -224,36 +267,89 @@ struct BareRace {
   void wrap() {
     for (int i = 0; i < kCars; ++i) {
       btRigidBody& b = *bodies[i];
-      btVector3 o = b.getWorldTransform().getOrigin();
-      if (o.z() <= roadEnd - 400) continue;
-      b.setWorldTransform(btTransform(btQuaternion::getIdentity(),
-                                      {carStart(i).x, o.y(), o.z() - (roadEnd - 600)}));
+      const btVector3 o = b.getWorldTransform().getOrigin();
+      std::optional<Vector3> to = putBack(i, {o.x(), o.y(), o.z()}, roadEnd);
+      if (!to) continue;
+      b.setWorldTransform(btTransform(btQuaternion::getIdentity(), {to->x, to->y, to->z}));
       b.setLinearVelocity({0, 0, b.getLinearVelocity().z()});
       b.setAngularVelocity({0, 0, 0});
     }
   }
+
+  // Static pieces whose bounds the world refreshes in each step: 0 when set up carefully.
+  int staticBoundsRefreshed() const {
+    int n = 0;
+    for (const auto& o : statics) n += world.getForceUpdateAllAabbs() || o->isActive();
+    return n;
+  }
+
+  void report(benchmark::State& state) {
+    int grounded = 0, onRoad = 0;
+    for (auto& v : vehicles)
+      for (int w = 0; w < v->getNumWheels(); ++w)
+        grounded += v->getWheelInfo(w).m_raycastInfo.m_isInContact;
+    for (auto& b : bodies) onRoad += b->getWorldTransform().getOrigin().y() > kFallenBelow;
+    state.counters["grounded_wheels"] = grounded;
+    state.counters["cars_on_road"] = onRoad;
+    state.counters["speed"] = bodies[0]->getLinearVelocity().length();
+    state.counters["static_bounds_refreshed"] = staticBoundsRefreshed();
+  }
 };
 
-void runBare(benchmark::State& state, int pieces, float length) {
-  BareRace race(pieces, length);
+void runBare(benchmark::State& state, int pieces, float length, BulletSetup setup) {
+  BareRace race(pieces, length, setup);
   std::int64_t n = 0;
   for (auto _ : state) {
     race.world.stepSimulation(rigs::kStep, 0);
     if (++n % kWrapEvery == 0) race.wrap();
   }
-  int grounded = 0;
-  for (auto& v : race.vehicles)
-    for (int w = 0; w < v->getNumWheels(); ++w)
-      grounded += v->getWheelInfo(w).m_raycastInfo.m_isInContact;
-  state.counters["grounded_wheels"] = grounded;
-  state.counters["speed"] = race.bodies[0]->getLinearVelocity().length();
+  race.report(state);
 }
 
 void BM_BareBulletStep_300Pieces(benchmark::State& state) {
-  runBare(state, 300, 20.0f);
+  runBare(state, 300, 20.0f, BulletSetup::kCareful);
 }
 void BM_BareBulletStep_2000Boxes(benchmark::State& state) {
-  runBare(state, 2000, 3.0f);
+  runBare(state, 2000, 3.0f, BulletSetup::kCareful);
+}
+// What the careful setup saves: the same race on Bullet's defaults.
+void BM_BareBulletDefaultsStep_2000Boxes(benchmark::State& state) {
+  runBare(state, 2000, 3.0f, BulletSetup::kDefaults);
+}
+
+// ---- ours over bare Bullet ----
+
+// Both races in turns, kWrapEvery steps of each an iteration, each timed on this thread's CPU
+// clock, so that both meet the same machine: `ours_over_bare` is our step's time over bare
+// Bullet's (below 1: ours is faster).
+void runBoth(benchmark::State& state, int pieces, float length) {
+  OurRace ours(pieces, length);
+  BareRace bare(pieces, length, BulletSetup::kCareful);
+  double ourSeconds = 0, bareSeconds = 0;
+  std::int64_t steps = 0;
+  for (auto _ : state) {
+    const double start = threadSeconds();
+    for (int i = 0; i < kWrapEvery; ++i) ours.world.step(rigs::kStep);
+    const double between = threadSeconds();
+    for (int i = 0; i < kWrapEvery; ++i) bare.world.stepSimulation(rigs::kStep, 0);
+    const double end = threadSeconds();
+    ourSeconds += between - start;
+    bareSeconds += end - between;
+    steps += kWrapEvery;
+    ours.wrap();
+    bare.wrap();
+  }
+  state.counters["our_step_us"] = ourSeconds / static_cast<double>(steps) * 1e6;
+  state.counters["bare_step_us"] = bareSeconds / static_cast<double>(steps) * 1e6;
+  state.counters["ours_over_bare"] = bareSeconds > 0 ? ourSeconds / bareSeconds : 0;
+  state.counters["static_bounds_refreshed"] = bare.staticBoundsRefreshed();
+}
+
+void BM_OursOverBareBullet_300Pieces(benchmark::State& state) {
+  runBoth(state, 300, 20.0f);
+}
+void BM_OursOverBareBullet_2000Boxes(benchmark::State& state) {
+  runBoth(state, 2000, 3.0f);
 }
 
 // ---- queries ----
@@ -283,4 +379,7 @@ BENCHMARK(BM_OurStep_300Pieces)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareBulletStep_300Pieces)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OurStep_2000Boxes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareBulletStep_2000Boxes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareBulletDefaultsStep_2000Boxes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OursOverBareBullet_300Pieces)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OursOverBareBullet_2000Boxes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_1000Raycasts_300Pieces)->Unit(benchmark::kMicrosecond);

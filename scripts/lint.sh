@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Lint: every C++ file must match .clang-format, and the C++ files of the last commit must
-# pass .clang-tidy (with the compile commands of build/, configured when missing).
-# LINT_BUILD_DIR picks another build folder, LINT_JOBS the parallel clang-tidy runs,
+# pass .clang-tidy, with one compile command a source from build-lint/ (configured, never
+# built: the unity batches of the presets' builds list no source of their own).
+# LINT_BUILD_DIR picks another configured folder, LINT_JOBS the parallel clang-tidy runs,
 # LINT_TIDY_MAX the most files clang-tidy checks; LINT_ALL=1 checks every file.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -13,10 +14,11 @@ mapfile -t sources < <(git ls-files --cached --others --exclude-standard -- \
 echo "lint: clang-format check of ${#sources[@]} files"
 printf '%s\0' "${sources[@]}" | xargs -0 -n 50 clang-format --dry-run --Werror
 
-build_dir=${LINT_BUILD_DIR:-build}
-if [ ! -f "$build_dir/compile_commands.json" ]; then
-  cmake --preset default >/dev/null
-  build_dir=build
+build_dir=${LINT_BUILD_DIR:-}
+if [ -z "$build_dir" ]; then
+  # Configured each time (a fraction of a second once it exists), so new sources are in it.
+  build_dir=build-lint
+  cmake --preset default -B "$build_dir" -DCMAKE_UNITY_BUILD=OFF >/dev/null
 fi
 
 # The changed sources, and for a changed header the source of the same name; headers are

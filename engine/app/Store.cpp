@@ -35,15 +35,15 @@ struct StoreState {
   std::vector<std::string> failures;
 };
 
-StoreState& state() {
+StoreState& storeState() {
   static StoreState s;
   return s;
 }
 
 template <class T>
 T readMemory(const std::string& key) {
-  auto it = state().memory.find(key);
-  if (it == state().memory.end()) return T{};
+  auto it = storeState().memory.find(key);
+  if (it == storeState().memory.end()) return T{};
   if (const T* v = std::get_if<T>(&it->second)) return *v;
   return T{};  // stored under another type: reads as the default, as the database does
 }
@@ -51,13 +51,13 @@ T readMemory(const std::string& key) {
 void reportFailure(const std::string& key, const std::string& why) {
   std::string line = "progress not saved (" + key + "): " + why;
   Log::error(line);
-  state().failures.push_back(std::move(line));
+  storeState().failures.push_back(std::move(line));
 }
 
 /// Tries to put one value in the database; false when the file is locked, so the caller
 /// stops trying for now. A value that did not get in stays pending.
 bool writeThrough(const std::string& key, const Value& value, bool reported) {
-  StoreState& s = state();
+  StoreState& s = storeState();
   if (s.database->set(key, value)) {
     s.pending.erase(key);
     return true;
@@ -75,7 +75,7 @@ bool writeThrough(const std::string& key, const Value& value, bool reported) {
 }
 
 void save(const std::string& key, Value value) {
-  StoreState& s = state();
+  StoreState& s = storeState();
   s.memory[key] = value;
   if (!s.database) return;
   if (s.locked) {
@@ -87,7 +87,7 @@ void save(const std::string& key, Value value) {
 
 /// Tries every pending write again, until the file turns out to be locked.
 void retryPending() {
-  StoreState& s = state();
+  StoreState& s = storeState();
   s.locked = false;
   if (!s.database) return;
   // Copied: writeThrough erases the entries that get in.
@@ -108,7 +108,7 @@ std::string Store::getString(const std::string& key) {
   return readMemory<std::string>(key);
 }
 bool Store::has(const std::string& key) {
-  return state().memory.count(key) > 0;
+  return storeState().memory.count(key) > 0;
 }
 void Store::setInt(const std::string& key, int value) {
   save(key, value);
@@ -121,7 +121,7 @@ void Store::setString(const std::string& key, const std::string& value) {
 }
 
 bool Store::attach(KeyValueStore* store) {
-  StoreState& s = state();
+  StoreState& s = storeState();
   if (s.database) flush();
   s.database = nullptr;
   s.pending.clear();
@@ -134,7 +134,7 @@ bool Store::attach(KeyValueStore* store) {
 }
 
 void Store::resetMemory() {
-  StoreState& s = state();
+  StoreState& s = storeState();
   s.memory.clear();
   s.pending.clear();
   s.failures.clear();
@@ -146,7 +146,7 @@ void Store::beginFrame() {
 }
 
 bool Store::flush() {
-  StoreState& s = state();
+  StoreState& s = storeState();
   if (!s.database || s.pending.empty()) return true;
   s.database->setBusyTimeout(kExitWaitMilliseconds);
   retryPending();
@@ -161,12 +161,12 @@ bool Store::flush() {
 }
 
 std::size_t Store::pendingWrites() {
-  return state().pending.size();
+  return storeState().pending.size();
 }
 
 std::vector<std::string> Store::takeWriteFailures() {
   std::vector<std::string> taken;
-  taken.swap(state().failures);
+  taken.swap(storeState().failures);
   return taken;
 }
 

@@ -8,6 +8,8 @@ namespace engine::mathf {
 inline constexpr float kPi = 3.14159265358979f;
 inline constexpr float kDegToRad = kPi / 180.0f;
 inline constexpr float kRadToDeg = 180.0f / kPi;
+/// Kilometres an hour in one metre a second.
+inline constexpr float kKmhPerMs = 3.6f;
 
 constexpr float clamp(float v, float lo, float hi) {
   return v < lo ? lo : (v > hi ? hi : v);

@@ -16,7 +16,7 @@
 namespace engine::vehicles {
 
 namespace {
-constexpr float kKmhPerMs = 3.6f;
+using mathf::kKmhPerMs;
 // Segments searched either side of the last one while tracking the car.
 constexpr int kTrackWindow = 3;
 // Gas and brake per m/s of speed error.

@@ -21,7 +21,7 @@ namespace engine::vehicles {
 bool CarController::stopControl = false;
 
 namespace {
-constexpr float kKmhPerMs = 3.6f;
+using mathf::kKmhPerMs;
 // How far the camera-reverse flag pulls the chase camera in, m, and how fast, m/s.
 constexpr float kCameraReverseDistance = 18;
 constexpr float kCameraReverseRate = 7;

@@ -13,8 +13,8 @@ using engine::Vector3;
 
 namespace {
 
-const Paint kBlack = Paint::solid(0.05f, 0.05f, 0.05f);
-const Paint kChrome = Paint::solid(0.8f, 0.8f, 0.84f);
+const Paint kBikeBlack = Paint::solid(0.05f, 0.05f, 0.05f);
+const Paint kBikeChrome = Paint::solid(0.8f, 0.8f, 0.84f);
 const Paint kSeat = Paint::solid(0.12f, 0.1f, 0.09f);
 
 }  // namespace
@@ -33,19 +33,19 @@ bool buildBike(const std::string& name, MeshData& out) {
                      0.4f, Paint::own(), 0.3f, 0.3f);
     out.addBox({0, 0.25f, -0.22f}, {0.6f, 0.1f, 0.4f}, kSeat);
     out.addBox({0, -0.32f, 0.05f}, {0.8f, 0.36f, 0.4f}, Paint::solid(0.25f, 0.25f, 0.27f));
-    out.addCylinder({0.42f, -0.3f, -0.3f}, 2, 0.09f, 0.5f, 10, kChrome);
+    out.addCylinder({0.42f, -0.3f, -0.3f}, 2, 0.09f, 0.5f, 10, kBikeChrome);
     out.addBox({0, 0.25f, 0.5f}, {0.4f, 0.1f, 0.03f}, Paint::solid(1, 0.95f, 0.75f));
     return true;
   }
   if (name == "bike_wheel") {
     const float radius = 0.33f, width = 0.12f;
     out.addCylinder({0, 0, 0}, 0, radius, width, 20, Paint::own());
-    out.addCylinder({0, 0, 0}, 0, radius * 0.78f, width + 0.01f, 18, kChrome);
-    out.addCylinder({0, 0, 0}, 0, 0.05f, width + 0.06f, 8, kBlack);
+    out.addCylinder({0, 0, 0}, 0, radius * 0.78f, width + 0.01f, 18, kBikeChrome);
+    out.addCylinder({0, 0, 0}, 0, 0.05f, width + 0.06f, 8, kBikeBlack);
     for (int i = 0; i < 6; ++i) {
       Quaternion turn = Quaternion::euler(60.0f * i, 0, 0);
       out.addBox(turn * Vector3(0, radius * 0.4f, 0), {width + 0.02f, radius * 0.72f, 0.025f},
-                 kBlack, turn);
+                 kBikeBlack, turn);
     }
     return true;
   }
@@ -69,7 +69,8 @@ bool buildBike(const std::string& name, MeshData& out) {
   }
   if (name == "bike_handlebar") {
     out.addCylinder({0, 0, -0.05f}, 0, 0.02f, 0.62f, 8, Paint::own());
-    for (float side : {-0.3f, 0.3f}) out.addCylinder({side, 0, -0.05f}, 0, 0.03f, 0.12f, 8, kBlack);
+    for (float side : {-0.3f, 0.3f})
+      out.addCylinder({side, 0, -0.05f}, 0, 0.03f, 0.12f, 8, kBikeBlack);
     return true;
   }
   if (name == "rider_limb") {

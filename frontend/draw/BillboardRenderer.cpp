@@ -5,14 +5,6 @@
 
 namespace frontend {
 
-namespace {
-
-const void* offset(size_t bytes) {
-  return reinterpret_cast<const void*>(bytes);
-}
-
-}  // namespace
-
 BillboardRenderer::~BillboardRenderer() {
   if (vao_) glDeleteVertexArrays(1, &vao_);
   if (corners_) glDeleteBuffers(1, &corners_);
@@ -30,15 +22,15 @@ bool BillboardRenderer::init(std::string* why) {
   glBindBuffer(GL_ARRAY_BUFFER, corners_);
   glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, offset(0));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, shaders::attributeOffset(0));
   glBindBuffer(GL_ARRAY_BUFFER, instances_);
   const GLsizei stride = sizeof(Billboard);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, offset(0));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, shaders::attributeOffset(0));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, offset(12));
+  glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, shaders::attributeOffset(12));
   glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, offset(24));
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, shaders::attributeOffset(24));
   for (int i = 1; i <= 3; ++i) glVertexAttribDivisor(i, 1);
   glBindVertexArray(0);
   return true;

@@ -9,31 +9,31 @@ namespace frontend {
 
 namespace {
 
-const void* offset(size_t bytes) {
-  return reinterpret_cast<const void*>(bytes);
-}
-
 void pointVertexAttributes() {
   const GLsizei stride = sizeof(Vertex);
   glEnableVertexAttribArray(shaders::kPosition);
-  glVertexAttribPointer(shaders::kPosition, 3, GL_FLOAT, GL_FALSE, stride, offset(0));
+  glVertexAttribPointer(shaders::kPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                        shaders::attributeOffset(0));
   glEnableVertexAttribArray(shaders::kNormal);
-  glVertexAttribPointer(shaders::kNormal, 3, GL_FLOAT, GL_FALSE, stride, offset(12));
+  glVertexAttribPointer(shaders::kNormal, 3, GL_FLOAT, GL_FALSE, stride,
+                        shaders::attributeOffset(12));
   glEnableVertexAttribArray(shaders::kUv);
-  glVertexAttribPointer(shaders::kUv, 2, GL_FLOAT, GL_FALSE, stride, offset(24));
+  glVertexAttribPointer(shaders::kUv, 2, GL_FLOAT, GL_FALSE, stride, shaders::attributeOffset(24));
   glEnableVertexAttribArray(shaders::kPaint);
-  glVertexAttribPointer(shaders::kPaint, 4, GL_FLOAT, GL_FALSE, stride, offset(32));
+  glVertexAttribPointer(shaders::kPaint, 4, GL_FLOAT, GL_FALSE, stride,
+                        shaders::attributeOffset(32));
 }
 
 void pointInstanceAttributes(size_t base) {
   const GLsizei stride = sizeof(InstanceData);
   for (int c = 0; c < 4; ++c)
     glVertexAttribPointer(shaders::kModel + c, 4, GL_FLOAT, GL_FALSE, stride,
-                          offset(base + c * 16));
+                          shaders::attributeOffset(base + c * 16));
   for (int c = 0; c < 3; ++c)
     glVertexAttribPointer(shaders::kNormalMatrix + c, 3, GL_FLOAT, GL_FALSE, stride,
-                          offset(base + 64 + c * 12));
-  glVertexAttribPointer(shaders::kColor, 4, GL_FLOAT, GL_FALSE, stride, offset(base + 100));
+                          shaders::attributeOffset(base + 64 + c * 12));
+  glVertexAttribPointer(shaders::kColor, 4, GL_FLOAT, GL_FALSE, stride,
+                        shaders::attributeOffset(base + 100));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace frontend::shaders {
 
 /// Lit, textured, shadowed meshes, one instance per object (model, normal matrix, colour).
@@ -25,5 +27,11 @@ enum Slot {
   kNormalMatrix = 8,  // three columns: 8..10
   kColor = 11,
 };
+
+/// An attribute's byte offset in the bound vertex buffer, in the pointer form that
+/// glVertexAttribPointer takes.
+inline const void* attributeOffset(std::size_t bytes) {
+  return reinterpret_cast<const void*>(bytes);
+}
 
 }  // namespace frontend::shaders

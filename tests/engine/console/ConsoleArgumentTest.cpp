@@ -13,15 +13,6 @@
 namespace testing_support {
 namespace {
 
-ConsoleGadget& gadget(engine::World& world) {
-  return *world.findObject("Gadget")->getComponent<ConsoleGadget>();
-}
-
-struct Case {
-  const char* line;
-  const char* printed;
-};
-
 TEST_F(ConsoleTest, BadArgumentsAreOneErrorLineAndChangeNothing) {
   const std::string kIntRange = "out of range (-2147483648 to 2147483647)";
   const Case cases[] = {

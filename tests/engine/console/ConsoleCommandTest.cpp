@@ -12,10 +12,6 @@
 namespace testing_support {
 namespace {
 
-ConsoleGadget& gadget(engine::World& world) {
-  return *world.findObject("Gadget")->getComponent<ConsoleGadget>();
-}
-
 TEST_F(ConsoleTest, ClickRunsTheButtonOnlyWhenItIsShownAndInteractable) {
   EXPECT_EQ(run("click ConsoleGadget.levels[0]\n"  // L0: shown, interactable
                 "click ConsoleGadget.levels[1]\n"  // L1: not interactable

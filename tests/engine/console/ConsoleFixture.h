@@ -8,11 +8,23 @@
 #include "ConsoleGadget.h"
 #include "engine/app/Store.h"
 #include "engine/console/AutomationConsole.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 
 namespace testing_support {
+
+/// One console line and what it prints, for tables of cases.
+struct Case {
+  const char* line;
+  const char* printed;
+};
+
+/// The test scene's gadget, which the commands act on.
+inline ConsoleGadget& gadget(engine::World& world) {
+  return *world.findObject("Gadget")->getComponent<ConsoleGadget>();
+}
 
 /// A world with the console test scene loaded (first frame not run) and a console on it.
 class ConsoleTest : public ::testing::Test {

@@ -4,11 +4,6 @@
 namespace testing_support {
 namespace {
 
-struct Case {
-  const char* line;
-  const char* printed;
-};
-
 TEST_F(ConsoleTest, ReferenceFormsPrintTheFieldsTheyName) {
   const Case cases[] = {
       // The first component of the type in scene order, enabled or not; @ picks one.

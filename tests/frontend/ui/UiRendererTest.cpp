@@ -15,14 +15,14 @@
 
 namespace {
 
-constexpr int kWidth = 640, kHeight = 360;  // half of the 1280 x 720 layout
+constexpr int kUiWidth = 640, kUiHeight = 360;  // half of the 1280 x 720 layout
 
 /// One UI frame drawn off-screen through ImGui, read back top row first.
 class UiRendererTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string why;
-    context = frontend::OffscreenContext::create(kWidth, kHeight, &why);
+    context = frontend::OffscreenContext::create(kUiWidth, kUiHeight, &why);
     if (!context) GTEST_SKIP() << "no off-screen OpenGL context: " << why;
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;
@@ -39,11 +39,11 @@ class UiRendererTest : public ::testing::Test {
 
   std::vector<std::uint8_t> drawFrame(engine::World& world) {
     ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(kWidth, kHeight);
+    io.DisplaySize = ImVec2(kUiWidth, kUiHeight);
     io.DeltaTime = 1.0f / 60;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
-    renderer.draw(world, kWidth, kHeight);
+    renderer.draw(world, kUiWidth, kUiHeight);
     ImGui::Render();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -52,9 +52,9 @@ class UiRendererTest : public ::testing::Test {
   }
   /// The pixel at a point of the 1280 x 720 layout, y up.
   static const std::uint8_t* at(const std::vector<std::uint8_t>& pixels, int x, int y) {
-    int px = std::clamp(x * kWidth / 1280, 0, kWidth - 1);
-    int py = std::clamp((720 - y) * kHeight / 720, 0, kHeight - 1);
-    return &pixels[(static_cast<size_t>(py) * kWidth + px) * 4];
+    int px = std::clamp(x * kUiWidth / 1280, 0, kUiWidth - 1);
+    int py = std::clamp((720 - y) * kUiHeight / 720, 0, kUiHeight - 1);
+    return &pixels[(static_cast<size_t>(py) * kUiWidth + px) * 4];
   }
 
   std::unique_ptr<frontend::OffscreenContext> context;

@@ -4,10 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "LevelCounts.h"
 #include "SceneLookup.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/app/Application.h"
@@ -27,7 +29,7 @@ namespace flow_tests {
 /// Sizes of the generated parts of the gameplay scene.
 struct SceneShape {
   /// Level objects per mode, in mode order.
-  std::vector<int> levels{25, 20, 6, 4, 12};
+  std::vector<int> levels{std::begin(kLevelCounts), std::end(kLevelCounts)};
   /// Vehicle models in the showroom.
   int models = 27;
   /// Computer-driven cars.

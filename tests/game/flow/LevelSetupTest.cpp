@@ -11,6 +11,7 @@
 
 using namespace engine;
 using flow_tests::GamePlayFixture;
+using flow_tests::kLevelCounts;
 
 namespace {
 
@@ -133,8 +134,6 @@ const float kSceneFinishYaw = 45;
 const Vector3 kSceneBoundary{4, -50, 6};
 const char* const kSceneSky = "Sky_Day";
 const std::array<const char*, 3> kSkies{"Sky_Day", "Sky_Space", "Sky_Dusk"};
-
-const int kLevelCounts[] = {25, 20, 6, 4, 12};
 
 void expectNear(Vector3 actual, Vector3 expected, const std::string& what) {
   EXPECT_NEAR(actual.x, expected.x, 1e-3f) << what;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "LevelCounts.h"
 #include "engine/app/Store.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -27,7 +28,7 @@ using namespace engine;
 
 namespace {
 
-constexpr int kLevelCounts[] = {25, 20, 6, 4, 12};
+using flow_tests::kLevelCounts;
 
 class PackagedGamePlay : public ::testing::Test {
  protected:

@@ -9,6 +9,7 @@
 #include "game/outcomes/LevelFailure.h"
 
 using namespace engine;
+using outcome_tests::kInsideFinish;
 using outcome_tests::OutcomeFixture;
 
 namespace {
@@ -16,8 +17,6 @@ namespace {
 const std::array<const char*, 5> kProgressKeys{"compare", "compare2", "compare3", "compare4",
                                                "compare5"};
 
-/// Inside the finish volume, resting on the ground.
-const Vector3 kInsideFinish{0, 0.5f, 0};
 const Vector3 kBeforeFinish{-30, 0.5f, 0};
 
 }  // namespace

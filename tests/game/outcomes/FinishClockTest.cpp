@@ -7,11 +7,8 @@
 #include "game/outcomes/FinishClock.h"
 
 using namespace engine;
+using outcome_tests::kInsideFinish;
 using outcome_tests::OutcomeFixture;
-
-namespace {
-const Vector3 kInsideFinish{0, 0.5f, 0};
-}  // namespace
 
 class Clock : public OutcomeFixture {
  protected:

@@ -20,6 +20,9 @@
 
 namespace outcome_tests {
 
+/// Inside the finish volume of the test scenes, resting on the ground.
+inline const engine::Vector3 kInsideFinish{0, 0.5f, 0};
+
 /// A small scene from tests/data/game/outcomes with real physics, a fresh store and the
 /// process-wide switches (listener volume, stop-control flag, enemy-fail flag) reset.
 class OutcomeFixture : public ::testing::Test {

@@ -1,19 +1,11 @@
 #include "CarPartsFixture.h"
 #include "game/vehicles/car/HandleTyreGrip.h"
+#include "support/NearVector.h"
 
 using namespace engine;
 using car_tests::CarPartsFixture;
+using testing_support::expectNear;
 using vehicles::CarController;
-
-namespace {
-
-void expectNear(Vector3 got, Vector3 want, float tolerance) {
-  EXPECT_NEAR(got.x, want.x, tolerance);
-  EXPECT_NEAR(got.y, want.y, tolerance);
-  EXPECT_NEAR(got.z, want.z, tolerance);
-}
-
-}  // namespace
 
 /// A 1400 kg body floating without gravity, with a switched-off vehicle controller whose
 /// wheel flags the test sets by hand, so the only force on it is the grip helper's.

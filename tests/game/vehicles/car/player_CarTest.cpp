@@ -4,20 +4,12 @@
 #include "game/flow/GamePlayHandler.h"
 #include "game/vehicles/car/SmoothFollow1.h"
 #include "game/vehicles/car/player_Car.h"
+#include "support/NearVector.h"
 
 using namespace engine;
 using car_tests::CarPartsFixture;
+using testing_support::expectNear;
 using Lines = std::vector<std::string>;
-
-namespace {
-
-void expectNear(Vector3 got, Vector3 want, float tolerance, const std::string& what = {}) {
-  EXPECT_NEAR(got.x, want.x, tolerance) << what;
-  EXPECT_NEAR(got.y, want.y, tolerance) << what;
-  EXPECT_NEAR(got.z, want.z, tolerance) << what;
-}
-
-}  // namespace
 
 /// The marker course with the player's car parked away from every marker.
 class PlayerCar : public CarPartsFixture {
