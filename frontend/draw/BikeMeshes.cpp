@@ -8,7 +8,6 @@
 namespace frontend::meshes {
 
 using engine::Quaternion;
-using engine::Vector2;
 using engine::Vector3;
 
 namespace {
