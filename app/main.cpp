@@ -60,6 +60,9 @@ int main(int argc, char** argv) {
   engine::Application::setHeadless(options.headless);
   app::RunningGame game;  // outlives the world, whose components may still write progress
   engine::World world;
+  // Headless nothing draws each frame; what is placed only to be drawn waits for a screenshot
+  // or a console read. The sounds still run: the console reads their state.
+  if (options.headless) world.setDrawn(false);
   engine::PhysicsSystem physics(world);    // steps with the world's fixed steps
   engine::PointerDispatch pointer(world);  // presses and clicks on the scene's UI
   engine::HttpSystem http(world);          // answers the game's requests at the start of each frame
@@ -87,6 +90,7 @@ int main(int argc, char** argv) {
   }
   engine::ConsoleExtensions::global().screenshot = [&](const std::filesystem::path& file,
                                                        std::string* reason) {
+    world.bringVisualsUpToDate();
     if (!frontEnd) {
       frontend::FrontEndOptions offscreen = window;
       offscreen.width = 1280;  // the size the scenes are laid out for

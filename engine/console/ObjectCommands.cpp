@@ -49,6 +49,8 @@ void AutomationConsole::registerObjectCommands() {
     commands_[name] = [this, answer](ScriptLine& line) {
       Reference ref = resolveReference(world_, line.word("reference"));
       line.end();
+      // Headless, what is placed only to be drawn waits for a reader: this is one.
+      world_.bringVisualsUpToDate();
       print(answer(ref));
     };
   };

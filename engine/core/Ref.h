@@ -29,17 +29,18 @@ class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
-  Ref(const std::shared_ptr<T>& target) : target_(target) {}
+  Ref(const std::shared_ptr<T>& target) : target_(target), raw_(target.get()) {}
   template <class U>
-  Ref(const Ref<U>& other) : target_(other.weak()) {}
+  Ref(const Ref<U>& other) : target_(other.target_), raw_(other.raw_) {}
   /// Builds a reference from a raw pointer owned by the engine (nullptr gives none).
   static Ref fromRaw(T* raw);
 
   /// The target, or nullptr when there is none.
   T* get() const {
-    T* p = target_.lock().get();
-    if (!p || detail::isDestroyed(p)) return nullptr;
-    return p;
+    // Alive while anything still owns it: asking that reads one count, where taking a
+    // share to look at it writes the count twice, and the game asks on every step.
+    if (!raw_ || target_.expired() || detail::isDestroyed(raw_)) return nullptr;
+    return raw_;
   }
   /// The target; a reference that reads as none throws NullReferenceError.
   T* operator->() const { return checked(); }
@@ -57,7 +58,10 @@ class Ref {
     if (!p) throw NullReferenceError("a reference that is not set or whose target was destroyed");
     return p;
   }
+  template <class U>
+  friend class Ref;
   std::weak_ptr<T> target_;
+  T* raw_ = nullptr;  // what target_ points at, read only while it has not expired
 };
 
 template <class T>

@@ -155,6 +155,18 @@ void World::unlistRunning(const TypeInfo& type, Component& c) {
   ++listingChanges_;
 }
 
+void World::listVisual(Visual& v) {
+  if (std::find(visuals_.begin(), visuals_.end(), &v) == visuals_.end()) visuals_.push_back(&v);
+}
+
+void World::unlistVisual(Visual& v) {
+  std::erase(visuals_, &v);
+}
+
+void World::bringVisualsUpToDate() {
+  for (Visual* v : visuals_) v->placeVisuals();
+}
+
 const std::vector<Component*>& World::runningListed(const TypeInfo& type) const {
   static const std::vector<Component*> none;
   auto it = runningListed_.find(&type);

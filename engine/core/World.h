@@ -16,6 +16,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Visual.h"
 #include "engine/core/WorldSystem.h"
 
 namespace engine {
@@ -132,6 +133,17 @@ class World {
   /// engine's pitch and skid) is then skipped, and nothing the game decides depends on it.
   bool watched() const { return watched_; }
   void setWatched(bool on) { watched_ = on; }
+  /// Whether something draws the scene every frame (a window). Off headless, where a console
+  /// may still read any object: what is placed only to be drawn waits until it is asked for.
+  bool drawn() const { return watched_ && drawn_; }
+  void setDrawn(bool on) { drawn_ = on; }
+  /// The running components that place what is drawn list themselves here, from their
+  /// onEnable to their onDisable.
+  void listVisual(Visual& v);
+  void unlistVisual(Visual& v);
+  /// Places everything that waits to be drawn, as the last frame would have placed it had a
+  /// window drawn it: called before a screenshot and before the console reads an object.
+  void bringVisualsUpToDate();
   /// Set when the game asked to end (Application quit).
   bool quitRequested() const { return quitRequested_; }
   void requestQuit() { quitRequested_ = true; }
@@ -198,6 +210,8 @@ class World {
 
   bool quitRequested_ = false;
   bool watched_ = true;
+  bool drawn_ = true;
+  std::vector<Visual*> visuals_;
   unsigned long long listingChanges_ = 0;
   std::uint64_t lastObjectId_ = 0;
   std::mt19937_64 random_;

@@ -221,8 +221,13 @@ void PhysicsWorld::setColliderPose(ColliderId id, const Pose& p) {
   c->desc.pose = sanePose(p);
   if (c->object) {
     c->object->setWorldTransform(impl_->colliderWorld(*c));
-    if (c->inWorld) impl_->world.updateSingleAabb(c->object.get());
-    if (c->tag.motion == kStatic) ++impl_->staticGeneration;
+    if (c->inWorld) {
+      btBroadphaseProxy* proxy = c->object->getBroadphaseHandle();
+      btVector3 oldMin = proxy->m_aabbMin, oldMax = proxy->m_aabbMax;
+      impl_->world.updateSingleAabb(c->object.get());
+      if (c->tag.motion == kStatic && !c->desc.isTrigger)
+        impl_->forgetStaticsNear(oldMin, oldMax, proxy->m_aabbMin, proxy->m_aabbMax);
+    }
   }
   if (!c->object || c->desc.isTrigger) {
     if (Impl::Body* b = impl_->body(c->desc.body); b && !c->desc.isTrigger)

@@ -33,6 +33,23 @@ void PhysicsWorld::Impl::gatherStatics(StaticsNearby& near, const btVector3& lo,
   near.generation = staticGeneration;
 }
 
+// A static piece moved from one box to another: only the bodies whose gathered box meets
+// either gather again. A death-mode track slides its obstacles every step, and dropping every
+// car's list for each of them made each step gather the track anew. A list whose box meets
+// neither holds the piece, if at all, with bounds outside its box, where no cast looks.
+void PhysicsWorld::Impl::forgetStaticsNear(const btVector3& oldMin, const btVector3& oldMax,
+                                           const btVector3& newMin, const btVector3& newMax) {
+  for (auto& bp : bodies) {
+    if (!bp) continue;
+    StaticsNearby& near = bp->wheelStatics;
+    if (near.generation != staticGeneration) continue;
+    Candidate moved{oldMin, oldMax};
+    Candidate now{newMin, newMax};
+    if (overlaps(moved, near.boxMin, near.boxMax) || overlaps(now, near.boxMin, near.boxMax))
+      near.generation = 0;
+  }
+}
+
 // The bodies as they stand at the start of the step (bounds from the current pose, not the
 // broadphase's, which Bullet leaves where the last step predicted).
 void PhysicsWorld::Impl::gatherMovers() {

@@ -42,10 +42,12 @@ void CarController::awake() {
 
 void CarController::onEnable() {
   gameObject().world().listRunning(staticType(), *this);
+  gameObject().world().listVisual(*this);
 }
 
 void CarController::onDisable() {
   gameObject().world().unlistRunning(staticType(), *this);
+  gameObject().world().unlistVisual(*this);
 }
 
 void CarController::drive(const CarInput& in) {
@@ -104,8 +106,8 @@ void CarController::fixedUpdate() {
 }
 
 void CarController::lateUpdate() {
-  // The models only show the wheels; nothing reads them when nothing shows the scene.
-  if (gameObject().world().watched()) placeModels();
+  // The models only show the wheels: undrawn, they are placed when something asks for them.
+  if (gameObject().world().drawn()) placeModels();
 }
 
 void CarController::readWheels() {

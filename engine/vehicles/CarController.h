@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Visual.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/vehicles/CarInput.h"
 
@@ -24,7 +25,7 @@ class CarRoute;
 /// visible wheels. Input comes from the player while `canControl` is on, read once per frame
 /// before the frame's physics steps, or from whatever driver last called drive() (computer
 /// driver, autopilot, replay), which wins.
-class CarController : public engine::Component {
+class CarController : public engine::Component, public engine::Visual {
   SKYWAY_COMPONENT_DECL(CarController)
 
  public:
@@ -171,6 +172,7 @@ class CarController : public engine::Component {
   void update() override;
   void fixedUpdate() override;
   void lateUpdate() override;
+  void placeVisuals() override { placeModels(); }
 
  private:
   /// A wheel as this step sees it: read once, used by every part of the step.

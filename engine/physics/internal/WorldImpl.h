@@ -197,8 +197,8 @@ struct PhysicsWorld::Impl {
   std::vector<Contact> contacts, previousContacts;
   // Steps left until the static set is rebalanced after colliders came or went (track loading).
   int staticRebuildIn = 0;
-  // Bumped whenever a static collider comes, goes or moves: the wheels' candidate lists are
-  // gathered again before their next cast.
+  // Bumped whenever a static collider comes or goes: the wheels' candidate lists are gathered
+  // again before their next cast (one that moves drops only the lists near it).
   std::uint64_t staticGeneration = 1;
   // The bodies in the world with their bounds at the start of this step, for the wheel casts;
   // filled on first use in a step.
@@ -310,6 +310,8 @@ struct PhysicsWorld::Impl {
   }
   void gatherStatics(StaticsNearby& near, const btVector3& lo, const btVector3& hi);
   void gatherMovers();
+  void forgetStaticsNear(const btVector3& oldMin, const btVector3& oldMax, const btVector3& newMin,
+                         const btVector3& newMax);
   std::optional<CastHit> castWheelRay(const StaticsNearby& statics, const btVector3& from,
                                       const btVector3& dir, float length, const CastFilter& f);
 

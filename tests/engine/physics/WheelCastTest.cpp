@@ -82,6 +82,23 @@ INSTANTIATE_TEST_SUITE_P(
         TrackChange{"MovedUnder", true, false, true,
                     [](ParkedCar& p) { p.world.setColliderPose(p.plate, ParkedCar::underWheel()); },
                     kPlate},
+        TrackChange{"SlidUnderFromBeside", true, false, true,
+                    [](ParkedCar& p) {
+                      // Starting 2 m to the side, inside what the wheels gathered.
+                      p.world.setColliderPose(p.plate, {{-2.8f, 0.0f, 1.35f}, {}});
+                      p.world.step(kStep);
+                      p.world.setColliderPose(p.plate, ParkedCar::underWheel());
+                    },
+                    kPlate},
+        TrackChange{"MovedFarThenUnder", true, false, true,
+                    [](ParkedCar& p) {
+                      // A move far from every car leaves the cars' lists be; the next one,
+                      // under a wheel, must still be felt.
+                      p.world.setColliderPose(p.plate, {{80.0f, 0.0f, 30.0f}, {}});
+                      p.world.step(kStep);
+                      p.world.setColliderPose(p.plate, ParkedCar::underWheel());
+                    },
+                    kPlate},
         TrackChange{"MovedAway", true, true, true,
                     [](ParkedCar& p) { p.world.setColliderPose(p.plate, ParkedCar::farAway()); },
                     kGround},

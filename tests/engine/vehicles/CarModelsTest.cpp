@@ -16,13 +16,21 @@ struct Drive {
   Vector3 modelLocal[4];
   Vector3 modelLocalAtStart[4];
   Vector3 wheelAt[4];
+  Vector3 modelLocalBeforeAsked[4];  // undrawn: before bringVisualsUpToDate
 };
 
-// A minute of gas and steering on the flat, in a world that is shown or not.
-Drive driveAMinute(bool watched) {
+struct Showing {
+  bool watched = true;
+  bool drawn = true;
+};
+
+// A minute of gas and steering on the flat, in a world that is shown or not; an undrawn one is
+// then asked to bring its visuals up to date, as the console does before it reads an object.
+Drive driveAMinute(Showing showing) {
   Drive d;
   engine::World w;
-  w.setWatched(watched);
+  w.setWatched(showing.watched);
+  w.setDrawn(showing.drawn);
   engine::PhysicsSystem p{w};
   w.seed(3);
   carscene::CarSpec spec;
@@ -39,6 +47,11 @@ Drive driveAMinute(bool watched) {
     c.drive({0.9f, 0, std::sin(static_cast<float>(i) * 0.014f), 0});
     w.runFrame(0.02);
   }
+  if (showing.watched && !showing.drawn) {
+    for (int k = 0; k < 4; ++k)
+      d.modelLocalBeforeAsked[k] = (*models[k])->transform().localPosition();
+    w.bringVisualsUpToDate();
+  }
   d.carAt = c.transform().position();
   d.carTurn = c.transform().rotation();
   for (int k = 0; k < 4; ++k) {
@@ -53,8 +66,8 @@ Drive driveAMinute(bool watched) {
 }  // namespace
 
 TEST(CarModels, ShownWorldsPlaceTheWheelModelsAndUnshownOnesDriveTheSameWithout) {
-  Drive shown = driveAMinute(true);
-  Drive unshown = driveAMinute(false);
+  Drive shown = driveAMinute({});
+  Drive unshown = driveAMinute({.watched = false});
   // The drive itself does not depend on whether anything shows it, to the bit.
   EXPECT_EQ(std::memcmp(&shown.carAt, &unshown.carAt, sizeof shown.carAt), 0);
   EXPECT_EQ(std::memcmp(&shown.carTurn, &unshown.carTurn, sizeof shown.carTurn), 0);
@@ -65,5 +78,15 @@ TEST(CarModels, ShownWorldsPlaceTheWheelModelsAndUnshownOnesDriveTheSameWithout)
     EXPECT_LT((shown.modelAt[k] - shown.wheelAt[k]).magnitude(), 1e-4f) << k;
     EXPECT_NE(shown.modelLocal[k], shown.modelLocalAtStart[k]) << k;
     EXPECT_EQ(unshown.modelLocal[k], unshown.modelLocalAtStart[k]) << k;
+  }
+}
+
+TEST(CarModels, UndrawnWorldsPlaceTheWheelModelsOnlyWhenAskedAndThenAsADrawnOne) {
+  Drive shown = driveAMinute({});
+  Drive undrawn = driveAMinute({.drawn = false});
+  EXPECT_EQ(std::memcmp(&shown.carAt, &undrawn.carAt, sizeof shown.carAt), 0);
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(undrawn.modelLocalBeforeAsked[k], undrawn.modelLocalAtStart[k]) << k;
+    EXPECT_EQ(std::memcmp(&shown.modelAt[k], &undrawn.modelAt[k], sizeof shown.modelAt[k]), 0) << k;
   }
 }
