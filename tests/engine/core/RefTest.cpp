@@ -15,7 +15,8 @@ class Held : public Component {};
 TEST(RefTest, EveryCopyReadsTheTargetUntilItsLastOwnerLetsGo) {
   auto owner = std::make_shared<Held>();
   Ref<Held> direct(owner);
-  Ref<Held> copied = direct;
+  // A copy of its own, not a reference: the copy's hold on the target is what is tested.
+  Ref<Held> copied = direct;  // NOLINT(performance-unnecessary-copy-initialization)
   Ref<Component> converted(direct);
   Ref<Component> convertedCopy;
   convertedCopy = converted;
