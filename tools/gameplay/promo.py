@@ -70,9 +70,12 @@ CONTROLLER = "ConsentController"
 
 
 def consent_panel(name, ticked):
-    # The consent pictures are 1280x720 with the text area, the tick box and (ticked) the
-    # OK button drawn in; the controls sit over those places.
-    kids = [obj("PrivacyText", [rect(680, 250, 0, 65), text("", 18, [0.1, 0.1, 0.15, 1])])]
+    # The consent pictures are 1280x720 with a title band, a framed text area, the tick box
+    # and (ticked) the OK button drawn in; the controls sit over those places. The privacy
+    # text lies on a plain panel of its own over the text area, so whatever a packaged
+    # picture draws there never shows under the words.
+    kids = [obj("PrivacyPanel", [rect(684, 229, 0, 32), image("", color=[0.97, 0.97, 0.98, 1])],
+                [obj("PrivacyText", [rect(640, 200), text("", 20, [0.1, 0.1, 0.15, 1])])])]
     if ticked:
         kids.append(obj("ConsentUntickBox", [
             rect(60, 60, -310, -140), image("", color=[0, 0, 0, 0]),
@@ -98,7 +101,8 @@ def first_screen():
          "consenttad_tickpanel": "Canvas/ConsentTick",
          "UserSplash": "Canvas/UserSplash"},
         {"type": "Privacy_PolicyUIText",
-         "privacyUI": ["Canvas/ConsentUntick/PrivacyText", "Canvas/ConsentTick/PrivacyText"]},
+         "privacyUI": ["Canvas/ConsentUntick/PrivacyPanel/PrivacyText",
+                       "Canvas/ConsentTick/PrivacyPanel/PrivacyText"]},
     ])
     canvas = obj("Canvas", [rect(W, H)], [
         obj("UserSplash", [rect(W, H), image(enabled=False)]),

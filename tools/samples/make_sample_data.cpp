@@ -1,20 +1,26 @@
 // Writes the packaged sample data of the ad SDK:
 //
 //   make_sample_data ASSETS_DIR < passphrase
+//   make_sample_data ASSETS_DIR --pictures     (the pictures only, no passphrase)
 //
-// ASSETS_DIR/UserSplash.jpg, ConsentS1.jpg, ConsentS2.jpg (real JPEGs), UserContent.txt
-// (the privacy text, enciphered), UserDetails.xml (a configuration with empty backend
-// addresses, enciphered: the game makes no request out of the box). The house-ad pictures
-// come from tools/make_ad_pictures.py. The passphrase is read from standard input, never
-// from the command line, where other users of the machine could see it.
+// ASSETS_DIR/UserSplash.jpg, ConsentS1.jpg, ConsentS2.jpg (real JPEGs, their titles drawn
+// with ASSETS_DIR/fonts/DejaVuSans-Bold.ttf), UserContent.txt (the privacy text,
+// enciphered), UserDetails.xml (a configuration with empty backend addresses, enciphered:
+// the game makes no request out of the box). The house-ad pictures come from
+// tools/make_ad_pictures.py. The passphrase is read from standard input, never from the
+// command line, where other users of the machine could see it.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -26,6 +32,22 @@ namespace {
 
 struct Rgb {
   std::uint8_t r, g, b;
+};
+
+/// A TrueType font read whole from its file.
+class Font {
+ public:
+  bool load(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !data_.empty() &&
+           stbtt_InitFont(&info_, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0));
+  }
+  const stbtt_fontinfo& info() const { return info_; }
+
+ private:
+  std::vector<unsigned char> data_;
+  stbtt_fontinfo info_{};
 };
 
 /// A picture of flat shapes: a vertical gradient, a centred panel and, when asked, a
@@ -66,6 +88,34 @@ class Canvas {
             x < w_ && y < h_)
           put(x, y, c);
   }
+  /// Ramp rising to the right: a right triangle on its base from x0 to x1 at y, h high.
+  void ramp(int x0, int x1, int y, int h, Rgb c) {
+    for (int x = x0; x < x1; ++x) box(x, y - (x - x0) * h / (x1 - x0), x + 1, y, c);
+  }
+  /// One line of text centred on cx with its baseline at y, `size` pixels from the top of
+  /// the tallest letter to the bottom of the lowest.
+  void text(const Font& font, const std::string& line, int cx, int y, float size, Rgb c) {
+    const stbtt_fontinfo& f = font.info();
+    const float scale = stbtt_ScaleForPixelHeight(&f, size);
+    auto advance = [&](std::size_t i) {
+      int width = 0, bearing = 0;
+      stbtt_GetCodepointHMetrics(&f, line[i], &width, &bearing);
+      int kern = i + 1 < line.size() ? stbtt_GetCodepointKernAdvance(&f, line[i], line[i + 1]) : 0;
+      return (width + kern) * scale;
+    };
+    float total = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) total += advance(i);
+    float x = cx - total / 2;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      int w = 0, h = 0, ox = 0, oy = 0;
+      unsigned char* glyph = stbtt_GetCodepointBitmap(&f, 0, scale, line[i], &w, &h, &ox, &oy);
+      for (int gy = 0; gy < h; ++gy)
+        for (int gx = 0; gx < w; ++gx)
+          blend(static_cast<int>(x) + ox + gx, y + oy + gy, c, glyph[gy * w + gx] / 255.0f);
+      stbtt_FreeBitmap(glyph, nullptr);
+      x += advance(i);
+    }
+  }
   bool writeJpeg(const fs::path& file) const {
     return stbi_write_jpg(file.c_str(), w_, h_, 3, pixels_.data(), 90) != 0;
   }
@@ -79,6 +129,13 @@ class Canvas {
   static std::uint8_t mix(std::uint8_t a, std::uint8_t b, float t) {
     return static_cast<std::uint8_t>(std::lround(a + (b - a) * t));
   }
+  void blend(int x, int y, Rgb c, float a) {
+    if (x < 0 || y < 0 || x >= w_ || y >= h_ || a <= 0) return;
+    std::size_t i = (static_cast<std::size_t>(y) * w_ + x) * 3;
+    pixels_[i] = mix(pixels_[i], c.r, a);
+    pixels_[i + 1] = mix(pixels_[i + 1], c.g, a);
+    pixels_[i + 2] = mix(pixels_[i + 2], c.b, a);
+  }
   void put(int x, int y, Rgb c) {
     std::size_t i = (static_cast<std::size_t>(y) * w_ + x) * 3;
     pixels_[i] = c.r;
@@ -90,30 +147,38 @@ class Canvas {
 };
 
 const Rgb kSky{40, 110, 200}, kDusk{230, 120, 40}, kPanel{245, 245, 245}, kInk{30, 30, 40},
-    kGold{255, 200, 40}, kGreen{40, 170, 80}, kRed{200, 50, 50};
+    kGold{255, 200, 40}, kGreen{40, 170, 80};
 
-Canvas consentPicture(bool ticked) {
+// The consent panel: a title band, a plain text area (the scene lays the privacy text on a
+// panel of its own over it), the tick box with its caption, and the OK button's place.
+// Nothing is drawn where the text goes, so no stray shape ever shows under it.
+Canvas consentPicture(const Font& font, bool ticked) {
   Canvas c(1280, 720);
   c.gradient({20, 30, 60}, {10, 10, 20});
   c.box(240, 110, 1040, 610, kPanel);
+  c.box(240, 110, 1040, 190, kSky);
+  c.text(font, "Your privacy", 640, 166, 44, {255, 255, 255});
   c.frame(240, 110, 1040, 610, 6, kSky);
-  for (int line = 0; line < 6; ++line)
-    c.box(300, 170 + line * 45, 980, 190 + line * 45, {200, 200, 210});
+  c.frame(296, 211, 984, 444, 2, {215, 218, 228});
   c.frame(300, 470, 360, 530, 5, kInk);
   if (ticked) c.tick(305, 450, 50, kGreen);
+  c.text(font, "I agree", 432, 512, 30, kInk);
   c.box(700, 470, 980, 540, ticked ? kGreen : Rgb{170, 170, 170});
   return c;
 }
 
-Canvas splashPicture() {
+Canvas splashPicture(const Font& font) {
   Canvas c(1280, 720);
   c.gradient(kSky, kDusk);
+  c.disc(1120, 430, 60, kGold);
   c.box(0, 520, 1280, 560, {60, 60, 70});
   for (int x = 0; x < 1280; x += 160) c.box(x + 40, 560, x + 70, 720, {80, 80, 90});
-  c.disc(940, 250, 90, kGold);
-  c.box(380, 470, 560, 520, kRed);
-  c.disc(410, 525, 22, kInk);
-  c.disc(530, 525, 22, kInk);
+  // A kicker ramp on the elevated road, the game's stunts in one shape.
+  c.ramp(760, 980, 520, 90, {60, 60, 70});
+  c.box(760, 516, 980, 520, kGold);
+  c.text(font, "Skyway Stunts", 646, 276, 150, {20, 30, 60});
+  c.text(font, "Skyway Stunts", 640, 270, 150, {255, 255, 255});
+  c.text(font, "stunt driving on elevated tracks", 640, 350, 40, {255, 240, 200});
   return c;
 }
 
@@ -139,22 +204,33 @@ const char* const kConfiguration =
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: make_sample_data ASSETS_DIR < passphrase\n";
-    return 2;
-  }
-  std::string passphrase;
-  std::getline(std::cin, passphrase);
-  if (passphrase.empty()) {
-    std::cerr << "error: no passphrase on standard input\n";
+  const bool picturesOnly = argc == 3 && std::string(argv[2]) == "--pictures";
+  if (argc != 2 && !picturesOnly) {
+    std::cerr << "usage: make_sample_data ASSETS_DIR < passphrase\n"
+                 "       make_sample_data ASSETS_DIR --pictures\n";
     return 2;
   }
   fs::path assets = argv[1];
-  bool ok = splashPicture().writeJpeg(assets / "UserSplash.jpg") &&
-            consentPicture(false).writeJpeg(assets / "ConsentS1.jpg") &&
-            consentPicture(true).writeJpeg(assets / "ConsentS2.jpg") &&
-            writeText(assets / "UserContent.txt", engine::encryptText(kPrivacyText, passphrase)) &&
-            writeText(assets / "UserDetails.xml", engine::encryptText(kConfiguration, passphrase));
+  Font font;
+  if (!font.load(assets / "fonts" / "DejaVuSans-Bold.ttf")) {
+    std::cerr << "error: cannot read the font " << assets / "fonts" / "DejaVuSans-Bold.ttf"
+              << "\n";
+    return 1;
+  }
+  std::string passphrase;
+  if (!picturesOnly) {
+    std::getline(std::cin, passphrase);
+    if (passphrase.empty()) {
+      std::cerr << "error: no passphrase on standard input\n";
+      return 2;
+    }
+  }
+  bool ok = splashPicture(font).writeJpeg(assets / "UserSplash.jpg") &&
+            consentPicture(font, false).writeJpeg(assets / "ConsentS1.jpg") &&
+            consentPicture(font, true).writeJpeg(assets / "ConsentS2.jpg");
+  if (ok && !picturesOnly)
+    ok = writeText(assets / "UserContent.txt", engine::encryptText(kPrivacyText, passphrase)) &&
+         writeText(assets / "UserDetails.xml", engine::encryptText(kConfiguration, passphrase));
 
   if (!ok) {
     std::cerr << "error: cannot write the sample files into " << assets << "\n";
