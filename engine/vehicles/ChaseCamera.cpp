@@ -43,7 +43,7 @@ void ChaseCamera::follow(float dt) {
   Transform& from = car->transform();
   Vector3 at = from.position();
   Vector3 nose = from.forward();
-  float wantedYaw = std::atan2(nose.x, nose.z) * mathf::kRadToDeg;
+  float wantedYaw = std::atan2(nose.x, nose.z) * mathf::kRadToDeg + (lookBack ? 180.0f : 0.0f);
   float wantedY = at.y + height;
   if (!placed_ || !std::isfinite(yaw_) || !std::isfinite(y_)) {
     yaw_ = std::isfinite(wantedYaw) ? wantedYaw : 0;
@@ -70,6 +70,7 @@ SKYWAY_COMPONENT(ChaseCamera, engine::Component) {
   t.field("heightDamping", &ChaseCamera::heightDamping, "height follow rate, 1/s");
   t.field("views", &ChaseCamera::views, "camera button views: (distance m, height m)");
   t.field("view", &ChaseCamera::view, "view in use");
+  t.field("lookBack", &ChaseCamera::lookBack, "camera ahead of the car, looking back at it");
 }
 
 }  // namespace engine::vehicles

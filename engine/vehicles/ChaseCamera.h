@@ -14,7 +14,7 @@ class ChaseCamera : public engine::Component {
 
  public:
   /// Name of the chase camera's object in the gameplay scene.
-  static constexpr const char* kObjectName = "ChaseCamera";
+  static constexpr const char* kObjectName = "CarCamera";
 
   /// The car followed (none: the first active object tagged "Player").
   Ref<GameObject> target;
@@ -32,6 +32,9 @@ class ChaseCamera : public engine::Component {
   std::vector<Vector2> views{{25, 7}, {12, 4}, {40, 14}};
   /// View in use, index into `views`.
   int view = 0;
+  /// Looking back: the camera sits ahead of the car and looks at it from the front, so the
+  /// player sees what follows.
+  bool lookBack = false;
 
   /// Steps to the next view and takes its distance and height.
   void nextView();

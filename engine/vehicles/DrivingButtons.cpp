@@ -1,10 +1,12 @@
 #include "engine/vehicles/DrivingButtons.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/vehicles/ChaseCamera.h"
 
 namespace engine::vehicles {
@@ -55,6 +57,9 @@ std::vector<DrivingButtons*> DrivingButtons::shown() {
 
 void DrivingButtons::onEnable() {
   registry().push_back(weak_from_this());
+  // The chase camera may come on after the controls in the same frame; the first update
+  // writes the captions once it is there.
+  captionsWritten_ = writeCaptions();
 }
 
 void DrivingButtons::onDisable() {
@@ -103,6 +108,7 @@ void DrivingButtons::press(Held which, bool down) {
 
 void DrivingButtons::update() {
   refresh();
+  if (!captionsWritten_) captionsWritten_ = writeCaptions();
 }
 
 void DrivingButtons::refresh() {
@@ -135,10 +141,28 @@ void DrivingButtons::notifyControlChange() {
   for (auto& listener : controlChangeListeners()) listener();
 }
 
+namespace {
+ChaseCamera* chaseCamera() {
+  GameObject* o = GameObject::find(ChaseCamera::kObjectName);
+  return o ? o->getComponent<ChaseCamera>() : nullptr;
+}
+
+void writeCaption(const Ref<GameObject>& caption, const std::string& value) {
+  if (GameObject* o = caption.get())
+    if (auto* text = o->getComponent<Text>()) text->text = value;
+}
+}  // namespace
+
 void DrivingButtons::ChangeCamera() {
   notifyControlChange();
-  if (GameObject* o = GameObject::find(ChaseCamera::kObjectName))
-    if (auto* camera = o->getComponent<ChaseCamera>()) camera->nextView();
+  if (ChaseCamera* camera = chaseCamera()) camera->nextView();
+  writeCaptions();
+}
+
+void DrivingButtons::LookBack() {
+  notifyControlChange();
+  if (ChaseCamera* camera = chaseCamera()) camera->lookBack = !camera->lookBack;
+  writeCaptions();
 }
 
 void DrivingButtons::ChangeControlType() {
@@ -148,6 +172,22 @@ void DrivingButtons::ChangeControlType() {
   std::fill(std::begin(pressed_), std::end(pressed_), false);
   refresh();
   showPanel();
+  writeCaptions();
+}
+
+bool DrivingButtons::writeCaptions() {
+  if (controlType >= 0 && controlType < static_cast<int>(controlTypeNames.size()))
+    writeCaption(controlTypeCaption, controlTypeNames[static_cast<size_t>(controlType)]);
+  if (!cameraCaption.get() && !lookBackCaption.get()) return true;
+  const ChaseCamera* camera = chaseCamera();
+  if (!camera) return false;
+  const int views = static_cast<int>(camera->views.size());
+  if (views > 0)
+    writeCaption(cameraCaption, "VIEW " +
+                                    std::to_string(std::clamp(camera->view, 0, views - 1) + 1) +
+                                    "/" + std::to_string(views));
+  writeCaption(lookBackCaption, camera->lookBack ? "LOOK AHEAD" : "LOOK BACK");
+  return true;
 }
 
 void DrivingButtons::showPanel() {
@@ -164,6 +204,11 @@ SKYWAY_COMPONENT(DrivingButtons, engine::Component) {
   t.field("handbrakeArea", &DrivingButtons::handbrakeArea, "handbrake button rectangle");
   t.field("controlPanels", &DrivingButtons::controlPanels, "one panel per control type");
   t.field("controlType", &DrivingButtons::controlType, "control type in use");
+  t.field("controlTypeNames", &DrivingButtons::controlTypeNames, "caption of each control type");
+  t.field("cameraCaption", &DrivingButtons::cameraCaption, "camera button's caption");
+  t.field("lookBackCaption", &DrivingButtons::lookBackCaption, "look-back button's caption");
+  t.field("controlTypeCaption", &DrivingButtons::controlTypeCaption,
+          "control-type button's caption");
   t.field("gas", &DrivingButtons::gas, "gas held");
   t.field("brake", &DrivingButtons::brake, "brake held");
   t.field("left", &DrivingButtons::left, "steer left held");
@@ -180,6 +225,7 @@ SKYWAY_COMPONENT(DrivingButtons, engine::Component) {
   t.operation("HandbrakeDown", &DrivingButtons::HandbrakeDown);
   t.operation("HandbrakeUp", &DrivingButtons::HandbrakeUp);
   t.operation("ChangeCamera", &DrivingButtons::ChangeCamera);
+  t.operation("LookBack", &DrivingButtons::LookBack);
   t.operation("ChangeControlType", &DrivingButtons::ChangeControlType);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -13,8 +14,9 @@ namespace engine::vehicles {
 
 /// The on-screen driving controls. Gas, brake, left, right and handbrake count as held
 /// between their Down and Up operations (bound to the buttons' press and release) or while
-/// the pointer is held on their rectangle. Camera change and control-type change are clicks;
-/// both close the gameplay settings drawer's flag. While a scene has driving controls, hiding
+/// the pointer is held on their rectangle. Camera change, look-back and control-type change
+/// are clicks; each closes the gameplay settings drawer's flag and writes what is in use now
+/// on its button's caption. While a scene has driving controls, hiding
 /// them (switching their object off) also stops the keyboard and gamepad.
 class DrivingButtons : public engine::Component {
   SKYWAY_COMPONENT_DECL(DrivingButtons)
@@ -34,6 +36,11 @@ class DrivingButtons : public engine::Component {
   std::vector<Ref<GameObject>> controlPanels;
   /// Control type in use, index into `controlPanels`.
   int controlType = 0;
+  /// Name of each control type, shown on `controlTypeCaption`.
+  std::vector<std::string> controlTypeNames;
+  /// Captions (objects with a UI text) of the camera, look-back and control-type buttons;
+  /// none: nothing written.
+  Ref<GameObject> cameraCaption, lookBackCaption, controlTypeCaption;
 
   /// Gas held.
   bool gas = false;
@@ -58,6 +65,8 @@ class DrivingButtons : public engine::Component {
   void HandbrakeUp();
   /// Next view of the chase camera.
   void ChangeCamera();
+  /// Turns the chase camera round to look back at what follows the car, or ahead again.
+  void LookBack();
   /// Next control type: shows its panel and lets go of every held button.
   void ChangeControlType();
 
@@ -85,7 +94,10 @@ class DrivingButtons : public engine::Component {
   void press(Held which, bool down);
   static void notifyControlChange();
   void showPanel();
+  /// Writes the captions; false while there is no chase camera to read the view from.
+  bool writeCaptions();
   bool pressed_[kHeldCount] = {};
+  bool captionsWritten_ = false;
 };
 
 }  // namespace engine::vehicles

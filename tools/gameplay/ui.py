@@ -84,30 +84,72 @@ def coin_bar():
     ])
 
 
+def pads(name, layout):
+    """One layout of the touch pads: (pad, x, y, sprite) each, and a DrivingButtons of its
+    own when it is not the first one (the rcpanel's), which reads its pads while shown."""
+    kids = [obj(pad, [rect(130, 130, x, y), image(sprite)]) for pad, x, y, sprite in layout]
+    components = [rect(W, H)]
+    if name != "Buttons":
+        path = "Canvas/rcpanel/" + name + "/"
+        components.append({"type": "DrivingButtons", **{
+            field: path + pad for field, pad in (
+                ("gasArea", "Gas"), ("brakeArea", "Brake"), ("leftArea", "Left"),
+                ("rightArea", "Right"), ("handbrakeArea", "Handbrake"))}})
+    return obj(name, components, kids, active=name == "Buttons")
+
+
+def caption_button(name, sprite, y, operation, calls=None):
+    """A drawer button with its caption on a dark tab to its left; DrivingButtons writes the
+    caption (what the button does, or what is in use now)."""
+    button_obj = action(name, sprite, 96, 96, 0, y, operation)
+    if calls is not None:
+        button_obj["components"][2]["onClick"] = calls
+    button_obj["children"] = [obj("Caption", [rect(150, 40, -128, 0), image("", [0, 0, 0, 0.6])],
+                                  [label("Label", "", 20, 146, 40)])]
+    return button_obj
+
+
+CONTROL_TYPES = ["ARROWS", "SWAPPED", "KEYS ONLY"]
+
+
 def driving_controls():
-    areas = [("Gas", 540, -250, "ui/btn_gas"), ("Brake", 400, -250, "ui/btn_brake"),
-             ("Left", -540, -250, "ui/btn_left"), ("Right", -400, -250, "ui/btn_right"),
-             ("Handbrake", 470, -110, "ui/btn_handbrake")]
-    pads = obj("Buttons", [rect(W, H)], [
-        obj(name, [rect(130, 130, x, y), image(sprite)]) for name, x, y, sprite in areas])
+    arrows = [("Gas", 540, -250, "ui/btn_gas"), ("Brake", 400, -250, "ui/btn_brake"),
+              ("Left", -540, -250, "ui/btn_left"), ("Right", -400, -250, "ui/btn_right"),
+              ("Handbrake", 470, -110, "ui/btn_handbrake")]
+    # Pedals on the left and steering on the right, each pair in its own order.
+    swapped = [("Gas", -540, -250, "ui/btn_gas"), ("Brake", -400, -250, "ui/btn_brake"),
+               ("Left", 400, -250, "ui/btn_left"), ("Right", 540, -250, "ui/btn_right"),
+               ("Handbrake", -470, -110, "ui/btn_handbrake")]
+    keys_only = obj("KeysOnly", [rect(W, H)], [
+        label("KeysHint", "Arrow keys or W A S D to drive, space for the handbrake", 24, 900,
+              40, 0, -320)], active=False)
+    buttons = "Canvas/rcpanel/SettingsDrawer/"
+    drivers = "Canvas/rcpanel"
     drawer = obj("SettingsDrawer", [rect(120, 360, W / 2 - 70, 100),
                                     {"type": "Animator", "controller": "settings_drawer"}], [
-        action("CameraButton", "ui/btn_camera", 96, 96, 0, 110, "ChangeCamera"),
-        action("ReverseCamera", "ui/btn_camera_reverse", 96, 96, 0, 0, "cameraReverse"),
-        action("ControlsButton", "ui/btn_controls", 96, 96, 0, -110, "ChangeControlType"),
+        caption_button("CameraButton", "ui/btn_camera", 110, "ChangeCamera",
+                       [call("ChangeCamera", drivers, "DrivingButtons")]),
+        # The rear camera pulls the chase camera in (the handler's camera reverse) and
+        # turns it round to look back, until pressed again.
+        caption_button("ReverseCamera", "ui/btn_camera_reverse", 0, "cameraReverse",
+                       [call("cameraReverse"), call("LookBack", drivers, "DrivingButtons")]),
+        caption_button("ControlsButton", "ui/btn_controls", -110, "ChangeControlType",
+                       [call("ChangeControlType", drivers, "DrivingButtons")]),
     ])
-    for child in drawer["children"]:
-        if child["name"] in ("CameraButton", "ControlsButton"):
-            child["components"][2]["onClick"] = [
-                call(child["components"][2]["onClick"][0]["operation"], "Canvas/rcpanel",
-                     "DrivingButtons")]
     rc = obj("rcpanel", [rect(W, H), {
         "type": "DrivingButtons",
         "gasArea": "Canvas/rcpanel/Buttons/Gas", "brakeArea": "Canvas/rcpanel/Buttons/Brake",
         "leftArea": "Canvas/rcpanel/Buttons/Left", "rightArea": "Canvas/rcpanel/Buttons/Right",
         "handbrakeArea": "Canvas/rcpanel/Buttons/Handbrake",
-        "controlPanels": ["Canvas/rcpanel/Buttons"]}], [
-        pads,
+        "controlPanels": ["Canvas/rcpanel/Buttons", "Canvas/rcpanel/ButtonsSwapped",
+                          "Canvas/rcpanel/KeysOnly"],
+        "controlTypeNames": CONTROL_TYPES,
+        "cameraCaption": buttons + "CameraButton/Caption/Label",
+        "lookBackCaption": buttons + "ReverseCamera/Caption/Label",
+        "controlTypeCaption": buttons + "ControlsButton/Caption/Label"}], [
+        pads("Buttons", arrows),
+        pads("ButtonsSwapped", swapped),
+        keys_only,
         action("PauseButton", "ui/btn_pause", 90, 90, -W / 2 + 60, H / 2 - 60, "OnPause"),
         action("SettingsButton", "ui/btn_settings", 90, 90, W / 2 - 60, H / 2 - 150, "toglee"),
         drawer,

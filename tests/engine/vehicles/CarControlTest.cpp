@@ -4,6 +4,7 @@
 #include "engine/console/ConsoleExtensions.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 using engine::Input;
 using engine::Vector3;
@@ -30,17 +31,23 @@ nlohmann::json controlScene() {
   for (auto& c : scene["objects"].back()["components"])
     if (c["type"] == "CarController") c["Bostshashka"] = "Boost";
   scene["objects"].push_back(nlohmann::json::parse(R"(
-    {"name": "ChaseCamera", "components": [{"type": "ChaseCamera", "distance": 25}]})"));
+    {"name": "CarCamera", "components": [{"type": "ChaseCamera", "distance": 25}]})"));
   scene["objects"].push_back(nlohmann::json::parse(R"(
     {"name": "Boost", "children": [{"name": "Flame"}, {"name": "Glow"}]})"));
   scene["objects"].push_back(nlohmann::json::parse(R"(
     {"name": "Controls", "components": [
        {"type": "DrivingButtons", "gasArea": "Controls/Gas",
-        "controlPanels": ["Controls/Buttons", "Controls/Wheel"]}],
+        "controlPanels": ["Controls/Buttons", "Controls/Wheel"],
+        "controlTypeNames": ["ARROWS", "WHEEL"], "cameraCaption": "Controls/CameraCaption",
+        "lookBackCaption": "Controls/LookBackCaption",
+        "controlTypeCaption": "Controls/ControlTypeCaption"}],
      "children": [
        {"name": "Gas", "components": [{"type": "RectTransform", "width": 100, "height": 100,
                                         "anchoredPosition": [300, -200]}]},
-       {"name": "Buttons"}, {"name": "Wheel", "active": false}]})"));
+       {"name": "Buttons"}, {"name": "Wheel", "active": false},
+       {"name": "CameraCaption", "components": [{"type": "Text"}]},
+       {"name": "LookBackCaption", "components": [{"type": "Text"}]},
+       {"name": "ControlTypeCaption", "components": [{"type": "Text"}]}]})"));
   return scene;
 }
 
@@ -54,7 +61,9 @@ class CarControlTest : public CarFixture {
   }
   /// One frame at 60 per second.
   void frame() { world.runFrame(1.0 / 60); }
-  ChaseCamera& camera() { return *world.findObject("ChaseCamera")->getComponent<ChaseCamera>(); }
+  ChaseCamera& camera() {
+    return *world.findObject(ChaseCamera::kObjectName)->getComponent<ChaseCamera>();
+  }
   DrivingButtons& buttons() {
     return *world.findObject("Controls")->getComponent<DrivingButtons>();
   }
@@ -240,6 +249,35 @@ TEST_F(CarControlTest, CameraAndControlTypeChangesCloseTheSettingsFlag) {
   buttons().ChangeControlType();
   EXPECT_EQ(buttons().controlType, 0);
   EXPECT_TRUE(world.findObject("Buttons", false)->activeSelf());
+}
+
+TEST_F(CarControlTest, LookBackTurnsTheCameraRoundAndEachCaptionSaysWhatIsInUse) {
+  auto caption = [&](const char* name) {
+    return world.findObject(name, false)->getComponent<engine::Text>()->text;
+  };
+  // Along the car's nose: negative behind it, positive ahead of it.
+  auto cameraAhead = [&] {
+    engine::Transform& car = world.findObject("Car")->transform();
+    return Vector3::dot(camera().transform().position() - car.position(), car.forward());
+  };
+  EXPECT_EQ(caption("CameraCaption"), "VIEW 1/3");
+  EXPECT_EQ(caption("LookBackCaption"), "LOOK BACK");
+  EXPECT_EQ(caption("ControlTypeCaption"), "ARROWS");
+  EXPECT_LT(cameraAhead(), -20);
+
+  buttons().LookBack();
+  EXPECT_EQ(caption("LookBackCaption"), "LOOK AHEAD");
+  seconds(3);
+  EXPECT_GT(cameraAhead(), 20) << "looking back, the camera is ahead of the car";
+  buttons().LookBack();
+  seconds(3);
+  EXPECT_LT(cameraAhead(), -20);
+  EXPECT_EQ(caption("LookBackCaption"), "LOOK BACK");
+
+  buttons().ChangeCamera();
+  EXPECT_EQ(caption("CameraCaption"), "VIEW 2/3");
+  buttons().ChangeControlType();
+  EXPECT_EQ(caption("ControlTypeCaption"), "WHEEL");
 }
 
 TEST_F(CarControlTest, PlacePutsACarAtRestWhereAsked) {
