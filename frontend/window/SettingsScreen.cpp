@@ -10,6 +10,7 @@
 #include "frontend/FrontEndSettings.h"
 #include "frontend/ui/UiStyle.h"
 #include "frontend/window/KeyMapping.h"
+#include "promo/sdk/AdsConsentFirstController.h"
 
 namespace frontend {
 namespace {
@@ -26,6 +27,37 @@ const WindowSize kSizes[] = {{1024, 576, "1024 x 576"},
                              {2560, 1440, "2560 x 1440"}};
 
 }  // namespace
+
+void SettingsScreen::drawPrivacy(float scale, const ImVec4& gold) {
+  ImGui::TextColored(gold, "Privacy");
+  const bool given = AdsConsentFirstController::consentGiven();
+  ImGui::TextWrapped(given ? "Advertising consent: given."
+                           : "Advertising consent: not given. The consent screen asks for it "
+                             "at the next start.");
+  ImGui::BeginDisabled(!given);
+  if (ImGui::Button("Withdraw consent##settings", ImVec2(260 * scale, 0)))
+    ImGui::OpenPopup("Withdraw consent?");
+  ImGui::EndDisabled();
+  ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Always,
+                          ImVec2(0.5f, 0.5f));
+  ImGui::SetNextWindowSize(ImVec2(520 * scale, 0));
+  if (ImGui::BeginPopupModal(
+          "Withdraw consent?", nullptr,
+          ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings)) {
+    ImGui::TextWrapped(
+        "Withdraw your advertising consent? The consent screen asks for it again the next "
+        "time the game starts.");
+    ImGui::Spacing();
+    if (UiStyle::gameButton("WITHDRAW##consent", ImVec2(200 * scale, 44 * scale), UiStyle::kRed)) {
+      AdsConsentFirstController::withdrawConsent();
+      ImGui::CloseCurrentPopup();
+    }
+    ImGui::SameLine();
+    if (UiStyle::gameButton("KEEP##consent", ImVec2(200 * scale, 44 * scale)))
+      ImGui::CloseCurrentPopup();
+    ImGui::EndPopup();
+  }
+}
 
 SettingsScreen::Result SettingsScreen::draw(float scale, WindowChoice& window) {
   Result result;
@@ -88,6 +120,9 @@ SettingsScreen::Result SettingsScreen::draw(float scale, WindowChoice& window) {
     StoredSettings::setWindow(window);
     result.windowChanged = true;
   }
+
+  ImGui::Spacing();
+  drawPrivacy(scale, gold);
 
   ImGui::Spacing();
   ImGui::TextColored(gold, "Controls");

@@ -2,6 +2,8 @@
 
 #include "frontend/window/StoredSettings.h"
 
+struct ImVec4;
+
 namespace frontend {
 
 /// The front end's settings (F2, or Esc): volume, drawing quality, the window, and the
@@ -26,6 +28,8 @@ class SettingsScreen {
   Result draw(float scale, WindowChoice& window);
 
  private:
+  /// The advertising consent and its withdrawal, with a confirmation.
+  static void drawPrivacy(float scale, const ImVec4& gold);
   bool open_ = false;
 };
 

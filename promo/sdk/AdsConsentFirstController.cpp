@@ -14,8 +14,16 @@ using engine::Store;
 
 int AdsConsentFirstController::firstcount = 0;
 
+bool AdsConsentFirstController::consentGiven() {
+  return Store::getInt("ConsentAd") != 0;
+}
+
+void AdsConsentFirstController::withdrawConsent() {
+  Store::setInt("ConsentAd", 0);
+}
+
 void AdsConsentFirstController::start() {
-  if (Store::getInt("ConsentAd") != 0) {
+  if (consentGiven()) {
     consentad_untickpanel->setActive(false);
     startRoutine(loadSplash());
     startRoutine(gotoMenu());
@@ -48,8 +56,7 @@ engine::Routine AdsConsentFirstController::loadConsentScreen() {
   auto unticked = sdkfiles::requestPicture(imagePath1);
   co_await engine::waitFor(unticked);
   // Without its picture the unticked panel stays hidden: there would be nothing to tick.
-  if (sdkfiles::applyPicture(*unticked, consentad_untickpanel.get()) &&
-      Store::getInt("ConsentAd") == 0)
+  if (sdkfiles::applyPicture(*unticked, consentad_untickpanel.get()) && !consentGiven())
     consentad_untickpanel->setActive(true);
 
   imagePath2 = sdkfiles::packagedPath("ConsentS2.jpg");
@@ -90,7 +97,7 @@ void AdsConsentFirstController::On_consentokbutton() {
 }
 
 void AdsConsentFirstController::On_withdraw() {
-  Store::setInt("ConsentAd", 0);
+  withdrawConsent();
 }
 
 void AdsConsentFirstController::On_consentokMainbutton() {

@@ -21,6 +21,12 @@ class AdsConsentFirstController : public engine::Component {
   /// Kept from the SDK; nothing reads it.
   static int firstcount;
 
+  /// The player has accepted the advertising consent (and not withdrawn it since).
+  static bool consentGiven();
+  /// Withdraws it: the consent panels ask again at the next start. The settings screen
+  /// offers this outside the first scene; `On_withdraw` does the same from a scene button.
+  static void withdrawConsent();
+
   void start() override;
   /// Lets go of the splash and consent pictures: the first screen is the only one that
   /// shows them.

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/net/HttpRequest.h"
+#include "promo/sdk/AdsConsentFirstController.h"
 #include "promo/sdk/FailureLog.h"
 #include "promo/sdk/SdkFiles.h"
 
@@ -17,7 +18,7 @@ void Privacy_PolicyUIText::start() {
       fill();
       return;
     }
-  } else if (check || engine::Store::getInt("ConsentAd") != 0) {
+  } else if (check || AdsConsentFirstController::consentGiven()) {
     return;
   }
   check = true;
