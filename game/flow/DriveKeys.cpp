@@ -2,6 +2,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
@@ -165,6 +166,9 @@ void DriveKeys::update() {
     resetCar();
   }
   const drive_gates::DriveScreen after = screen();
+  // Under the pause panel the drive stands still (the car, the rivals, the clock and every
+  // timed sequence), whatever slow motion it was in: that stays for when it resumes.
+  engine::Time::setHeld(after.paused);
   engine::Application::setEscapeClaimed(drive_gates::canPause(after) ||
                                         drive_gates::canResume(after));
 }

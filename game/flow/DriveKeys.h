@@ -11,8 +11,9 @@ class CarController;
 /// The drive's keys, beside the gameplay controller: pause and resume (Esc, P, the
 /// controller's Start), restart (R, Back) and back on the road (Enter, Y). Each goes
 /// through the controller's own operation, behind the same gate as its on-screen control.
-/// A settings or help screen opened over a drive pauses it. A restart by key brings the
-/// next drive up with the car already chosen, straight into the countdown.
+/// A settings or help screen opened over a drive pauses it, and under the pause panel,
+/// however it came up, game time stands still. A restart by key brings the next drive up
+/// with the car already chosen, straight into the countdown.
 class DriveKeys : public engine::Component {
   SKYWAY_COMPONENT_DECL(DriveKeys)
 

@@ -12,6 +12,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -166,6 +167,42 @@ TEST_F(DriveKeysOnGamePlay, EscAndPPauseADriveAndResumeIt) {
   EXPECT_TRUE(shown(handler().PausePanel));
   tap("p");
   EXPECT_FALSE(shown(handler().PausePanel));
+}
+
+TEST_F(DriveKeysOnGamePlay, UnderThePausePanelTheDriveStandsStillInItsSlowMotion) {
+  select();
+  Input::holdAxis("Vertical", 1);
+  frames(90);
+  Time::setTimeScale(0.4f);
+  GameObject& rival = *handler().cars.at(3);
+  // The panel's own path: the pause button on screen.
+  ASSERT_TRUE(handler()
+                  .RcPanel->transform()
+                  .find("PauseButton")
+                  ->gameObject()
+                  .getComponent<Button>()
+                  ->click());
+  frame();
+  const Vector3 carAt = car().transform().position(), rivalAt = rival.transform().position();
+  const float clockAt = clock().elapsed;
+  frames(120);
+  EXPECT_EQ(car().transform().position(), carAt);
+  EXPECT_EQ(rival.transform().position(), rivalAt);
+  EXPECT_EQ(clock().elapsed, clockAt);
+  EXPECT_EQ(Time::timeScale(), 0.4f) << "the pause keeps the slow motion it came in";
+
+  tap("escape");
+  EXPECT_TRUE(shown(handler().RcPanel));
+  frames(30);
+  EXPECT_NE(car().transform().position(), carAt);
+  EXPECT_GT(clock().elapsed, clockAt);
+
+  // A restart from the panel does not come up standing still.
+  tap("escape");
+  ASSERT_TRUE(shown(handler().PausePanel));
+  tap("r");
+  frames(30);
+  EXPECT_GT(car().getComponent<vehicles::CarController>()->speed, 1);
 }
 
 TEST_F(DriveKeysOnGamePlay, ASettingsScreenOverADrivePausesItAndClosingItLeavesThePanel) {
