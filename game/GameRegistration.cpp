@@ -6,6 +6,7 @@
 #include "engine/vehicles/DrivingButtons.h"
 #include "engine/vehicles/VehicleRegistration.h"
 #include "game/flow/CountDown.h"
+#include "game/flow/DriveKeys.h"
 #include "game/flow/GamePlayHandler.h"
 #include "game/flow/LoadSceneOnClick.h"
 #include "game/flow/LoadSceneOnStart.h"
@@ -64,6 +65,7 @@ void registerTypes() {
   CountDown::staticType();
   DeathModeScript::staticType();
   DestinationPoint::staticType();
+  DriveKeys::staticType();
   FinishClock::staticType();
   FailLinks::staticType();
   FanRotaion::staticType();

@@ -58,10 +58,8 @@ def handler(level_paths):
     }
     for field, paths in zip(LIST_FIELDS, level_paths):
         refs[field] = paths
-    # The loading veil starts shown; the scene itself starts the routine that lifts it.
-    lift_veil = {"type": "StartRoutineOnStart", "target": ui.HANDLER,
-                 "component": "GamePlayHandler", "routine": "loadinghide"}
-    return obj(ui.HANDLER, [{"type": "GamePlayHandler", **refs}, lift_veil])
+    # The drive's keys sit beside the controller whose operations they call.
+    return obj(ui.HANDLER, [{"type": "GamePlayHandler", **refs}, {"type": "DriveKeys"}])
 
 
 def showroom():

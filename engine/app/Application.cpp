@@ -17,6 +17,7 @@ namespace {
 
 struct AppState {
   bool headless = true;
+  bool overlayOpen = false, escapeClaimed = false;
   std::filesystem::path packaged, persistent;
   nlohmann::json settings = nlohmann::json::object();
   std::vector<std::string> opened;
@@ -74,6 +75,22 @@ void Application::openURL(const std::string& url) {
     int status = 0;
     waitpid(pid, &status, 0);
   }).detach();
+}
+
+bool Application::isOverlayOpen() {
+  return state().overlayOpen;
+}
+
+void Application::setOverlayOpen(bool open) {
+  state().overlayOpen = open;
+}
+
+bool Application::isEscapeClaimed() {
+  return state().escapeClaimed;
+}
+
+void Application::setEscapeClaimed(bool claimed) {
+  state().escapeClaimed = claimed;
 }
 
 std::string Application::platform() {

@@ -20,6 +20,15 @@ class Application {
   static bool isHeadless();
   static void setHeadless(bool headless);
 
+  /// A screen of the front end's own (settings, help) lies over the game: set by the front
+  /// end every frame, read by the game to pause a drive under it.
+  static bool isOverlayOpen();
+  static void setOverlayOpen(bool open);
+  /// The game answers Esc itself now (a drive and its pause panel): the front end then
+  /// leaves the key to the game instead of opening its settings. Set by the game.
+  static bool isEscapeClaimed();
+  static void setEscapeClaimed(bool claimed);
+
   /// The packaged (read-only) data folder and the persistent data folder.
   static const std::filesystem::path& packagedDataPath();
   static const std::filesystem::path& persistentDataPath();

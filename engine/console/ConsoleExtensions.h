@@ -23,6 +23,9 @@ struct ConsoleExtensions {
   std::function<bool(GameObject& object, Vector3 position, std::optional<float> yaw,
                      std::string* why)>
       place;
+  /// `turn`: turns the object in place to world Euler angles (degrees, applied z, x, y as
+  /// the engine's Euler angles are), zeroing the velocities of its rigid body.
+  std::function<bool(GameObject& object, Vector3 euler, std::string* why)> turn;
   /// `screenshot FILE`: draws the current frame and writes it as a PNG.
   std::function<bool(const std::filesystem::path& file, std::string* why)> screenshot;
   /// `push JSON`: hands a push message (JSON text) to the messaging package; it is

@@ -158,6 +158,18 @@ void AutomationConsole::registerObjectCommands() {
     std::string why;
     if (!place(object, p, yaw, &why)) throw ConsoleError(why);
   };
+  commands_["turn"] = [this](ScriptLine& line) {
+    GameObject& object = referencedObject(resolveReference(world_, line.word("reference")));
+    Vector3 euler;
+    euler.x = ScriptLine::toFloat(line.word("x angle"), "x angle");
+    euler.y = ScriptLine::toFloat(line.word("y angle"), "y angle");
+    euler.z = ScriptLine::toFloat(line.word("z angle"), "z angle");
+    line.end();
+    auto& turn = ConsoleExtensions::global().turn;
+    if (!turn) throw ConsoleError("not available yet");
+    std::string why;
+    if (!turn(object, euler, &why)) throw ConsoleError(why);
+  };
 }
 
 }  // namespace engine

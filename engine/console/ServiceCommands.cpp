@@ -21,8 +21,9 @@ namespace {
 
 /// The keys a script may hold: the ones the game reads.
 bool isScriptKey(const std::string& name) {
-  static const std::set<std::string> named{"space", "escape", "left shift", "right shift",
-                                           "up",    "down",   "left",       "right"};
+  static const std::set<std::string> named{
+      "space",  "escape", "left shift", "right shift", "up",    "down",     "left",     "right",
+      "return", "pad a",  "pad b",      "pad x",       "pad y", "pad back", "pad start"};
   if (name.size() == 1)
     return (name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9');
   return named.count(name) > 0;

@@ -7,7 +7,7 @@ namespace engine {
 void FrameClock::beginFrame(double realSeconds) {
   if (!(realSeconds >= 0)) realSeconds = 0;
   realDelta_ = std::min(realSeconds, kMaxFrame);
-  scaledDelta_ = realDelta_ * timeScale_;
+  scaledDelta_ = held_ ? 0 : realDelta_ * timeScale_;
   realTime_ += realDelta_;
   scaledTime_ += scaledDelta_;
   fixedBudget_ += scaledDelta_;

@@ -21,6 +21,10 @@ class FrameClock {
   float timeScale() const { return timeScale_; }
   /// A negative scale counts as 0.
   void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+  /// While held, scaled time stands still whatever the time scale: no scaled time passes and
+  /// no fixed step runs; real time goes on.
+  bool held() const { return held_; }
+  void setHeld(bool held) { held_ = held; }
   /// Scaled time of this frame, or the fixed step inside one, s.
   float deltaTime() const { return inFixedStep_ ? kFixedStep : static_cast<float>(scaledDelta_); }
   /// Real time of this frame, s.
@@ -46,6 +50,8 @@ class FrameClock {
   float timeScale_ = 1;
   /// A fixed step is running.
   bool inFixedStep_ = false;
+  /// Scaled time stands still.
+  bool held_ = false;
   /// Frames begun so far.
   long long frameCount_ = 0;
   /// Fixed steps begun so far.

@@ -22,6 +22,12 @@ float Time::timeScale() {
 void Time::setTimeScale(float scale) {
   World::current().setTimeScale(scale);
 }
+bool Time::isHeld() {
+  return World::current().timeHeld();
+}
+void Time::setHeld(bool held) {
+  World::current().setTimeHeld(held);
+}
 float Time::fixedDeltaTime() {
   return FrameClock::kFixedStep;
 }

@@ -16,6 +16,10 @@ class Time {
   static float realtimeSinceStartup() { return unscaledTime(); }
   static float timeScale();
   static void setTimeScale(float scale);
+  /// Game time stands still while held, whatever the time scale, which keeps its value: no
+  /// scaled time passes and no fixed step runs. A scene load lets go.
+  static bool isHeld();
+  static void setHeld(bool held);
   /// Length of one fixed step in scaled seconds (0.02).
   static float fixedDeltaTime();
   static long long frameCount();

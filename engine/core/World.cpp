@@ -362,6 +362,7 @@ void World::installScene(const std::string& name, SceneData& data) {
   unloadScene();
   // One-shot requests raised in the old scene do not reach the new one's objects.
   SceneManager::lowerSceneFlags();
+  clock_.setHeld(false);
   for (auto& obj : data.objects) lifecycle_->adoptObject(obj);
   for (GameObject* r : data.roots) lifecycle_->addRoot(r);
   scenes_.setActive(name);

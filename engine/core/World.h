@@ -120,6 +120,9 @@ class World {
   void runFrame(double realSeconds);
   float timeScale() const { return clock_.timeScale(); }
   void setTimeScale(float s) { clock_.setTimeScale(s); }
+  /// Game time held still, the time scale kept (a paused drive); a scene load lets go.
+  bool timeHeld() const { return clock_.held(); }
+  void setTimeHeld(bool held) { clock_.setHeld(held); }
   float deltaTime() const { return clock_.deltaTime(); }
   float unscaledDeltaTime() const { return static_cast<float>(clock_.realDelta()); }
   double scaledTime() const { return clock_.scaledTime(); }

@@ -34,6 +34,8 @@ const std::set<std::string>& knownKeys() {
   static const std::set<std::string> keys = [] {
     std::set<std::string> k{"space", "escape", "left shift", "right shift", "up",       "down",
                             "left",  "right",  "return",     "tab",         "backspace"};
+    for (const char* pad : {"pad a", "pad b", "pad x", "pad y", "pad back", "pad start"})
+      k.insert(pad);
     for (char c = 'a'; c <= 'z'; ++c) k.insert(std::string(1, c));
     for (char c = '0'; c <= '9'; ++c) k.insert(std::string(1, c));
     return k;

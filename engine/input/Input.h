@@ -11,7 +11,8 @@ namespace engine {
 /// frame.
 ///
 /// Key names: "a".."z", "0".."9", "space", "escape", "left shift", "right shift", "up",
-/// "down", "left", "right", "return", "tab", "backspace".
+/// "down", "left", "right", "return", "tab", "backspace"; a game controller's own buttons
+/// as "pad a", "pad b", "pad x", "pad y", "pad back", "pad start".
 /// Axes: "Horizontal" (left/right, a/d) and "Vertical" (down/up, s/w) move toward their
 /// target by 3 per second, fall back to 0 at 3 per second and snap to 0 on reversal.
 class Input {

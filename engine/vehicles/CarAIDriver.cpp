@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/vehicles/CarController.h"
 #include "engine/vehicles/CarRoute.h"
+#include "engine/vehicles/RouteReset.h"
 #include "engine/vehicles/TrafficSnapshot.h"
 
 namespace engine::vehicles {
@@ -36,12 +37,8 @@ constexpr float kPassStretch = 60.0f, kPassStraightness = 0.9990f;
 // Gap kept to the car ahead, m; within a metre or two of it the speed allowed fades out.
 constexpr float kFollowGap = 7.0f, kCloseRate = 0.6f;
 
-// A waypoint whose road normal leans less than this (its y) holds a car put down at rest.
-constexpr float kLevelNormal = 0.95f;
 // Share of its steering the driver uses round a loop.
 constexpr float kLoopSteer = 0.5f;
-// A car put back before a loop gets this much road to gather speed on, m.
-constexpr float kLoopRunUp = 150;
 
 bool finite(Vector3 v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -340,27 +337,10 @@ void CarAIDriver::resetToRoute() {
   const RoutePath& path = r->path();
   Vector3 pos = transform().position();
   RouteSpot at = finite(pos) ? path.nearest(pos) : RouteSpot{};
-  int waypoint = at.t < 0.5f ? at.segment : at.segment + 1;
-  if (!path.closed() && waypoint >= path.pointCount() - 1) waypoint = path.pointCount() - 2;
-  // Not onto a loop or just before one: the road there holds only a fast car. Back to where
-  // a run-up to it starts.
-  auto loopAhead = [&](int from) {
-    for (int k = from; k < from + path.pointCount(); ++k) {
-      if (path.startOf(k) - path.startOf(from) > kLoopRunUp) return false;
-      if (!path.closed() && k >= path.pointCount()) return false;
-      if (path.normal(k).y < kLevelNormal) return true;
-    }
-    return false;
-  };
-  for (int back = 0; back < path.pointCount() && loopAhead(waypoint); ++back)
-    waypoint = path.closed() ? waypoint - 1 : std::max(waypoint - 1, 0);
-  Vector3 heading = path.direction(waypoint);
-  heading.y = 0;
-  if (heading.sqrMagnitude() < 1e-6f) heading = Vector3::forward();
-  Vector3 place = path.point(waypoint) + Vector3::up() * resetHeight;
-  body->teleport(place, Quaternion::lookRotation(heading.normalized()), true);
+  RoutePose pose = resetPoseOn(path, at, resetHeight);
+  body->teleport(pose.position, pose.rotation, true);
   if (auto* car = getComponent<CarController>()) car->resetDrive();
-  spot_ = path.nearestAround(place, waypoint, kTrackWindow);
+  spot_ = path.nearestAround(pose.position, pose.waypoint, kTrackWindow);
   lastAlong_ = spot_.along;  // the jump back is not progress along the route
   stuckTimer_ = recoverTimer_ = offTimer_ = sinceBest_ = 0;
   ++resets;

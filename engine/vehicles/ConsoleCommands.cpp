@@ -7,6 +7,7 @@
 #include "engine/vehicles/CarAIDriver.h"
 #include "engine/vehicles/CarController.h"
 #include "engine/vehicles/CarRoute.h"
+#include "engine/vehicles/RouteReset.h"
 
 namespace engine::vehicles {
 
@@ -42,10 +43,7 @@ bool setAutopilot(World& world, bool on, std::string* why) {
   }
   CarController* car = playerCar(world);
   if (!car) return fail(why, "no player car in the scene");
-  CarRoute* route = car->autopilotRoute.get();
-  if (!route)
-    route =
-        static_cast<CarRoute*>(world.findComponent(CarRoute::staticType(), /*activeOnly=*/true));
+  CarRoute* route = routeFor(*car);
   if (!route) return fail(why, "no route in the scene");
   auto* driver = car->getComponent<CarAIDriver>();
   if (!driver) {
@@ -71,6 +69,16 @@ bool placeObject(GameObject& object, Vector3 position, std::optional<float> yaw,
   return true;
 }
 
+bool turnObject(GameObject& object, Vector3 euler, std::string*) {
+  const Quaternion rotation = Quaternion::euler(euler.x, euler.y, euler.z);
+  auto* body = object.getComponent<Rigidbody>();
+  if (body && body->isActiveAndEnabled())
+    body->teleport(object.transform().position(), rotation, /*resetVelocity=*/true);
+  else
+    object.transform().setRotation(rotation);
+  return true;
+}
+
 void installConsoleCommands() {
   ConsoleExtensions& slots = ConsoleExtensions::global();
   slots.autopilot = [](bool on, std::string* why) {
@@ -78,6 +86,7 @@ void installConsoleCommands() {
     return world ? setAutopilot(*world, on, why) : fail(why, "no world");
   };
   slots.place = placeObject;
+  slots.turn = turnObject;
 }
 
 }  // namespace engine::vehicles

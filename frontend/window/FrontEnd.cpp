@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
@@ -63,6 +64,8 @@ struct FrontEnd::Impl {
   void followWindowSize();
   void pollEvents();
   bool handleShortcut(const SDL_Event& event);
+  /// Esc or the controller's Start; true when the press is used up here.
+  bool handleBack();
   void applyWindowChoice();
   /// Size of what is drawn into, pixels; and of ImGui's display, window units.
   void drawableSize(int& width, int& height) const;
@@ -157,14 +160,7 @@ bool FrontEnd::Impl::handleShortcut(const SDL_Event& event) {
     StoredSettings::setWindow(windowChoice);
     applyWindowChoice();
   } else if (key == SDLK_ESCAPE) {
-    // Esc closes what is open, else opens the settings; the game gets its key as well.
-    if (help.isOpen() || settings.isOpen()) {
-      help.setOpen(false);
-      settings.setOpen(false);
-    } else {
-      settings.setOpen(true);
-    }
-    return false;
+    return handleBack();
   } else {
     return false;
   }
@@ -192,12 +188,27 @@ void FrontEnd::Impl::pollEvents() {
     }
     if (handleShortcut(event)) continue;
     if (event.type == SDL_CONTROLLERBUTTONDOWN &&
-        event.cbutton.button == SDL_CONTROLLER_BUTTON_START)
-      settings.toggle();
+        event.cbutton.button == SDL_CONTROLLER_BUTTON_START && handleBack())
+      continue;
     input.handle(event);
   }
-  // While a screen of ours is open, the mouse works that screen and not the game under it.
+  // While a screen of ours is open, the mouse works that screen and not the game under it,
+  // and a drive under it waits paused.
   input.setPointerBlocked(help.isOpen() || settings.isOpen());
+  engine::Application::setOverlayOpen(help.isOpen() || settings.isOpen());
+}
+
+bool FrontEnd::Impl::handleBack() {
+  // Esc (and Start) closes a screen of ours first, and that press goes no further: the
+  // pause panel under it stays up. Else a drive takes the key for its pause; anywhere else
+  // it opens the settings, and the game gets the key as well.
+  if (help.isOpen() || settings.isOpen()) {
+    help.setOpen(false);
+    settings.setOpen(false);
+    return true;
+  }
+  if (!engine::Application::isEscapeClaimed()) settings.setOpen(true);
+  return false;
 }
 
 void FrontEnd::Impl::applyWindowChoice() {

@@ -126,10 +126,12 @@ bool InputFeeder::handle(const SDL_Event& event) {
       return true;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
-      const std::string key =
-          engineKeyFor(static_cast<SDL_GameControllerButton>(event.cbutton.button));
-      if (key.empty()) return false;
-      setPadKey(padSource(event.cbutton.which), key, event.type == SDL_CONTROLLERBUTTONDOWN);
+      const auto button = static_cast<SDL_GameControllerButton>(event.cbutton.button);
+      const std::string key = engineKeyFor(button), own = padKeyFor(button);
+      if (key.empty() && own.empty()) return false;
+      const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+      setPadKey(padSource(event.cbutton.which), key, down);
+      setPadKey(padSource(event.cbutton.which), own, down);
       return true;
     }
     case SDL_CONTROLLERAXISMOTION: {

@@ -93,6 +93,25 @@ std::string engineKeyFor(SDL_GameControllerButton button) {
   }
 }
 
+std::string padKeyFor(SDL_GameControllerButton button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      return "pad a";
+    case SDL_CONTROLLER_BUTTON_B:
+      return "pad b";
+    case SDL_CONTROLLER_BUTTON_X:
+      return "pad x";
+    case SDL_CONTROLLER_BUTTON_Y:
+      return "pad y";
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return "pad back";
+    case SDL_CONTROLLER_BUTTON_START:
+      return "pad start";
+    default:
+      return {};
+  }
+}
+
 float stickValue(int raw) {
   const float value = std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
   return outsideDeadZone(value, kStickDeadZone);
@@ -108,6 +127,9 @@ const std::vector<ControlBinding>& controlBindings() {
       {"Throttle / brake", "Up, Down or W, S", "on-screen pedals", "left stick, RT / LT"},
       {"Steer", "Left, Right or A, D", "on-screen arrows", "left stick, d-pad"},
       {"Handbrake (car), start a simple car", "Space", "", "A"},
+      {"Pause / resume a drive", "Esc or P", "pause button", "Start"},
+      {"Restart the level at once, same car", "R", "", "Back"},
+      {"Car back on the road (+2 s)", "Enter", "", "Y"},
       {"Full power (bike)", "2", "", "right stick press"},
       {"Lean forward / back (bike)", "F, V", "", "right stick up / down"},
       {"Lean left / right (bike)", "Q, E", "", "LB, RB"},
@@ -117,7 +139,7 @@ const std::vector<ControlBinding>& controlBindings() {
       {"Pick the bike up", "R", "", "X"},
       {"Restart the bike", "Right Shift", "", "Back"},
       {"Press a button on screen", "", "left button", ""},
-      {"Menu (settings, help)", "Esc", "", "Start"},
+      {"Settings (outside a drive), close a screen", "Esc", "", "Start"},
       {"Help", "F1", "? button", ""},
       {"Settings", "F2", "", ""},
       {"Full screen on / off", "F11 or Alt+Enter", "", ""},

@@ -14,6 +14,11 @@ std::string engineKeyFor(SDL_Scancode scancode);
 /// The engine key a game controller button presses; empty for buttons with no game key.
 std::string engineKeyFor(SDL_GameControllerButton button);
 
+/// The key a game controller button presses as itself ("pad y", "pad back"), beside the
+/// key it stands for, so the drive can tell the controller's own buttons from the keys
+/// the motorbike shares with them; empty for other buttons.
+std::string padKeyFor(SDL_GameControllerButton button);
+
 /// A stick's raw reading (-32768..32767) as -1..1, with the dead zone round the centre
 /// taken out so a resting stick reads exactly 0 and the rest of the travel is still 0..1.
 float stickValue(int raw);

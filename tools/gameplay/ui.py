@@ -251,6 +251,9 @@ def canvas():
         fail_panel(),
         complete_panel(),
         points_panel(),
+        # The scene is loaded in full before its first frame is drawn, so its veil starts
+        # hidden: shown for a set time it only lay over a showroom already waiting for
+        # SELECT. Its label sits in the middle, clear of the showroom's buttons.
         obj("addloading", [rect(W, H), image("ui/loading_veil")], [
-            label("Label", "Loading...", 40, 400, 70, 0, -280)]),
+            label("Label", "Loading...", 40, 400, 70, 0, 0)], active=False),
     ])

@@ -153,8 +153,12 @@ TEST_F(ConsoleTest, KeysAndAxesFeedTheInput) {
   EXPECT_FALSE(engine::Input::getKey("left shift"));
   EXPECT_TRUE(engine::Input::getKeyUp("left shift"));
   EXPECT_FLOAT_EQ(engine::Input::getAxisRaw("Horizontal"), 0);
-  EXPECT_EQ(run("key down return\nkey press a\nkey down\naxis Pedal 1\naxis Vertical full\n"),
-            "error: unknown key 'return'\n"
+  // The drive's reset key and a controller's own buttons are there to be held as well.
+  EXPECT_EQ(run("key down return\nkey down pad back\nframes 1\n"), "");
+  EXPECT_TRUE(engine::Input::getKeyDown("return"));
+  EXPECT_TRUE(engine::Input::getKeyDown("pad back"));
+  EXPECT_EQ(run("key down enter\nkey press a\nkey down\naxis Pedal 1\naxis Vertical full\n"),
+            "error: unknown key 'enter'\n"
             "error: key takes down or up, not 'press'\n"
             "error: missing key name\n"
             "error: unknown axis 'Pedal'\n"

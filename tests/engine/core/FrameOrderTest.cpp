@@ -133,3 +133,21 @@ TEST_F(FrameOrderTest, FixedStepsAreCountedOnlyWhenScaledTimeMovesPhysics) {
   }
   EXPECT_EQ(world.fixedStepCount(), total);
 }
+
+TEST_F(FrameOrderTest, HeldTimeStandsStillAndKeepsItsScale) {
+  world.setTimeScale(0.4f);
+  world.runFrame(0.1);
+  const double scaled = world.scaledTime(), real = world.realTime();
+  const long long steps = world.fixedStepCount();
+  world.setTimeHeld(true);
+  for (int i = 0; i < 10; ++i) world.runFrame(0.1);
+  EXPECT_EQ(world.scaledTime(), scaled);
+  EXPECT_EQ(world.fixedStepCount(), steps);
+  EXPECT_EQ(world.deltaTime(), 0);
+  EXPECT_DOUBLE_EQ(world.realTime(), real + 1.0);
+  EXPECT_EQ(world.timeScale(), 0.4f) << "the hold is not a time scale";
+  world.setTimeHeld(false);
+  world.runFrame(0.1);
+  EXPECT_NEAR(world.scaledTime() - scaled, 0.04, 1e-9);
+  EXPECT_EQ(world.fixedStepCount() - steps, 2);
+}

@@ -194,6 +194,28 @@ TEST_F(InputFeederTest, PadSticksAndTriggersDriveTheAxesAndHandThemBackAtRest) {
   EXPECT_EQ(engine::Input::getAxisRaw("Vertical"), 0);
 }
 
+TEST_F(InputFeederTest, PadButtonsPressTheirOwnKeyBesideTheKeyTheyStandFor) {
+  // Back restarts a drive and a motorbike alike: the drive reads the pad's own key, so the
+  // keyboard's right Shift does not restart a car.
+  frame({padButton(1, SDL_CONTROLLER_BUTTON_BACK, true),
+         padButton(1, SDL_CONTROLLER_BUTTON_Y, true)});
+  EXPECT_TRUE(engine::Input::getKeyDown("pad back"));
+  EXPECT_TRUE(engine::Input::getKeyDown("right shift"));
+  EXPECT_TRUE(engine::Input::getKeyDown("pad y"));
+  EXPECT_TRUE(engine::Input::getKeyDown("c"));
+  frame({padButton(1, SDL_CONTROLLER_BUTTON_BACK, false),
+         padButton(1, SDL_CONTROLLER_BUTTON_Y, false), key(SDL_SCANCODE_RSHIFT, true)});
+  EXPECT_FALSE(engine::Input::getKey("pad back"));
+  EXPECT_FALSE(engine::Input::getKey("pad y"));
+  EXPECT_TRUE(engine::Input::getKey("right shift"));
+  for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
+    const std::string own = padKeyFor(static_cast<SDL_GameControllerButton>(b));
+    if (!own.empty()) {
+      EXPECT_TRUE(engine::Input::isKnownKey(own)) << b << " -> " << own;
+    }
+  }
+}
+
 TEST_F(InputFeederTest, TheRightStickLeansThroughTheLeanKeys) {
   frame({padAxis(2, SDL_CONTROLLER_AXIS_RIGHTY, -32000)});
   EXPECT_TRUE(engine::Input::getKey("f"));

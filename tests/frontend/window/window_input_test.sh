@@ -5,7 +5,8 @@
 # from a pipe, so each step is taken only after the game has answered the one before: a
 # mouse click from xdotool on the menu's Play button must open the mode selection, as the
 # console's `click` does, and the full-power key held on the keyboard must get the
-# motorbike going, and F1 must show the help screen. Exits 77 (skipped) without xdotool.
+# motorbike going, and F1 must show the help screen; in a drive Esc and F1 pause it.
+# Exits 77 (skipped) without xdotool.
 set -uo pipefail
 
 skyway=$1
@@ -60,6 +61,24 @@ ask "frames 2" "screenshot $scratch/help.png" >/dev/null
 answer=$(python3 "$repo/tests/console/png_check.py" pictures 1280 720 "$scratch/before-help.png" \
   "$scratch/help.png") || fail "F1: $answer"
 xdotool key --window "$window" F1
+
+# In a drive Esc is the game's pause, not the settings; F1 over a drive pauses it, and the
+# Esc that closes the help goes no further: the pause panel stays up.
+ask "store set int mode 0" "store set int level_number 0" "load Stunt_GamePlay" "frames 3" \
+  "click Button@Selectbtn" "frames 2" >/dev/null
+xdotool key --window "$window" Escape
+[ "$(ask "frames 3" "visible GamePlayHandler.PausePanel")" = true ] ||
+  fail "Esc did not pause the drive"
+# Had that Esc opened the settings too, this one would only close them.
+xdotool key --window "$window" Escape
+[ "$(ask "frames 3" "visible GamePlayHandler.RcPanel")" = true ] ||
+  fail "Esc on the pause panel did not resume the drive"
+xdotool key --window "$window" F1
+[ "$(ask "frames 3" "visible GamePlayHandler.PausePanel")" = true ] ||
+  fail "the help screen over a drive did not pause it"
+xdotool key --window "$window" Escape
+[ "$(ask "frames 3" "visible GamePlayHandler.PausePanel")" = true ] ||
+  fail "closing the help screen with Esc took the pause panel away"
 
 ask "load Bike_Playground" "fps 50" "frames 20" >/dev/null
 [ "$(ask "scene")" = Bike_Playground ] || fail "the motorbike playground did not load"

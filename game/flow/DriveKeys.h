@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/vehicles/RoutePath.h"
+#include "game/flow/DriveGates.h"
+
+namespace engine::vehicles {
+class CarController;
+}
+
+/// The drive's keys, beside the gameplay controller: pause and resume (Esc, P, the
+/// controller's Start), restart (R, Back) and back on the road (Enter, Y). Each goes
+/// through the controller's own operation, behind the same gate as its on-screen control.
+/// A settings or help screen opened over a drive pauses it, and under the pause panel,
+/// however it came up, game time stands still. A restart by key brings the next drive up
+/// with the car already chosen, straight into the countdown.
+class DriveKeys : public engine::Component {
+  SKYWAY_COMPONENT_DECL(DriveKeys)
+
+ public:
+  /// Seconds added to the drive's clock by each reset, s of game time.
+  float resetPenalty = 2;
+  /// Farther than this from the route the car is not on the road, and its place on the
+  /// route is not taken as reached, m.
+  float onRoadDistance = 10;
+  /// Height above the route point a reset car is put at, m.
+  float resetHeight = 1;
+  /// Times the player's car was put back on the road in this drive.
+  int resets = 0;
+
+  /// Process-wide, one-shot: the next gameplay scene takes the stored car at once. Set by
+  /// the restart key, cleared when a scene uses it.
+  static bool chosenCarOnLoad;
+
+  void update() override;
+  void onDestroy() override;
+
+  /// The screen as the gates see it now.
+  drive_gates::DriveScreen screen() const;
+  /// Pause, as the pause button; false when its gate is shut.
+  bool pause();
+  /// Resume, as the pause panel's RESUME; false when its gate is shut.
+  bool resume();
+  /// Restart the level with the car in use; false when its gate is shut.
+  bool restart();
+  /// Put the player's car back at the last route point it reached, upright, facing along
+  /// the route, and add `resetPenalty` to the clock; false when its gate is shut or there
+  /// is no car or route.
+  bool resetCar();
+
+ private:
+  engine::vehicles::CarController* playerCar() const;
+  /// Follows the player's car along the route while it is on the road.
+  void followRoute(engine::vehicles::CarController& car);
+  void takeChosenCar();
+
+  engine::vehicles::RouteSpot reached_;
+  bool located_ = false;
+  bool firstFrame_ = true;
+};
