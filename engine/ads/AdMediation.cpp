@@ -7,6 +7,8 @@
 #include "engine/ads/AdReward.h"
 #include "engine/app/AppSettings.h"
 #include "engine/app/Application.h"
+#include "engine/app/ProgressKeys.h"
+#include "engine/app/Store.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
@@ -179,9 +181,11 @@ void AdMediation::showBanner(int placement) {
 
 void AdMediation::showInterstitial(int placement) {
   note("showInterstitial " + std::to_string(placement));
-  if (hideAllAds() || rewardedVideoPlaying()) return;
+  if (hideAllAds() || rewardedVideoPlaying() || !interstitialDue()) return;
   part("Interstitial")->setActive(true);
   keepOnTop();
+  shownClock_ = World::currentOrNull();
+  lastInterstitialAt_ = shownClock_ ? shownClock_->realTime() : 0;
   if (auto l = listener_.lock()) l->onInterstitialShown();
 }
 
@@ -299,6 +303,16 @@ bool AdMediation::interstitialShown() const {
   return t && t->gameObject().activeSelf();
 }
 
+bool AdMediation::interstitialDue() const {
+  if (Store::getInt(progress_keys::kFirstLevelFinished) != 1) return false;
+  // The last one was shown in another world (a test, a restart of the engine): its clock
+  // started again, so the time since then cannot be told and does not hold this one back.
+  const World* world = World::currentOrNull();
+  if (!shownClock_ || shownClock_ != world) return true;
+  double interval = 60.0 * static_cast<double>(AppSettings::integer("adsInterstitialMinutes"));
+  return world->realTime() - lastInterstitialAt_ >= interval;
+}
+
 bool AdMediation::hideAllAds() const {
   return AppSettings::flag("adsHideAll");
 }
@@ -318,6 +332,8 @@ void AdMediation::reset() {
   bannerPlacement_ = -1;
   videoLeft_ = 0;
   videoPaid_ = false;
+  lastInterstitialAt_ = 0;
+  shownClock_ = nullptr;
   natives_.clear();
   requests_.clear();
 }

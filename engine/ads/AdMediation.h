@@ -38,6 +38,13 @@ class AdListener {
 /// A rewarded video plays for `kRewardSeconds` of real time with a countdown and no way
 /// to close it early; when the countdown ends it pays through every AdReward component
 /// of the loaded scenes, and only then can it be closed.
+///
+/// Interstitials are paced as real mediation paces them: none until the player has
+/// finished a first level (the store's progress key), then at most one per
+/// "adsInterstitialMinutes" of play. Play time is the engine's real frame time (each
+/// frame counts at most a third of a second, so a stalled or minimised window adds next to
+/// nothing), menus and pause panels included, since the player is in the game there. A
+/// paced request is noted like any other; it only shows nothing.
 class AdMediation {
  public:
   /// Real seconds a rewarded video plays before it pays.
@@ -82,6 +89,9 @@ class AdMediation {
   bool bannerShown() const;
   int bannerPlacement() const { return bannerPlacement_; }
   bool interstitialShown() const;
+  /// Whether an interstitial asked for now would be shown (the first level is finished
+  /// and the interval since the last one has passed).
+  bool interstitialDue() const;
   bool rewardedVideoPlaying() const { return videoLeft_ > 0; }
   float rewardedVideoSecondsLeft() const { return videoLeft_; }
   /// Requests in the order made ("showBanner 3", "hideBanner", ...), since the last call.
@@ -105,6 +115,10 @@ class AdMediation {
   int bannerPlacement_ = -1;
   float videoLeft_ = 0;
   bool videoPaid_ = false;
+  /// When the last interstitial was shown, seconds of real play time of `shownClock_`'s
+  /// world; none shown yet while `shownClock_` is null.
+  double lastInterstitialAt_ = 0;
+  const World* shownClock_ = nullptr;
   std::map<int, Ref<GameObject>> natives_;
   std::vector<std::string> requests_;
 };
