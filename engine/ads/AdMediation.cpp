@@ -184,8 +184,8 @@ void AdMediation::showInterstitial(int placement) {
   if (hideAllAds() || rewardedVideoPlaying() || !interstitialDue()) return;
   part("Interstitial")->setActive(true);
   keepOnTop();
-  shownClock_ = World::currentOrNull();
-  lastInterstitialAt_ = shownClock_ ? shownClock_->realTime() : 0;
+  lastInterstitialAt_ = playSeconds_;
+  interstitialEverShown_ = true;
   if (auto l = listener_.lock()) l->onInterstitialShown();
 }
 
@@ -261,6 +261,7 @@ void AdMediation::advance(float realSeconds) {
   // A scene loaded under a full-screen ad adds its roots after the ads' own: keep the ad
   // over them, where the player sees it and presses reach it first.
   if (interstitialShown() || rewardedVideoPlaying()) keepOnTop();
+  if (Application::isShown()) playSeconds_ += realSeconds;
   if (videoLeft_ <= 0 || !root_.get()) return;
   videoLeft_ -= realSeconds;
   if (videoLeft_ > 0) {
@@ -305,12 +306,9 @@ bool AdMediation::interstitialShown() const {
 
 bool AdMediation::interstitialDue() const {
   if (Store::getInt(progress_keys::kFirstLevelFinished) != 1) return false;
-  // The last one was shown in another world (a test, a restart of the engine): its clock
-  // started again, so the time since then cannot be told and does not hold this one back.
-  const World* world = World::currentOrNull();
-  if (!shownClock_ || shownClock_ != world) return true;
+  if (!interstitialEverShown_) return true;
   double interval = 60.0 * static_cast<double>(AppSettings::integer("adsInterstitialMinutes"));
-  return world->realTime() - lastInterstitialAt_ >= interval;
+  return playSeconds_ - lastInterstitialAt_ >= interval;
 }
 
 bool AdMediation::hideAllAds() const {
@@ -332,8 +330,9 @@ void AdMediation::reset() {
   bannerPlacement_ = -1;
   videoLeft_ = 0;
   videoPaid_ = false;
+  playSeconds_ = 0;
   lastInterstitialAt_ = 0;
-  shownClock_ = nullptr;
+  interstitialEverShown_ = false;
   natives_.clear();
   requests_.clear();
 }

@@ -17,6 +17,7 @@ namespace {
 
 struct AppState {
   bool headless = true;
+  bool shown = true;
   std::filesystem::path packaged, persistent;
   nlohmann::json settings = nlohmann::json::object();
   std::vector<std::string> opened;
@@ -84,6 +85,12 @@ bool Application::isHeadless() {
 }
 void Application::setHeadless(bool headless) {
   state().headless = headless;
+}
+bool Application::isShown() {
+  return state().shown;
+}
+void Application::setShown(bool shown) {
+  state().shown = shown;
 }
 
 const std::filesystem::path& Application::packagedDataPath() {

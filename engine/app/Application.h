@@ -19,6 +19,10 @@ class Application {
   static bool isAndroid() { return platform() == "Android"; }
   static bool isHeadless();
   static void setHeadless(bool headless);
+  /// Whether the player can see the game: false while its window is minimised (the game
+  /// runs on behind it). Headless runs count as shown.
+  static bool isShown();
+  static void setShown(bool shown);
 
   /// The packaged (read-only) data folder and the persistent data folder.
   static const std::filesystem::path& packagedDataPath();

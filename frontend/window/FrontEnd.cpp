@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
@@ -436,7 +437,10 @@ int FrontEnd::frameRate() const {
 
 void FrontEnd::beginFrame(double realSeconds) {
   impl_->lastRealSeconds = realSeconds;
-  if (impl_->window) impl_->pollEvents();
+  if (!impl_->window) return;
+  impl_->pollEvents();
+  // Time behind a minimised window is not play time (the ads' pacing counts only that).
+  engine::Application::setShown((SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_MINIMIZED) == 0);
 }
 
 void FrontEnd::present() {

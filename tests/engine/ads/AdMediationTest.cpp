@@ -51,6 +51,7 @@ class HouseAds : public ::testing::Test {
     testing_support::Probe::journal().clear();
   }
   void TearDown() override {
+    engine::Application::setShown(true);
     AdMediation::global().reset();
     engine::Store::resetMemory();
   }
@@ -228,6 +229,22 @@ TEST_F(HouseAds, InterstitialsWaitForTheFirstFinishedLevelThenComeOncePerInterva
     // Every request is still made and noted; a paced one only shows nothing.
     EXPECT_EQ(ads.takeRequests().size(), static_cast<size_t>(requests));
   }
+}
+
+TEST_F(HouseAds, TimeBehindAMinimisedWindowIsNotPlayTime) {
+  AdMediation& ads = AdMediation::global();
+  ads.showInterstitial(1);
+  ASSERT_TRUE(ads.interstitialShown());
+  ads.closeFullScreen();
+  runReal(60, 0.25);
+  engine::Application::setShown(false);
+  runReal(300, 0.25);
+  engine::Application::setShown(true);
+  ads.showInterstitial(1);
+  EXPECT_FALSE(ads.interstitialShown()) << "a minute of play and five minutes away";
+  runReal(120, 0.25);
+  ads.showInterstitial(1);
+  EXPECT_TRUE(ads.interstitialShown()) << "three minutes of play";
 }
 
 TEST_F(HouseAds, PacingLeavesTheRewardedVideoAndAnOpenInterstitialAlone) {
