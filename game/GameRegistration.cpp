@@ -13,6 +13,7 @@
 #include "game/flow/MainMenuHandler.h"
 #include "game/flow/StartRoutineOnStart.h"
 #include "game/flow/StoreCamera.h"
+#include "game/flow/StoredIntLabel.h"
 #include "game/outcomes/DeathModeScript.h"
 #include "game/outcomes/DestinationPoint.h"
 #include "game/outcomes/FailLinks.h"
@@ -93,6 +94,7 @@ void registerTypes() {
   Speedometer::staticType();
   StartRoutineOnStart::staticType();
   StoreCamera::staticType();
+  StoredIntLabel::staticType();
 
   static const bool hooked = [] {
     // Changing the camera or the control type on the driving buttons closes the settings

@@ -109,7 +109,8 @@ def main_panel():
     coins = obj("CoinBar", [rect(280, 70, CANVAS_W / 2 - 170, CANVAS_H / 2 - 55),
                             image("ui/coin_bar")], [
         obj("CoinIcon", [rect(54, 54, -105, 0), image("ui/coin_icon")]),
-        obj("Cashin", [rect(180, 60, 30, 0), text("0", 34, GOLD)]),
+        obj("Cashin", [rect(180, 60, 30, 0), text("0", 34, GOLD),
+                       {"type": "StoredIntLabel", "key": "cashin", "prefix": ""}]),
     ])
     return obj("MainPanel", [rect(CANVAS_W, CANVAS_H)], [
         obj("Logo", [rect(720, 200, 0, 190), image("ui/logo")], [

@@ -7,6 +7,8 @@
 #include "engine/ads/AdReward.h"
 #include "engine/app/AppSettings.h"
 #include "engine/app/Application.h"
+#include "engine/app/ProgressKeys.h"
+#include "engine/app/Store.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
@@ -179,9 +181,11 @@ void AdMediation::showBanner(int placement) {
 
 void AdMediation::showInterstitial(int placement) {
   note("showInterstitial " + std::to_string(placement));
-  if (hideAllAds() || rewardedVideoPlaying()) return;
+  if (hideAllAds() || rewardedVideoPlaying() || !interstitialDue()) return;
   part("Interstitial")->setActive(true);
   keepOnTop();
+  lastInterstitialAt_ = playSeconds_;
+  interstitialEverShown_ = true;
   if (auto l = listener_.lock()) l->onInterstitialShown();
 }
 
@@ -257,6 +261,7 @@ void AdMediation::advance(float realSeconds) {
   // A scene loaded under a full-screen ad adds its roots after the ads' own: keep the ad
   // over them, where the player sees it and presses reach it first.
   if (interstitialShown() || rewardedVideoPlaying()) keepOnTop();
+  if (Application::isShown()) playSeconds_ += realSeconds;
   if (videoLeft_ <= 0 || !root_.get()) return;
   videoLeft_ -= realSeconds;
   if (videoLeft_ > 0) {
@@ -299,6 +304,13 @@ bool AdMediation::interstitialShown() const {
   return t && t->gameObject().activeSelf();
 }
 
+bool AdMediation::interstitialDue() const {
+  if (Store::getInt(progress_keys::kFirstLevelFinished) != 1) return false;
+  if (!interstitialEverShown_) return true;
+  double interval = 60.0 * static_cast<double>(AppSettings::integer("adsInterstitialMinutes"));
+  return playSeconds_ - lastInterstitialAt_ >= interval;
+}
+
 bool AdMediation::hideAllAds() const {
   return AppSettings::flag("adsHideAll");
 }
@@ -318,6 +330,9 @@ void AdMediation::reset() {
   bannerPlacement_ = -1;
   videoLeft_ = 0;
   videoPaid_ = false;
+  playSeconds_ = 0;
+  lastInterstitialAt_ = 0;
+  interstitialEverShown_ = false;
   natives_.clear();
   requests_.clear();
 }

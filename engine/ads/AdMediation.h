@@ -38,6 +38,14 @@ class AdListener {
 /// A rewarded video plays for `kRewardSeconds` of real time with a countdown and no way
 /// to close it early; when the countdown ends it pays through every AdReward component
 /// of the loaded scenes, and only then can it be closed.
+///
+/// Interstitials are paced as real mediation paces them: none until the player has
+/// finished a first level (the store's progress key), then at most one per
+/// "adsInterstitialMinutes" of play. Play time is the real time of the frames the player
+/// can see (each frame counts at most a third of a second, so a stall adds next to
+/// nothing; frames behind a minimised window add nothing), menus and pause panels included,
+/// since the player is in the game there. A paced request is noted like any other; it only
+/// shows nothing.
 class AdMediation {
  public:
   /// Real seconds a rewarded video plays before it pays.
@@ -72,9 +80,12 @@ class AdMediation {
   std::string rateUsLink() const;
   std::string moreAppsLink() const;
 
-  /// Moves a playing rewarded video on by this much real time (the root's component
-  /// calls it every frame).
+  /// Moves a playing rewarded video and the play clock on by this much real time (the
+  /// root's component calls it every frame).
   void advance(float realSeconds);
+  /// Whether `object` is the package's current root (a root left over from before a reset
+  /// must not move the package on a second time).
+  bool isRoot(const GameObject& object) const { return root_.get() == &object; }
   /// Closes whatever full-screen ad is shown (its close button).
   void closeFullScreen();
 
@@ -82,6 +93,9 @@ class AdMediation {
   bool bannerShown() const;
   int bannerPlacement() const { return bannerPlacement_; }
   bool interstitialShown() const;
+  /// Whether an interstitial asked for now would be shown (the first level is finished
+  /// and the interval since the last one has passed).
+  bool interstitialDue() const;
   bool rewardedVideoPlaying() const { return videoLeft_ > 0; }
   float rewardedVideoSecondsLeft() const { return videoLeft_; }
   /// Requests in the order made ("showBanner 3", "hideBanner", ...), since the last call.
@@ -105,6 +119,10 @@ class AdMediation {
   int bannerPlacement_ = -1;
   float videoLeft_ = 0;
   bool videoPaid_ = false;
+  /// Seconds of play so far, and when the last interstitial was shown on that clock.
+  double playSeconds_ = 0;
+  double lastInterstitialAt_ = 0;
+  bool interstitialEverShown_ = false;
   std::map<int, Ref<GameObject>> natives_;
   std::vector<std::string> requests_;
 };

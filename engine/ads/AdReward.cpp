@@ -26,6 +26,7 @@ SKYWAY_COMPONENT(AdReward, Component) {
 }
 
 void HouseAdClock::update() {
+  if (!AdMediation::global().isRoot(gameObject())) return;
   AdMediation::global().advance(Time::unscaledDeltaTime());
 }
 

@@ -82,6 +82,8 @@ const std::vector<SettingSpec>& AppSettings::table() {
       {"storeWebPrefix", T::Text, "https://play.google.com/store/apps/details?id="},
       {"linkOpener", T::Text, "xdg-open"},
       {"adsHideAll", T::Flag, false},
+      // At most one interstitial per this many minutes of play (0: no pacing).
+      {"adsInterstitialMinutes", T::Integer, 3},
       {"adsRateUsUrl", T::Text, "market://details?id=com.skyway.stunts"},
       {"adsMoreAppsUrl", T::Text, "https://play.google.com/store/apps/dev?id=6120492284071559470"},
       // Bounds of every HTTP request.

@@ -18,6 +18,7 @@ namespace {
 struct AppState {
   bool headless = true;
   bool overlayOpen = false, escapeClaimed = false;
+  bool shown = true;
   std::filesystem::path packaged, persistent;
   nlohmann::json settings = nlohmann::json::object();
   std::vector<std::string> opened;
@@ -101,6 +102,12 @@ bool Application::isHeadless() {
 }
 void Application::setHeadless(bool headless) {
   state().headless = headless;
+}
+bool Application::isShown() {
+  return state().shown;
+}
+void Application::setShown(bool shown) {
+  state().shown = shown;
 }
 
 const std::filesystem::path& Application::packagedDataPath() {

@@ -19,6 +19,10 @@ class Application {
   static bool isAndroid() { return platform() == "Android"; }
   static bool isHeadless();
   static void setHeadless(bool headless);
+  /// Whether the player can see the game: false while its window is minimised (the game
+  /// runs on behind it). Headless runs count as shown.
+  static bool isShown();
+  static void setShown(bool shown);
 
   /// A screen of the front end's own (settings, help) lies over the game: set by the front
   /// end every frame, read by the game to pause a drive under it.

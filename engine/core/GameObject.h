@@ -82,6 +82,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 
   /// Marked for destruction at the end of the frame (or already destroyed).
   bool isDestroyed() const { return destroyed_; }
+  /// Its destruction has begun: true while its components' onDisable and onDestroy run,
+  /// so a component can tell being switched off from going away with its scene.
+  bool isBeingDestroyed() const { return destroying_ || destroyed_; }
   std::shared_ptr<GameObject> sharedFromThisBase() { return shared_from_this(); }
   Ref<GameObject> ref() { return Ref<GameObject>(shared_from_this()); }
 
@@ -115,6 +118,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   int layer_ = 0;
   bool activeSelf_ = true;
   bool destroyed_ = false;
+  bool destroying_ = false;
   bool live_ = false;        // lifecycle hooks run (false while a scene file is being built)
   bool persistent_ = false;  // survives scene loads
   bool adopted_ = false;     // kept by the world, and listed under its tag

@@ -210,6 +210,7 @@ void World::dontDestroyOnLoad(GameObject* object) {
 void World::destroyNow(GameObject* object) {
   if (object->destroyed_) return;
   std::vector<GameObject*> subtree = Lifecycle::subtreeOf(*object);
+  for (GameObject* o : subtree) o->destroying_ = true;
   lifecycle_->retire(subtree);
   if (Transform* p = object->transform_.parent_) {
     p->detachChild(&object->transform_);

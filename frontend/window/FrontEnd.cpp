@@ -447,7 +447,10 @@ int FrontEnd::frameRate() const {
 
 void FrontEnd::beginFrame(double realSeconds) {
   impl_->lastRealSeconds = realSeconds;
-  if (impl_->window) impl_->pollEvents();
+  if (!impl_->window) return;
+  impl_->pollEvents();
+  // Time behind a minimised window is not play time (the ads' pacing counts only that).
+  engine::Application::setShown((SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_MINIMIZED) == 0);
 }
 
 void FrontEnd::present() {

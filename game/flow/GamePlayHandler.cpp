@@ -249,7 +249,6 @@ void GamePlayHandler::toglee() {
 }
 
 void GamePlayHandler::rewardvido() {
-  // The label is not refreshed; the new balance shows from the next scene start.
   stored_counters::addToKey("cashin", kVideoReward);
 }
 

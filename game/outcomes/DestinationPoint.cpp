@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/app/ProgressKeys.h"
 #include "engine/app/Store.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
@@ -138,6 +139,8 @@ engine::Routine DestinationPoint::completed() {
 }
 
 void DestinationPoint::recordProgress() {
+  if (Store::getInt(engine::progress_keys::kFirstLevelFinished) != 1)
+    Store::setInt(engine::progress_keys::kFirstLevelFinished, 1);
   stored_counters::addToKey("level_number", 1);
   int mode = Store::getInt("mode");
   if (mode < 0 || mode >= static_cast<int>(kProgressKeys.size())) return;

@@ -48,7 +48,7 @@ void MessagingInitial::start() {
         [self](const PushMessage& m) {
           if (auto c = self.lock()) static_cast<MessagingInitial*>(c.get())->OnMessageReceived(m);
         });
-    Log::error("Messaging is ready to use");
+    Log::info("Messaging is ready to use");
   });
 }
 
@@ -61,13 +61,13 @@ void MessagingInitial::OnTokenReceived(const std::string&) {}
 
 void MessagingInitial::OnMessageReceived(const PushMessage& message) {
   try {
-    Log::error("Received a new message from: " + message.from);
+    Log::info("Received a new message from: " + message.from);
     std::string values;
     for (const auto& [key, value] : message.data) values += (values.empty() ? "" : ", ") + value;
-    Log::error("Received a new message Data Value: " + values);
+    Log::info("Received a new message Data Value: " + values);
     notify(message.notificationOpened ? "Notification_Opened" : "Notification_Received");
     for (const auto& [key, value] : message.data) {
-      Log::error("Received a new message Data Value: " + value);
+      Log::info("Received a new message Data Value: " + value);
       if (message.notificationOpened) {
         notify("Click");
         engine::Application::openURL(value);

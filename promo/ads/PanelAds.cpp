@@ -8,6 +8,10 @@ void PanelAds::onEnable() {
 }
 
 void PanelAds::onDisable() {
+  // A panel that goes away with its scene (a retry or restart reloads it) has no "after":
+  // the scene that follows places its own banner, and the old scene's facade, unloaded
+  // before the canvas, is no longer there to ask.
+  if (gameObject().isBeingDestroyed()) return;
   PelloryAds::Required().ShowSmartBanner(SmartBannerIndex);
 }
 

@@ -103,22 +103,22 @@ void ZandrelAds::init(const std::optional<std::string>& data) {
     isadIDS_loadcounter = 2;
     setDataObj(StringCipher::Decrypt(*data, engine::AppSettings::text("cipherPassphrase")));
   }
-  engine::Log::error("Load counter: " + std::to_string(isadIDS_loadcounter));
+  engine::Log::info("Load counter: " + std::to_string(isadIDS_loadcounter));
 }
 
 void ZandrelAds::setDataObj(const std::string& obj) {
   if (Zandrellocal::xmltype == 1) isDataRead = false;  // a global configuration is re-parsed
   if (HaltEverything) return;
-  engine::Log::error("Setting Data for Parsing.");
+  engine::Log::info("Setting Data for Parsing.");
   if (isDataRead) {
-    engine::Log::error("Data Already Set..:");
+    engine::Log::info("Data Already Set..:");
     return;
   }
   dataObj = obj;
   isDataRead = true;
-  engine::Log::error("Load counter: " + std::to_string(isadIDS_loadcounter));
+  engine::Log::info("Load counter: " + std::to_string(isadIDS_loadcounter));
   ParseJson();
-  engine::Log::error("Successfully Read::::");
+  engine::Log::info("Successfully Read::::");
 }
 
 void ZandrelAds::temp_parsingxml(const std::string& obj) {
@@ -154,7 +154,7 @@ void ZandrelAds::getIDs() {
           if (product && !isapppresent(*product)) arlist.push_back(GUR);
         }
       } else {
-        engine::Log::error("Else Android AdIcon");
+        engine::Log::info("Else Android AdIcon");
       }
     }
     if (kind == 0 || kind == 1) {
@@ -163,15 +163,15 @@ void ZandrelAds::getIDs() {
       AUR = requiredAttribute(ids, "AUR");
     }
     if (kind == 1) {
-      engine::Log::error("Globalxml type complete");
+      engine::Log::info("Globalxml type complete");
     } else if (kind == 0) {
-      engine::Log::error("XML Type Changed Local to AGlobal");
+      engine::Log::info("XML Type Changed Local to AGlobal");
       kind = 2;
     } else if (kind == 2 && isadIDS_loadcounter != 0) {
       kind = 1;
       isadIDS_loadcounter = 0;
       zandrelAdsSdk_initialized = false;
-      engine::Log::error("Acount type complete");
+      engine::Log::info("Acount type complete");
     }
   }
 }

@@ -136,7 +136,7 @@ void Zandrellocal::update() {
       thirdcheck = false;
       configureRequest();
     }
-    engine::Log::error("Load counter: " + std::to_string(ZandrelAds::isadIDS_loadcounter));
+    engine::Log::info("Load counter: " + std::to_string(ZandrelAds::isadIDS_loadcounter));
     int counter = ZandrelAds::isadIDS_loadcounter;
     if ((counter == 1 || counter == 2) && secondcheck) {
       onetimecall = false;
@@ -169,7 +169,7 @@ void Zandrellocal::configureRequest() {
 
 void Zandrellocal::NetworkCallSuccess(const std::string& data) {
   try {
-    engine::Log::error("NetworkCallSuccess");
+    engine::Log::info("NetworkCallSuccess");
     ZandrelAds::init(data);
   } catch (const std::exception& e) {
     notInitialized(e);

@@ -80,7 +80,9 @@ def showroom():
 def coin_bar():
     return obj("CoinBar", [rect(280, 70, W / 2 - 170, H / 2 - 55), image("ui/coin_bar")], [
         obj("CoinIcon", [rect(54, 54, -105, 0), image("ui/coin_icon")]),
-        label("Cash", " 500", 34, 180, 60, 30, 0, GOLD),
+        obj("Cash", [rect(180, 60, 30, 0), text(" 500", 34, GOLD),
+                     # Reads the balance again after every payment and purchase.
+                     {"type": "StoredIntLabel", "key": "cashin", "prefix": " "}]),
     ])
 
 
@@ -238,7 +240,6 @@ def death_bar():
 
 def canvas():
     return obj("Canvas", [rect(W, H)], [
-        coin_bar(),
         showroom(),
         driving_controls(),
         obj("bikepanel", [rect(W, H)], active=False),
@@ -251,6 +252,8 @@ def canvas():
         fail_panel(),
         complete_panel(),
         points_panel(),
+        # Over the panels: the pause, fail and complete panels show the balance they change.
+        coin_bar(),
         # The scene is loaded in full before its first frame is drawn, so its veil starts
         # hidden: shown for a set time it only lay over a showroom already waiting for
         # SELECT. Its label sits in the middle, clear of the showroom's buttons.

@@ -16,6 +16,8 @@ using engine::Log;
 bool nos::NOS = false;
 bool nos::NOSBACK = false;
 engine::Ref<nos> nos::widener_;
+std::string nos::lastCandidate_;
+bool nos::candidateLogged_ = false;
 
 void nos::NOSDESTROY() {
   required<engine::SpriteRenderer>(gameObject()).setEnabled(false);
@@ -27,7 +29,11 @@ void nos::onTriggerEnter(engine::Collider& other) {
   engine::Transform* parent = other.transform().parent();
   if (!parent) return;
   engine::GameObject& candidate = parent->root()->gameObject();
-  Log::info("Nos :" + candidate.name());
+  if (!candidateLogged_ || candidate.name() != lastCandidate_) {
+    Log::info("Nos :" + candidate.name());
+    lastCandidate_ = candidate.name();
+    candidateLogged_ = true;
+  }
   if (!candidate.compareTag("Player")) return;
   // Handled inside the physics step, where the time step is the fixed one: with 0.02 s the
   // car gains 12 m/s along the pickup's facing, whatever its mass.
@@ -81,4 +87,5 @@ SKYWAY_COMPONENT(nos, engine::Component) {
   // A boost belongs to the level it was taken in; a load in the middle of one must not
   // widen the next scene's camera.
   engine::SceneManager::lowerOnSceneLoad(&nos::NOS);
+  engine::SceneManager::lowerOnSceneLoad(&nos::candidateLogged_);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -48,4 +50,10 @@ class nos : public engine::Component {
   bool announced_ = false;
   /// The pickup whose limit and factor the boost under way follows.
   static engine::Ref<nos> widener_;
+  /// The car last named in the log as crossing a pickup of this scene. Every rival that
+  /// runs through every pickup would otherwise name itself again on each crossing; the
+  /// line is written when the crossing car changes (and first in each scene).
+  static std::string lastCandidate_;
+  /// A crossing has been logged in this scene; a scene load lowers it.
+  static bool candidateLogged_;
 };

@@ -8,6 +8,8 @@
 
 #include "engine/ads/AdMediation.h"
 #include "engine/app/Application.h"
+#include "engine/app/ProgressKeys.h"
+#include "engine/app/Store.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -28,6 +30,10 @@ class HouseAds : public ::testing::Test {
     engine::Application::setHeadless(true);
     engine::Application::setSettings(nlohmann::json::object());
     AdMediation::global().reset();
+    engine::Store::resetMemory();
+    // A player past the first level, whom interstitials may reach; the pacing tests start
+    // from a new player themselves.
+    engine::Store::setInt(engine::progress_keys::kFirstLevelFinished, 1);
     testing_support::Probe::journal().clear();
     nlohmann::json scene = {
         {"objects",
@@ -44,7 +50,11 @@ class HouseAds : public ::testing::Test {
     world.runFrame(0.02);
     testing_support::Probe::journal().clear();
   }
-  void TearDown() override { AdMediation::global().reset(); }
+  void TearDown() override {
+    engine::Application::setShown(true);
+    AdMediation::global().reset();
+    engine::Store::resetMemory();
+  }
 
   int payments() const {
     int n = 0;
@@ -156,6 +166,8 @@ TEST_F(HouseAds, AListenerThatIsGoneIsNotTold) {
     int* shown = nullptr;
     void onInterstitialShown() override { ++*shown; }
   };
+  // Unpaced, so that only the listener's going away keeps the second one untold.
+  engine::Application::setSettings({{"adsInterstitialMinutes", 0}});
   int shown = 0;
   auto listener = std::make_shared<Counting>();
   listener->shown = &shown;
@@ -166,7 +178,89 @@ TEST_F(HouseAds, AListenerThatIsGoneIsNotTold) {
   listener.reset();
   AdMediation::global().closeFullScreen();
   AdMediation::global().showInterstitial(1);
+  EXPECT_TRUE(AdMediation::global().interstitialShown());
   EXPECT_EQ(shown, 1);
+}
+
+TEST_F(HouseAds, InterstitialsWaitForTheFirstFinishedLevelThenComeOncePerIntervalOfPlay) {
+  struct Counting : engine::ads::AdListener {
+    int shown = 0;
+    void onInterstitialShown() override { ++shown; }
+  };
+  auto listener = std::make_shared<Counting>();
+  AdMediation& ads = AdMediation::global();
+  ads.setListener(listener);
+  struct Case {
+    const char* what;
+    nlohmann::json settings;
+    bool firstLevelFinished;
+    double everySeconds;  // a fail or a restart asks for one this often
+    int shown;            // in ten minutes of play
+  } cases[] = {
+      {"a new player, before any level is finished", nlohmann::json::object(), false, 20, 0},
+      {"the default of three minutes", nlohmann::json::object(), true, 20, 4},
+      {"requests far apart", nlohmann::json::object(), true, 190, 4},
+      {"a five-minute setting", {{"adsInterstitialMinutes", 5}}, true, 20, 2},
+      {"pacing switched off", {{"adsInterstitialMinutes", 0}}, true, 60, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ads.reset();
+    ads.setListener(listener);
+    listener->shown = 0;
+    engine::Application::setSettings(c.settings);
+    engine::Store::setInt(engine::progress_keys::kFirstLevelFinished, c.firstLevelFinished ? 1 : 0);
+    ads.takeRequests();
+    int requests = 0, shown = 0;
+    // The game stands paused under the fail panels; pacing goes by real time regardless.
+    engine::Time::setTimeScale(0);
+    for (double t = 0; t < 600 - 1e-6; t += c.everySeconds) {
+      ads.showInterstitial(7);
+      ++requests;
+      if (ads.interstitialShown()) {
+        ++shown;
+        ads.closeFullScreen();
+      }
+      runReal(c.everySeconds, 0.25);
+    }
+    engine::Time::setTimeScale(1);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(listener->shown, c.shown);
+    // Every request is still made and noted; a paced one only shows nothing.
+    EXPECT_EQ(ads.takeRequests().size(), static_cast<size_t>(requests));
+  }
+}
+
+TEST_F(HouseAds, TimeBehindAMinimisedWindowIsNotPlayTime) {
+  AdMediation& ads = AdMediation::global();
+  ads.showInterstitial(1);
+  ASSERT_TRUE(ads.interstitialShown());
+  ads.closeFullScreen();
+  runReal(60, 0.25);
+  engine::Application::setShown(false);
+  runReal(300, 0.25);
+  engine::Application::setShown(true);
+  ads.showInterstitial(1);
+  EXPECT_FALSE(ads.interstitialShown()) << "a minute of play and five minutes away";
+  runReal(120, 0.25);
+  ads.showInterstitial(1);
+  EXPECT_TRUE(ads.interstitialShown()) << "three minutes of play";
+}
+
+TEST_F(HouseAds, PacingLeavesTheRewardedVideoAndAnOpenInterstitialAlone) {
+  AdMediation& ads = AdMediation::global();
+  ads.showInterstitial(1);
+  ASSERT_TRUE(ads.interstitialShown());
+  ads.closeFullScreen();
+  runReal(1);
+  ads.showInterstitial(1);
+  EXPECT_FALSE(ads.interstitialShown());
+  EXPECT_FALSE(ads.interstitialDue());
+  // The video the player asks for is never paced, however soon after an interstitial.
+  ads.showRewardedVideo(11);
+  EXPECT_TRUE(ads.rewardedVideoPlaying());
+  runReal(5.2);
+  EXPECT_EQ(payments(), 1);
 }
 
 TEST_F(HouseAds, FullScreenAdsShowTheirWordsOnTheCanvasAndTheCallToActionOpensOurGames) {

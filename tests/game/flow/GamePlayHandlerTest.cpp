@@ -149,15 +149,23 @@ TEST_F(GameplayControls, TheSettingsDrawerTogglesAndTheDrivingButtonsCloseItsFla
   EXPECT_TRUE(GamePlayHandler::tfunction);
 }
 
-TEST_F(GameplayControls, EachVideoRewardAdds2000CoinsWithoutRefreshingTheLabel) {
+TEST_F(GameplayControls, EachVideoRewardAdds2000CoinsAndTheLabelShowsThemInTheSameFrame) {
   engine::Store::setInt("cashin", 500);
   start(0, 0);
+  EXPECT_EQ(handler().cash->text, " 500");
   handler().rewardvido();
   handler().rewardvido();
   EXPECT_EQ(engine::Store::getInt("cashin"), 4500);
-  EXPECT_EQ(handler().cash->text, " 500");
-  load();
+  frame();
   EXPECT_EQ(handler().cash->text, " 4500");
+  // A label switched off while the balance changes shows the new one when it comes back.
+  handler().cash->gameObject().setActive(false);
+  handler().rewardvido();
+  frame();
+  handler().cash->gameObject().setActive(true);
+  EXPECT_EQ(handler().cash->text, " 6500");
+  load();
+  EXPECT_EQ(handler().cash->text, " 6500");
 }
 
 TEST_F(GameplayControls, CoinsNeverWrapAtEitherEndOfTheRange) {

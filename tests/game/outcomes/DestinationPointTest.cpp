@@ -3,6 +3,7 @@
 
 #include "OutcomeFixture.h"
 #include "engine/anim/Animator.h"
+#include "engine/app/ProgressKeys.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/outcomes/DestinationPoint.h"
@@ -94,6 +95,7 @@ TEST_F(Finish, TheCarLosesTheWheelTheViewChangesAndTheLevelCompletesSevenSeconds
   double completedAt = -1;
   while (completedAt < 0 && world.scaledTime() < enteredAt + 9) {
     EXPECT_EQ(Store::getInt("level_number"), 3);
+    EXPECT_EQ(Store::getInt(engine::progress_keys::kFirstLevelFinished), 0);
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_EQ(AudioListener::volume(), 1.0f);
     frame();
@@ -105,6 +107,8 @@ TEST_F(Finish, TheCarLosesTheWheelTheViewChangesAndTheLevelCompletesSevenSeconds
   EXPECT_EQ(AudioListener::volume(), 0.0f);
   EXPECT_EQ(Store::getInt("level_number"), 4);
   EXPECT_EQ(Store::getInt("compare2"), 4);
+  // The first completed level lets the full-screen ads in from now on.
+  EXPECT_EQ(Store::getInt(engine::progress_keys::kFirstLevelFinished), 1);
   // Paused: nothing of the scene moves on.
   runSeconds(5);
   EXPECT_EQ(Store::getInt("level_number"), 4);

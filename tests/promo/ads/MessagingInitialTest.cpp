@@ -38,12 +38,21 @@ TEST_F(Messaging, AnOpenedMessageReportsOnceClicksPerValueAndOpensItsLinks) {
   EXPECT_EQ(links[before], "https://a.example/1");
   EXPECT_EQ(links[before + 1], "https://a.example/2");
   std::vector<std::string> lines = engine::Log::takeRecent();
-  for (const char* expected : {"error: Received a new message from: promo-team",
-                               "error: Received a new message Data Value: https://a.example/1",
-                               "error: Received a new message Data Value: https://a.example/2"})
+  // A message coming in is news, not a fault.
+  for (const char* expected : {"info: Received a new message from: promo-team",
+                               "info: Received a new message Data Value: https://a.example/1",
+                               "info: Received a new message Data Value: https://a.example/2"})
     EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
   ASSERT_FALSE(token.empty());
   for (const std::string& line : lines) EXPECT_EQ(line.find(token), std::string::npos) << line;
+}
+
+TEST_F(Messaging, ReadinessIsReportedAsInformationNotAsAFault) {
+  engine::Log::takeRecent();
+  start();
+  std::vector<std::string> lines = engine::Log::takeRecent();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "info: Messaging is ready to use"), lines.end());
+  for (const std::string& line : lines) EXPECT_NE(line.rfind("error: ", 0), 0u) << line;
 }
 
 TEST_F(Messaging, AMessageThatArrivesUnopenedIsOnlyReported) {

@@ -90,6 +90,30 @@ TEST_F(PanelHooks, EachHookAsksTheFacadeForItsAdsAsItsPanelShowsAndHides) {
   }
 }
 
+TEST_F(PanelHooks, APanelThatGoesWithItsSceneAsksForNothingAndLogsNoError) {
+  // As the gameplay scene is laid out: the facade first, the panel's canvas after it, so
+  // an unload takes the facade away before the panel is switched off.
+  const nlohmann::json panel = {
+      {"name", "FailPanel"},
+      {"components", {{{"type", "PanelAds"}, {"PanelAdsIndex", 3}, {"SmartBannerIndex", 4}}}}};
+  load({facade(), panel});
+  requests();
+  // The retry: the same scene again, loaded over the panel that shows.
+  std::string why;
+  ASSERT_TRUE(world.loadSceneFromJson({{"objects", {facade(), panel}}}, "Test", &why)) << why;
+  world.runFrame(1.0 / 60);
+  for (const std::string& line : engine::Log::takeRecent())
+    EXPECT_NE(line.rfind("error: ", 0), 0u) << line;
+  for (const std::string& request : requests())
+    EXPECT_NE(request, "showBanner 4") << "the banner after a panel that is gone";
+  // Switched off while its scene stays, the panel still puts up the banner after it.
+  SetUp();
+  load({facade(), panel});
+  requests();
+  object("FailPanel").setActive(false);
+  EXPECT_EQ(requests(), (Requests{"hideBanner", "showBanner 4"}));
+}
+
 TEST_F(PanelHooks, PrivacyPolicyAdWithoutAnIndexSaysSoAndStillHidesTheBanner) {
   load({facade(),
         {{"name", "Panel"}, {"active", false}, {"components", {{{"type", "PrivacyPolicyAd"}}}}}});

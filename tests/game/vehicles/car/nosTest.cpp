@@ -191,6 +191,31 @@ TEST_F(Nitro, ABoostEndsOnceTheViewIsAsCloseToItsLimitAsAFloatGetsAndLogsItsStar
   }
 }
 
+TEST_F(Nitro, ACrossingIsNamedInTheLogWhenTheCarChangesNotOnEveryPass) {
+  loadCourse();
+  logged();
+  auto away = [&](const std::string& car) { placeAndStep(car, {60, 5, -100}); };
+  // A rival running through again and again: named once.
+  for (int pass = 0; pass < 3; ++pass) {
+    take("Other");
+    away("Other");
+  }
+  EXPECT_EQ(logged(), Lines{"info: Nos :Other"});
+  // Another car is news, and so is the first one coming back after it.
+  take();
+  away("Car");
+  take("Other");
+  Lines lines = logged();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "info: Nos :Car");
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "info: Nos :Other"), 1);
+  // A new scene (a restart) names its first crossing again.
+  loadCourse();
+  logged();
+  take("Other");
+  EXPECT_EQ(logged(), Lines{"info: Nos :Other"});
+}
+
 TEST_F(Nitro, ASceneLoadInTheMiddleOfABoostEndsIt) {
   loadCourse();
   take();

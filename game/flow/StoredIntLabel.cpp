@@ -1,0 +1,31 @@
+#include "game/flow/StoredIntLabel.h"
+
+#include "engine/app/Store.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Mathf.h"
+#include "engine/ui/Text.h"
+
+void StoredIntLabel::onEnable() {
+  // A label switched on again (a panel opening) may have missed changes while it was off.
+  refresh(true);
+}
+
+void StoredIntLabel::lateUpdate() {
+  refresh(false);
+}
+
+void StoredIntLabel::refresh(bool force) {
+  if (key.empty()) return;
+  int value = engine::Store::getInt(key);
+  if (!force && written_ && value == shown_) return;
+  auto* label = gameObject().getComponent<engine::Text>();
+  if (!label) return;
+  label->text = prefix + engine::mathf::formatInt(value);
+  shown_ = value;
+  written_ = true;
+}
+
+SKYWAY_COMPONENT(StoredIntLabel, engine::Component) {
+  t.field("key", &StoredIntLabel::key, "the store key shown");
+  t.field("prefix", &StoredIntLabel::prefix, "text before the number");
+}
