@@ -53,7 +53,7 @@ bool edgeHit(const Block& k, int sx, int sy, Vector3 at, Vector3 normal, Vector3
 }
 
 struct Candidate {
-  float miss = 0;
+  float miss = 0, score = 0;
   int a = 0, endA = 0, b = 0, endB = 0;
   End atA, atB;
 };
@@ -107,6 +107,9 @@ bool meet(const std::vector<Block>& blocks, int ia, int ea, int ib, int eb, Cand
     }
   }
   if (out.miss > kCornerMiss) return false;
+  // Round a tight loop a box's line may also cross the one after next near its end: the
+  // nearest end is its neighbour.
+  out.score = out.miss + (pa - pb).magnitude();
   out.a = ia, out.endA = ea, out.b = ib, out.endB = eb;
   out.atA.joined = out.atB.joined = true;
   out.atA.other = ib, out.atB.other = ia;
@@ -156,7 +159,7 @@ std::vector<std::array<End, 2>> find(const std::vector<Block>& blocks) {
   }
   // The closest fits first; an end meets one other end at most.
   std::sort(found.begin(), found.end(),
-            [](const Candidate& x, const Candidate& y) { return x.miss < y.miss; });
+            [](const Candidate& x, const Candidate& y) { return x.score < y.score; });
   for (const Candidate& c : found) {
     End& atA = ends[static_cast<size_t>(c.a)][static_cast<size_t>(c.endA)];
     End& atB = ends[static_cast<size_t>(c.b)][static_cast<size_t>(c.endB)];
