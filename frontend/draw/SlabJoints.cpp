@@ -25,8 +25,10 @@ constexpr float kPastEnd = 0.5f;
 /// Boxes whose directions or tops turn more than this (cosine of 30 degrees) are not
 /// one road.
 constexpr float kMostTurn = 0.866f;
-/// Below this (the square of the sine of two degrees) two directions are taken as one.
-constexpr float kNearlyParallel = 1.2e-3f;
+/// Below this (the square of the sine of half a degree) two directions are taken as one.
+constexpr float kNearlyParallel = 7.6e-5f;
+/// Below this (the sine of six degrees, squared) a crossing may be lost in rounding.
+constexpr float kShallow = 0.011f;
 /// Ends nearer than this are looked at as a pair, m (the size of the search grid).
 constexpr float kCell = 4.0f;
 
@@ -70,6 +72,8 @@ bool meet(const std::vector<Block>& blocks, int ia, int ea, int ib, int eb, Cand
   Vector3 db = b.axis[2] * (eb ? -1.0f : 1.0f);
   if (dot(da, db) < kMostTurn || dot(a.axis[1], b.axis[1]) < kMostTurn) return false;
   Vector3 pa = endTop(a, ea), pb = endTop(b, eb);
+  // The level tool lays each box on a little past the next one's start.
+  if (dot(pa - pb, da) < -0.01f) return false;
   Vector3 w = pa - pb;
   float c = dot(da, db);
   float parallel = 1 - c * c;
@@ -77,8 +81,11 @@ bool meet(const std::vector<Block>& blocks, int ia, int ea, int ib, int eb, Cand
   if (parallel < kNearlyParallel) {
     // Nearly one straight line, where the crossing point is lost in rounding: the joint is
     // halfway through the overlap.
-    if ((w - db * dot(w, db)).magnitude() > kLineMiss) return false;
     joint = (pa + pb) * 0.5f;
+    Vector3 fromA = joint - pa, fromB = joint - pb;
+    if ((fromA - da * dot(fromA, da)).magnitude() > kLineMiss ||
+        (fromB - db * dot(fromB, db)).magnitude() > kLineMiss)
+      return false;
   } else {
     float d = dot(da, w), e = dot(db, w);
     Vector3 qa = pa + da * ((c * e - d) / parallel);
@@ -86,10 +93,19 @@ bool meet(const std::vector<Block>& blocks, int ia, int ea, int ib, int eb, Cand
     if ((qa - qb).magnitude() > kLineMiss) return false;
     joint = (qa + qb) * 0.5f;
   }
-  // The joint lies inside both boxes, in the halves of them that meet: a before it, b after.
-  float backA = dot(pa - joint, da), backB = dot(joint - pb, db);
-  if (backA < -0.01f || backB < -0.01f) return false;
-  if (backA > std::min(a.half.z, kReach) || backB > std::min(b.half.z, kReach)) return false;
+  // The joint lies where both boxes are, a before it and b after, near the ends that meet.
+  auto fits = [&] {
+    float backA = dot(pa - joint, da), backB = dot(joint - pb, db);
+    return backA >= -0.01f && backB >= -0.01f && backA <= std::min(a.half.z, kReach) &&
+           backB <= std::min(b.half.z, kReach);
+  };
+  if (!fits()) {
+    // Scene files keep centimetres and hundredths of a degree: where two lines meet at a
+    // shallow angle that rounding moves their crossing along them, out of the overlap.
+    if (parallel > kShallow) return false;
+    joint = (pa + pb) * 0.5f;
+    if (!fits()) return false;
+  }
   if (dot(a.centre - joint, da) >= 0 || dot(b.centre - joint, db) <= 0) return false;
   Vector3 mitre = (da + db).normalized();
   int flipX = dot(a.axis[0], b.axis[0]) < 0 ? 1 : 0;
@@ -107,9 +123,9 @@ bool meet(const std::vector<Block>& blocks, int ia, int ea, int ib, int eb, Cand
     }
   }
   if (out.miss > kCornerMiss) return false;
-  // Round a tight loop a box's line may also cross the one after next near its end: the
-  // nearest end is its neighbour.
-  out.score = out.miss + (pa - pb).magnitude();
+  // Past a short box (round a tight loop, between two bends) the boxes on either side of it
+  // may also reach past each other: the nearest box is the neighbour.
+  out.score = out.miss + (a.centre - b.centre).magnitude();
   out.a = ia, out.endA = ea, out.b = ib, out.endB = eb;
   out.atA.joined = out.atB.joined = true;
   out.atA.other = ib, out.atB.other = ia;

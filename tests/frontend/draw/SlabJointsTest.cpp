@@ -103,17 +103,25 @@ float offLine(Vector3 p, Vector3 at, Vector3 dir) {
 TEST(SlabJoints, SlabsThatContinueOneAnotherShareTheirEnds) {
   std::vector<float> bankIn;
   for (int k = 0; k < 8; ++k) bankIn.push_back(1.4f * static_cast<float>(k));
-  const std::vector<std::tuple<const char*, Road, float>> cases = {
-      {"flat bend", bend(63, 7.27f, {0, 0, 0, 0, 0}), 0.001f},
-      {"banked bend", bend(63, 7.27f, {10, 10, 10, 10, 10}), 0.001f},
+  // Name, road, how far a shared corner may lie off a box's own edge (m), how far the joint
+  // may lie off the line's point (m), whether the boxes are placed to the centimetre as a
+  // scene file keeps them.
+  const std::vector<std::tuple<const char*, Road, float, float, bool>> cases = {
+      {"flat bend", bend(63, 7.27f, {0, 0, 0, 0, 0}), 0.001f, 0.01f, false},
+      {"banked bend", bend(63, 7.27f, {10, 10, 10, 10, 10}), 0.001f, 0.01f, false},
       // Each box leans 1.4 degrees more: its raised edge stands 15 cm over the last one's.
-      {"bank coming in", bend(63, 1.3f, bankIn), 0.08f},
-      {"loop", loopQuarter(12), 0.001f},
-      {"straight", bend(1e5f, 0.002f, {0, 0, 0}), 0.001f},
+      {"bank coming in", bend(63, 1.3f, bankIn), 0.08f, 0.01f, false},
+      {"loop", loopQuarter(12), 0.001f, 0.01f, false},
+      {"straight", bend(1e5f, 0.002f, {0, 0, 0}), 0.001f, 0.01f, false},
+      // Short boxes turning less than a degree each: rounding moves where their lines cross.
+      {"gentle bend as stored", bend(80, 0.8f, {5, 6, 7, 8, 9}), 0.08f, 0.2f, true},
   };
-  for (const auto& [name, road, lean] : cases) {
+  for (const auto& [name, road, lean, along, rounded] : cases) {
     SCOPED_TRACE(name);
     std::vector<Block> blocks = blocksOf(road);
+    if (rounded)
+      for (Block& b : blocks)
+        for (float* v : {&b.centre.x, &b.centre.y, &b.centre.z}) *v = std::round(*v * 100) / 100;
     auto ends = frontend::slab_joints::find(blocks);
     ASSERT_EQ(ends.size(), blocks.size());
     for (size_t k = 0; k < blocks.size(); ++k) {
@@ -125,7 +133,7 @@ TEST(SlabJoints, SlabsThatContinueOneAnotherShareTheirEnds) {
       EXPECT_EQ(front.other, static_cast<int>(k + 1));
       EXPECT_EQ(back.other, static_cast<int>(k));
       // Where the two top centre lines cross: the line's own point.
-      EXPECT_LT((front.joint - road.line[k + 1]).magnitude(), 0.01f) << k;
+      EXPECT_LT((front.joint - road.line[k + 1]).magnitude(), along) << k;
       for (int x = 0; x < 2; ++x)
         for (int y = 0; y < 2; ++y) {
           // One corner for both, on (or, where the lean changes, next to) each box's own edge.
@@ -205,6 +213,30 @@ nlohmann::json sceneOf(const std::vector<Block>& blocks) {
              {"children", children}}}}};
 }
 
+/// How many edges of the asphalt tops' triangles belong to one triangle only.
+size_t openTopEdges(const frontend::MeshData& mesh) {
+  using Corner = std::tuple<long, long, long>;
+  auto key = [](const frontend::Vertex& v) {
+    auto r = [](float f) { return static_cast<long>(std::lround(f * 1000)); };
+    return Corner{r(v.px), r(v.py), r(v.pz)};
+  };
+  std::map<std::pair<Corner, Corner>, int> edges;
+  for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+    if (mesh.vertices[mesh.indices[t]].fixed < 0.5f) continue;  // only the asphalt
+    for (size_t e = 0; e < 3; ++e) {
+      Corner a = key(mesh.vertices[mesh.indices[t + e]]);
+      Corner b = key(mesh.vertices[mesh.indices[t + (e + 1) % 3]]);
+      ++edges[a < b ? std::pair{a, b} : std::pair{b, a}];
+    }
+  }
+  size_t open = 0;
+  for (const auto& [edge, count] : edges) {
+    EXPECT_LE(count, 2);
+    open += count == 1 ? 1 : 0;
+  }
+  return open;
+}
+
 TEST(SlabJoints, ABankedBendIsDrawnAsOneClosedTop) {
   engine::Log::setEchoToStandardError(false);
   std::vector<Block> blocks = blocksOf(bend(63, 7.27f, {1.4f, 2.8f, 4.2f, 5.6f, 7, 8.4f, 9.8f}));
@@ -218,26 +250,50 @@ TEST(SlabJoints, ABankedBendIsDrawnAsOneClosedTop) {
   EXPECT_EQ(mesh.triangleCount(), n * 36 - (n - 1) * 2 * 6);
   // The asphalt tops: an edge either lies between two top triangles or along the road's
   // outline: both sides of every box and the two ends of the whole road.
-  auto key = [](const frontend::Vertex& v) {
-    auto r = [](float f) { return static_cast<long>(std::lround(f * 1000)); };
-    return std::tuple{r(v.px), r(v.py), r(v.pz)};
+  EXPECT_EQ(openTopEdges(mesh), 2 * n + 2);
+}
+
+/// Slabs as scene files keep them (centimetres, hundredths of a degree): short boxes whose
+/// lines cross at a shallow angle, where that rounding moves the crossing out of the overlap.
+TEST(SlabJoints, SlabsAsStoredAreDrawnAsOneClosedTop) {
+  engine::Log::setEchoToStandardError(false);
+  const std::vector<std::tuple<const char*, const char*>> cases = {
+      {"a bank coming in on short boxes", R"([
+        [[-0.04, -0.5, 99.43], [0.0, -2.69, 5.19], [14.0, 1.0, 1.42]],
+        [[-0.07, -0.5, 100.41], [0.0, -3.46, 7.06], [14.0, 1.0, 1.42]],
+        [[-0.13, -0.49, 101.39], [0.0, -4.23, 8.65], [14.0, 1.0, 2.17]],
+        [[-0.77, -0.49, 106.25], [0.0, -8.08, 9.85], [14.0, 1.0, 10.76]]])"},
+      {"a short box between two bends", R"([
+        [[179.12, -6.5, 333.03], [0.0, 115.54, 0.0], [12.0, 1.0, 10.69]],
+        [[183.57, -6.5, 330.87], [0.0, 119.59, 0.0], [12.0, 1.0, 2.09]],
+        [[184.87, -6.5, 330.13], [0.0, 119.03, 0.48], [12.0, 1.0, 2.55]],
+        [[186.18, -6.5, 329.41], [0.0, 117.58, 1.62], [12.0, 1.0, 1.55]]])"},
+      {"a crest", R"([
+        [[0.0, -0.5, 81.0], [0.0, 0.0, 0.0], [12.0, 1.0, 30.25]],
+        [[0.0, -0.17, 102.53], [-2.94, 0.0, 0.0], [12.0, 1.0, 13.27]],
+        [[0.0, 1.38, 121.55], [-5.52, 0.0, 0.0], [12.0, 1.0, 25.37]],
+        [[0.0, 2.69, 137.52], [-1.76, 0.0, 0.0], [12.0, 1.0, 7.25]]])"},
   };
-  std::map<std::pair<decltype(key(mesh.vertices[0])), decltype(key(mesh.vertices[0]))>, int> edges;
-  for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
-    const frontend::Vertex& first = mesh.vertices[mesh.indices[t]];
-    if (first.fixed < 0.5f) continue;  // only the asphalt
-    for (int e = 0; e < 3; ++e) {
-      auto a = key(mesh.vertices[mesh.indices[t + static_cast<size_t>(e)]]);
-      auto b = key(mesh.vertices[mesh.indices[t + static_cast<size_t>((e + 1) % 3)]]);
-      ++edges[a < b ? std::pair{a, b} : std::pair{b, a}];
-    }
+  for (const auto& [name, slabs] : cases) {
+    SCOPED_TRACE(name);
+    nlohmann::json children = nlohmann::json::array();
+    for (const auto& s : nlohmann::json::parse(slabs))
+      children.push_back({{"name", "R" + std::to_string(children.size())},
+                          {"static", true},
+                          {"position", s[0]},
+                          {"rotation", s[1]},
+                          {"components", {{{"type", "BoxCollider"}, {"size", s[2]}}}}});
+    nlohmann::json scene = {
+        {"objects",
+         {{{"name", "Road"},
+           {"components", {{{"type", "MeshRenderer"}, {"mesh", "road_pieces"}}}},
+           {"children", children}}}}};
+    engine::World world;
+    std::string why;
+    ASSERT_TRUE(world.loadSceneFromJson(scene, "Road", &why)) << why;
+    frontend::MeshData mesh = frontend::collider_mesh::build(*world.findObject("Road", false));
+    EXPECT_EQ(openTopEdges(mesh), 2 * children.size() + 2);
   }
-  size_t open = 0;
-  for (const auto& [edge, count] : edges) {
-    EXPECT_LE(count, 2);
-    open += count == 1 ? 1 : 0;
-  }
-  EXPECT_EQ(open, 2 * n + 2);
 }
 
 }  // namespace
