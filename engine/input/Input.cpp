@@ -154,4 +154,16 @@ void Input::reset() {
   state() = InputState{};
 }
 
+namespace {
+bool pauseKeyTakenByScene = false;
+}
+
+bool Input::pauseKeyTaken() {
+  return pauseKeyTakenByScene;
+}
+
+void Input::setPauseKeyTaken(bool taken) {
+  pauseKeyTakenByScene = taken;
+}
+
 }  // namespace engine

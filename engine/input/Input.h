@@ -45,6 +45,12 @@ class Input {
   static void beginFrame(float realSeconds);
   /// Forgets every key, axis and pointer state.
   static void reset();
+
+  /// Whether the running scene answers Esc (which front ends also feed for a controller's
+  /// Start) with a pause of its own. A front end then leaves the key to the scene instead of
+  /// opening a menu of its own over it. Set by the scene's pause for as long as it lives.
+  static bool pauseKeyTaken();
+  static void setPauseKeyTaken(bool taken);
 };
 
 }  // namespace engine

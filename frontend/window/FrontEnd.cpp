@@ -12,6 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "frontend/draw/SceneRenderer.h"
 #include "frontend/sound/SoundSystem.h"
@@ -157,13 +158,15 @@ bool FrontEnd::Impl::handleShortcut(const SDL_Event& event) {
     StoredSettings::setWindow(windowChoice);
     applyWindowChoice();
   } else if (key == SDLK_ESCAPE) {
-    // Esc closes what is open, else opens the settings; the game gets its key as well.
+    // Esc closes what is open, else opens the settings; the game gets its key as well. A
+    // scene with a pause of its own gets Esc instead of the settings, and not the Esc that
+    // only closed a screen.
     if (help.isOpen() || settings.isOpen()) {
       help.setOpen(false);
       settings.setOpen(false);
-    } else {
-      settings.setOpen(true);
+      return engine::Input::pauseKeyTaken();
     }
+    if (!engine::Input::pauseKeyTaken()) settings.setOpen(true);
     return false;
   } else {
     return false;
@@ -192,7 +195,8 @@ void FrontEnd::Impl::pollEvents() {
     }
     if (handleShortcut(event)) continue;
     if (event.type == SDL_CONTROLLERBUTTONDOWN &&
-        event.cbutton.button == SDL_CONTROLLER_BUTTON_START)
+        event.cbutton.button == SDL_CONTROLLER_BUTTON_START &&
+        (settings.isOpen() || !engine::Input::pauseKeyTaken()))
       settings.toggle();
     input.handle(event);
   }
