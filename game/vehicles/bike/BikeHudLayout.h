@@ -17,8 +17,8 @@ struct FromBottomRight {
 
 inline constexpr FromBottomRight kSpeedText{375, 235};
 inline constexpr FromBottomRight kGearText{515, 265};
-inline constexpr FromBottomRight kEspText{650, 120};
-inline constexpr FromBottomRight kReverseText{650, 70};
+inline constexpr FromBottomRight kEspText{580, 260};
+inline constexpr FromBottomRight kReverseText{580, 220};
 inline constexpr FromBottomRight kSpeedDial{400, 150};
 inline constexpr FromBottomRight kRevDial{580, 180};
 
