@@ -473,7 +473,9 @@ void BikeController::onGUI() {
       {40, 120, "X - rear brake"},
       {55, 320, "Q,E,F,V - shift center of mass of biker"},
       {70, 320, "R - pick up / RightShift+R - back to start"},
-      {85, 180, "RMB - rotate camera around"},
+      // No button turns the camera (the chase camera is the only one shown), so this line
+      // names the window's own keys instead.
+      {85, 180, "F1 - help / F2 - settings"},
       {100, 120, "Z - turn on/off ESP"},
       {115, 320, "C - toggle reverse"},
       {130, 320, "Esc, P - pause (MENU: main menu)"},

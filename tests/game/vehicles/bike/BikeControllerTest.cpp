@@ -351,6 +351,8 @@ TEST_F(BikeControllerTest, TheOverlayShowsWholeSpeedsAndGearsFromOne) {
   EXPECT_EQ(bike().overlayTexts[1], "3");
   EXPECT_EQ(bike().overlayColours[3], "red");
   EXPECT_EQ(bike().overlayTexts[5], "2 - more power to accelerate");
+  EXPECT_EQ(bike().overlayTexts[8], "R - pick up / RightShift+R - back to start");
+  EXPECT_EQ(bike().overlayTexts[9], "F1 - help / F2 - settings") << "no button turns the camera";
   // What a front end draws: the same texts, the help lines as boxes, red for the reverse.
   // Every pass of this frame added its own; the last pass's are the last 13.
   const auto& all = engine::Gui::items();
