@@ -31,8 +31,10 @@
 #include "game/scenery/rotataion.h"
 #include "game/vehicles/bike/BikeAudio.h"
 #include "game/vehicles/bike/BikeController.h"
+#include "game/vehicles/bike/BikePause.h"
 #include "game/vehicles/bike/BikeSkid.h"
 #include "game/vehicles/bike/BikerAnim.h"
+#include "game/vehicles/bike/PlaygroundBounds.h"
 #include "game/vehicles/bike/SkidMarksDestr.h"
 #include "game/vehicles/bike/SpeedoMeter.h"
 #include "game/vehicles/bike/Speedometer.h"
@@ -54,9 +56,11 @@ namespace game {
 void registerTypes() {
   // One line per component type the game's scene files may name.
   BikeController::staticType();
+  BikePause::staticType();
   BikeSkid::staticType();
   BikeAudio::staticType();
   BikerAnim::staticType();
+  PlaygroundBounds::staticType();
   boxdetector::staticType();
   camorbit::staticType();
   camSwitcher::staticType();

@@ -66,6 +66,11 @@ SPRING = {"spring": 18000, "damper": 1800, "targetPosition": 0.5}
 
 from make_gameplay_scene import obj  # noqa: E402
 from levels import look  # noqa: E402
+from make_menu_scene import BUILD_LIST  # noqa: E402
+
+# The scene the pause panel's MENU button goes back to.
+MENU_SCENE = "Stunt_MainMenu"
+assert MENU_SCENE in BUILD_LIST
 
 
 def solid(name, size, position, rotation=(0, 0, 0), mesh="box", color=(0.5, 0.5, 0.5, 1)):
@@ -193,8 +198,8 @@ def cameras():
 def dashboards():
     meter = {"type": "SpeedoMeter",
              "GUIDashboard": {"name": "ui/bike_speed_dial", "width": 256, "height": 256},
-             "dashboardArrow": {"name": "ui/bike_needle", "width": 128, "height": 16},
-             "chronoTex": {"name": "ui/bike_rev_dial", "width": 192, "height": 192}}
+             "dashboardArrow": {"name": "ui/bike_needle", "width": 96, "height": 16},
+             "chronoTex": {"name": "ui/bike_rev_dial", "width": 240, "height": 240}}
     needle = obj("SpeedNeedle", [{"type": "Speedometer"}, look("needle", RED)],
                  position=[0, 0, 0])
     return obj("Dashboard", [meter], [obj("NeedleDial", [look("dial", BLACK)], [needle])])
@@ -208,24 +213,85 @@ def rect(width, height, x=0, y=0, pivot=None):
     return r
 
 
-def touch_controls():
-    def stick(name, x):
-        # Pivot at the bottom-right corner: the stick's zero sits in the middle.
-        return obj(name, [rect(220, 220, x, -230, [1, 0]), {"type": "Image",
-                                                            "sprite": "ui/joy_back"}],
-                   [obj("Stick", [rect(90, 90), {"type": "Image", "sprite": "ui/joy_knob"}])])
+# Where the on-screen controls sit on the 1280 x 720 screen: width, height and the pivot's
+# anchoredPosition from the screen's centre, pixels (the sticks' pivot is their bottom-right
+# corner). The dials and the overlay's texts are drawn by the game itself, left of the right
+# stick and right of the back button (game/vehicles/bike/BikeHudLayout.h); laid out with these
+# so that nothing lies over anything else.
+LAYOUT = {
+    # Bottom right: throttle, brake and steering, 20 px from both edges.
+    "JoyRight": (220, 220, 620, -340),
+    # Bottom left: the rider's weight. The stick takes drags only in the lowest 170 px of
+    # the screen, so the whole of it sits there.
+    "JoyLeft": (160, 160, -460, -354),
+    "Button_X": (100, 100, 510, -60),    # rear brake, above the right stick
+    "Button_Rf": (100, 100, 450, 290),   # top right: back to the start (with R)
+    "Button_R": (100, 100, 570, 290),    # top right: pick the bike up
+    "Button_E": (100, 100, -570, 135),   # left, under the help lines: stability assist
+    "Button_rev": (100, 100, -450, 135),  # reverse
+    "BikeBack": (90, 90, -580, 300),     # top left, where the drive has its pause button
+}
+KNOB = {"JoyRight": 90, "JoyLeft": 70}
 
-    def pad(name, x, y, caption):
-        return obj(name, [rect(100, 100, x, y), {"type": "Image", "sprite": "ui/btn_round"}],
-                   [obj("Label", [rect(100, 100), {"type": "Text", "text": caption,
-                                                   "fontSize": 30}])])
-    buttons = [pad("Button_X", 380, 40, "X"), pad("Button_R", 500, 300, "R"),
-               pad("Button_Rf", 380, 300, "Rf"), pad("Button_E", -500, 300, "ESP"),
-               pad("Button_rev", -380, 300, "REV")]
+
+def placed(name, pivot=None):
+    width, height, x, y = LAYOUT[name]
+    return rect(width, height, x, y, pivot)
+
+
+def touch_controls():
+    def stick(name):
+        # Pivot at the bottom-right corner: the stick's zero sits in the middle.
+        return obj(name, [placed(name, [1, 0]), {"type": "Image", "sprite": "ui/joy_back"}],
+                   [obj("Stick", [rect(KNOB[name], KNOB[name]),
+                                  {"type": "Image", "sprite": "ui/joy_knob"}])])
+
+    def pad(name, caption):
+        width, height = LAYOUT[name][:2]
+        return obj(name, [placed(name), {"type": "Image", "sprite": "ui/btn_round"}],
+                   [obj("Label", [rect(width, height), {"type": "Text", "text": caption,
+                                                        "fontSize": 30}])])
+    buttons = [pad("Button_X", "X"), pad("Button_R", "R"), pad("Button_Rf", "Rf"),
+               pad("Button_E", "ESP"), pad("Button_rev", "REV")]
     touch = {"type": "mobileControls", "bgImgJoyRight": "TouchControls/JoyRight",
              "bgImgJoyLeft": "TouchControls/JoyLeft"}
     return obj("TouchControls", [rect(1280, 720), touch],
-               [stick("JoyRight", 500), stick("JoyLeft", -400), *buttons])
+               [stick("JoyRight"), stick("JoyLeft"), *buttons])
+
+
+def pause_call(operation):
+    return {"target": "gameScenario", "component": "BikePause", "operation": operation}
+
+
+def back_button():
+    # Opens the pause panel, as Esc does; the way out is its MENU button.
+    return obj("BikeBack", [placed("BikeBack"), {"type": "Image", "sprite": "ui/btn_back"},
+                            {"type": "Button", "interactable": True,
+                             "onClick": [pause_call("OnPause")]}])
+
+
+def pause_panel():
+    def action(name, sprite, x, y, caption, calls, more=()):
+        return obj(name, [rect(260, 90, x, y), {"type": "Image", "sprite": sprite}, *more,
+                          {"type": "Button", "interactable": True, "onClick": calls}],
+                   [obj("Label", [rect(260, 90), {"type": "Text", "text": caption,
+                                                  "fontSize": 34}])])
+    # Back to the main menu through the same loader the menu's MOTORBIKE button uses; the
+    # ride is resumed first, so the menu starts with the time running and the sound on.
+    menu = action("BikeMenu", "ui/btn_home", 0, -90, "MENU", [
+        pause_call("OnResume"),
+        {"target": "PausePanel/Dialog/BikeMenu", "component": "LoadSceneOnClick",
+         "operation": "load"}],
+        [{"type": "LoadSceneOnClick", "sceneName": MENU_SCENE}])
+    dialog = obj("Dialog", [rect(560, 380), {"type": "Image", "sprite": "ui/panel"}], [
+        obj("Title", [rect(460, 80, 0, 120), {"type": "Text", "text": "PAUSED",
+                                              "fontSize": 56}]),
+        action("BikeResume", "ui/btn_play", 0, 20, "RESUME", [pause_call("OnResume")]),
+        menu,
+    ])
+    return obj("PausePanel", [rect(1280, 720), {"type": "Image", "sprite": "",
+                                                "color": [0, 0, 0, 0.6]}], [dialog],
+               active=False)
 
 
 def riding_area():
@@ -250,15 +316,21 @@ def riding_area():
                                  {"type": "SkidMarksDestr"}], position=[0, -20, 0],
                     active=False)
     poi = obj("PointOfInterest", [look("signpost", [1, 0.85, 0.2, 1])], position=[6, 1.5, 10])
-    return obj("RidingArea", children=pieces), skid_mark, poi
+    # Off the ground's edge or fallen below it, the bike is put back at the start.
+    bounds = {"type": "PlaygroundBounds", "ground": "RidingArea/Ground", "bike": BIKE,
+              "fallDepth": 2}
+    return obj("RidingArea", [bounds], children=pieces), skid_mark, poi
 
 
 def scene():
     area, skid_mark, poi = riding_area()
-    hub = obj("gameScenario", [{"type": "controlHub"}, {"type": "keyboardControls"}])
+    pause = {"type": "BikePause", "pausePanel": "PausePanel",
+             "hiddenWhilePaused": ["TouchControls", "BikeBack", "Dashboard"], "bike": BIKE,
+             "keyboard": "gameScenario"}
+    hub = obj("gameScenario", [{"type": "controlHub"}, {"type": "keyboardControls"}, pause])
     return {"$generated": GENERATED, "settings": {"skybox": "sky_day"},
             "objects": [hub, bike(), ragdoll_template(), *cameras(), dashboards(),
-                        touch_controls(), area, skid_mark, poi]}
+                        touch_controls(), back_button(), pause_panel(), area, skid_mark, poi]}
 
 
 def dump(document):

@@ -542,8 +542,8 @@ def pictures():
         "ui/lock": (lambda: lock_cover(116), None),
         "ui/coin_icon": (lambda: coin_picture(54), None),
         "ui/bike_speed_dial": (lambda: dial(256, 14, 12), None),
-        "ui/bike_rev_dial": (lambda: dial(192, 12, 10), None),
-        "ui/bike_needle": (lambda: needle(128, 16), None),
+        "ui/bike_rev_dial": (lambda: dial(240, 12, 10), None),
+        "ui/bike_needle": (lambda: needle(96, 16), None),
         "fx/nitro": (lambda: glow(64, "#ffffff", "#3aa0ff"), None),
     }
     return p

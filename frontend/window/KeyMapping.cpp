@@ -137,7 +137,7 @@ const std::vector<ControlBinding>& controlBindings() {
       {"Stability assist on / off (bike)", "Z", "", "left stick press"},
       {"Reverse at a standstill (bike)", "C", "", "Y"},
       {"Pick the bike up", "R", "", "X"},
-      {"Restart the bike", "Right Shift", "", "Back"},
+      {"Bike back to its start", "Right Shift + R", "", "Back + X"},
       {"Press a button on screen", "", "left button", ""},
       {"Settings (outside a drive), close a screen", "Esc", "", "Start"},
       {"Help", "F1", "? button", ""},

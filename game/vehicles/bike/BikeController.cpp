@@ -15,6 +15,7 @@
 #include "engine/ui/Gui.h"
 #include "engine/ui/RectTransform.h"
 #include "game/vehicles/bike/BikeGearbox.h"
+#include "game/vehicles/bike/BikeHudLayout.h"
 #include "game/vehicles/bike/HubLookup.h"
 #include "game/vehicles/bike/controlHub.h"
 
@@ -30,6 +31,8 @@ constexpr Vector3 kFullRestartPosition{0, 1, -11};
 constexpr float kMaxRearStiffening = 20000;
 /// Spring change per restoration call, N/m.
 constexpr float kSpringStep = 500;
+/// A wheel turning slower than this counts as standing, rpm.
+constexpr float kStillWheelRpm = 5;
 }  // namespace
 
 engine::AnimationCurve BikeController::defaultSteeringCurve() {
@@ -271,6 +274,23 @@ void BikeController::restart() {
   coll_rearWheel->setMotorTorque(0);
   coll_rearWheel->setBrakeTorque(0);
   pushMarker();
+  // A bike put back standing is in first gear: the gearbox alone finds no gear to shift down
+  // to at a standstill and would show the gear it crashed or left the ground in.
+  CurrentGear = 0;
+  ++restarts_;
+  wheelsToStop_ = true;
+}
+
+void BikeController::stopWheelsAfterRestart() {
+  if (!wheelsToStop_) return;
+  const bool still = std::fabs(coll_frontWheel->rpm()) < kStillWheelRpm &&
+                     std::fabs(coll_rearWheel->rpm()) < kStillWheelRpm;
+  if (still || crashed) {
+    wheelsToStop_ = false;
+    return;
+  }
+  coll_frontWheel->setBrakeTorque(frontBrakePower);
+  coll_rearWheel->setBrakeTorque(frontBrakePower);
 }
 
 void BikeController::crashTest() {
@@ -341,6 +361,7 @@ void BikeController::fixedUpdate() {
   if (hub.restartBike) restart();
   crashTest();
   if (crashed) coll_rearWheel->setMotorTorque(0);
+  stopWheelsAfterRestart();
   hub.stepRead();
 }
 
@@ -421,19 +442,27 @@ void BikeController::onGUI() {
   float h = static_cast<float>(engine::Screen::height());
   constexpr int kLarge = 40, kMedium = 22, kSmall = 14;
   auto& l = overlay_.labels;
+  using namespace bike_hud;
   // "{0:0.}": a whole number, halves away from zero.
-  l[0] = {0.875f * w,
-          0.9f * h,
+  l[0] = {kSpeedText.x(w),
+          kSpeedText.y(h),
           120,
           80,
           kLarge,
           "black",
           false,
           engine::mathf::formatInt(static_cast<int>(std::round(static_cast<double>(bikeSpeed))))};
-  l[1] = {0.76f * w, 0.88f * h, 60,    80,
-          kLarge,    "black",   false, engine::mathf::formatInt(CurrentGear + 1)};
-  l[2] = {0.885f * w, 0.86f * h, 60, 40, kMedium, ESP ? "green" : "grey", false, "ESP"};
-  l[3] = {0.885f * w, 0.96f * h, 60, 40, kSmall, isReverseOn ? "red" : "grey", false, "REAR"};
+  l[1] = {kGearText.x(w), kGearText.y(h), 60,    80,
+          kLarge,         "black",        false, engine::mathf::formatInt(CurrentGear + 1)};
+  l[2] = {kEspText.x(w), kEspText.y(h), 60, 40, kMedium, ESP ? "green" : "grey", false, "ESP"};
+  l[3] = {kReverseText.x(w),
+          kReverseText.y(h),
+          60,
+          40,
+          kSmall,
+          isReverseOn ? "red" : "grey",
+          false,
+          "REAR"};
   struct Help {
     float top, width;
     const char* text;
@@ -443,14 +472,16 @@ void BikeController::onGUI() {
       {25, 220, "2 - more power to accelerate"},
       {40, 120, "X - rear brake"},
       {55, 320, "Q,E,F,V - shift center of mass of biker"},
-      {70, 320, "R - restart / RightShift+R - full restart"},
-      {85, 180, "RMB - rotate camera around"},
+      {70, 320, "R - pick up / RightShift+R - back to start"},
+      // No button turns the camera (the chase camera is the only one shown), so this line
+      // names the window's own keys instead.
+      {85, 180, "F1 - help / F2 - settings"},
       {100, 120, "Z - turn on/off ESP"},
       {115, 320, "C - toggle reverse"},
-      {130, 320, "Esc - return to main menu"},
+      {130, 320, "Esc, P - pause (MENU: main menu)"},
   };
   for (size_t i = 0; i < BikeOverlay::kHelpLines; ++i)
-    l[4 + i] = {10, kHelp[i].top, kHelp[i].width, 20, kSmall, "white", true, kHelp[i].text};
+    l[4 + i] = {kHelpLeft, kHelp[i].top, kHelp[i].width, 20, kSmall, "white", true, kHelp[i].text};
   overlayTexts.resize(l.size());
   overlayColours.resize(l.size());
   for (size_t i = 0; i < l.size(); ++i) {

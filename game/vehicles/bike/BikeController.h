@@ -109,6 +109,9 @@ class BikeController : public engine::Component {
   bool espOn() const { return ESP; }
   /// The steering lock of the last step, degrees.
   float steeringLock() const { return tempMaxWheelAngle; }
+  /// Restarts carried out since the bike was created: the rider follows every one of them,
+  /// also one taken and lowered within a single frame.
+  long long restarts() const { return restarts_; }
 
   /// The steering lock used unless the scene gives another: 20 degrees standing, easing to
   /// 1 degree at 100 km/h.
@@ -139,6 +142,10 @@ class BikeController : public engine::Component {
   void applySteering();
   void applyMassShift();
   void restart();
+  /// After a restart, brakes both wheels until they stand still: a wheel still spinning from
+  /// before (in the air, or under a fallen bike) would drive the bike off the spot it was
+  /// put on and the gearbox up from first gear. The brake outpulls a held throttle.
+  void stopWheelsAfterRestart();
   void crashTest();
   /// Copies the marker's local position into the rigid body's centre of mass.
   void pushMarker();
@@ -177,4 +184,7 @@ class BikeController : public engine::Component {
   /// Copy of the hub's `ESPMode` for the current step.
   bool ESP = false;
   BikeOverlay overlay_;
+  long long restarts_ = 0;
+  /// A restart has put the bike down and its wheels are still to be stopped.
+  bool wheelsToStop_ = false;
 };

@@ -20,6 +20,9 @@ int shift(const std::vector<float>& ratios, int current, float engineRpm, float 
     }
   }
   if (engineRpm <= minRpm) {
+    // Slower than even first gear keeps the engine above its minimum (rolling to a stop,
+    // standing, put back by a restart): first gear, not the gear the bike was last in.
+    gear = gears > 0 ? 0 : gear;
     for (int j = gears - 1; j >= 0; --j) {
       if (wheelRpm * ratios[j] > minRpm) {
         gear = j;

@@ -12,8 +12,9 @@ float engineRpm(float wheelRpm, float ratio, float redline, float maxRpm);
 
 /// The gear after one shift decision. At or above `maxRpm` the lowest gear whose engine speed
 /// stays under `maxRpm` is taken; then, judged by the same `engineRpm`, at or below `minRpm`
-/// the highest gear whose engine speed stays over `minRpm`. Where no gear qualifies the gear
-/// stays, so the result is always an index of `ratios` (or `current` when there are none).
+/// the highest gear whose engine speed stays over `minRpm`, or first gear when none does (a
+/// crawl or a standstill). Where no gear fits under `maxRpm` the gear stays. The result is
+/// always an index of `ratios` (or `current` when there are none).
 int shift(const std::vector<float>& ratios, int current, float engineRpm, float wheelRpm,
           float maxRpm, float minRpm);
 

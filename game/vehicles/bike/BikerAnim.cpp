@@ -100,7 +100,11 @@ void BikerAnim::update() {
   controlHub& hub = *outsideControls;
   leanAndMoveRules(hub, dt);
 
-  if (hub.restartBike) {
+  // The hub's request may have been taken and lowered by a physics step of this same frame
+  // (a bike put back by the riding area's bounds): the bike's own count tells.
+  const long long restarts = bikeController ? bikeController->restarts() : restartsSeen_;
+  if (hub.restartBike || restarts != restartsSeen_) {
+    restartsSeen_ = restarts;
     // One copy per frame: the copy destroyed now is gone by the next frame's look-up.
     engine::World& world = gameObject().world();
     if (GameObject* copy = world.findObject(bikerig::kRagDollName)) world.destroy(copy);

@@ -82,6 +82,8 @@ class BikerAnim : public engine::Component {
   bool ragdollLaunched = false;
   /// The bike's controller, from `bikeRideOn`.
   engine::Ref<BikeController> bikeController;
+  /// The bike's restart count the rider last followed.
+  long long restartsSeen_ = 0;
   /// The scene object "gameScenario".
   engine::Ref<engine::GameObject> ctrlHub;
   /// The input hub on it.

@@ -6,6 +6,7 @@
 #include "engine/ui/Gui.h"
 #include "engine/ui/RectTransform.h"
 #include "game/vehicles/bike/BikeController.h"
+#include "game/vehicles/bike/BikeHudLayout.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -87,18 +88,19 @@ void SpeedoMeter::onGUI() {
   drawn.clear();
 
   // Speed dial at half size; the needle's left edge sits on the pivot, centred on it.
-  float px = 0.85f * w + dial.width / 4, py = 0.8f * h + dial.height / 4;
+  const float dialX = bike_hud::kSpeedDial.x(w), dialY = bike_hud::kSpeedDial.y(h);
+  float px = dialX + dial.width / 4, py = dialY + dial.height / 4;
   speedNeedleAngle = needleAngle(stopAngle, topSpeedAngle, speed, topSpeed);
-  drawn.push_back({dial.name, 0.85f * w, 0.8f * h, static_cast<float>(dial.width / 2),
+  drawn.push_back({dial.name, dialX, dialY, static_cast<float>(dial.width / 2),
                    static_cast<float>(dial.height / 2), 0, 0, 0});
   drawn.push_back({arrow.name, px, py - arrow.height / 4, static_cast<float>(arrow.width / 2),
                    static_cast<float>(arrow.height / 2), speedNeedleAngle, px, py});
 
   // Rev dial at two thirds size.
-  float qx = 0.7f * w + chrono.width / 3, qy = 0.7f * h + chrono.height / 3;
+  const float revX = bike_hud::kRevDial.x(w), revY = bike_hud::kRevDial.y(h);
+  float qx = revX + chrono.width / 3, qy = revY + chrono.height / 3;
   rpmNeedleAngle = needleAngle(stopRPMAngle, topRPMAngle, RPM, topRPM);
-  drawn.push_back(
-      {chrono.name, 0.7f * w, 0.7f * h, chrono.width / 1.5f, chrono.height / 1.5f, 0, 0, 0});
+  drawn.push_back({chrono.name, revX, revY, chrono.width / 1.5f, chrono.height / 1.5f, 0, 0, 0});
   drawn.push_back({arrow.name, qx, qy - arrow.height / 3, arrow.width / 1.5f, arrow.height / 1.5f,
                    rpmNeedleAngle, qx, qy});
   for (const DashboardDraw& d : drawn)

@@ -1,10 +1,13 @@
 #include "game/vehicles/bike/camSwitcher.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "game/vehicles/bike/HubLookup.h"
@@ -22,7 +25,37 @@ void showCamera(Camera* camera, bool on) {
   camera->setEnabled(on);
   camera->gameObject().setActive(on);
 }
+
+/// The sight line to the camera starts this far above the bike, m: over the bike's own
+/// body whether it stands or lies on its side.
+constexpr float kSightHeight = 0.6f;
+/// A camera pulled in front of scenery stays this far from it, m: more than the view's near
+/// plane, so the scenery is not cut open.
+constexpr float kClearance = 0.5f;
+/// Moving bodies (the bike, its rider's ragdoll) on the sight line that are looked past.
+constexpr int kBodiesLookedPast = 3;
 }  // namespace
+
+Vector3 camSwitcher::clearOfScenery(Vector3 target, Vector3 wanted) {
+  const Vector3 from = target + Vector3{0, kSightHeight, 0};
+  const Vector3 toward = wanted - from;
+  const float length = toward.magnitude();
+  if (length <= kClearance) return wanted;
+  const Vector3 direction = toward / length;
+  float travelled = 0;
+  for (int i = 0; i <= kBodiesLookedPast; ++i) {
+    auto hit = engine::Physics::raycast(from + direction * travelled, direction,
+                                        length - travelled + kClearance);
+    if (!hit) return wanted;
+    travelled += hit->distance;
+    if (!hit->rigidbody()) {
+      float kept = std::min(travelled - kClearance, length);
+      return from + direction * std::max(kept, 0.0f);
+    }
+    travelled += 0.01f;  // just past the body's near side
+  }
+  return wanted;
+}
 
 void camSwitcher::start() {
   outsideControls = bike::findControlHub(ctrlHub, "camSwitcher");
@@ -60,7 +93,8 @@ void camSwitcher::lateUpdate() {
   float h = mathf::lerp(view.position().y, targetPosition.y + height, 2 * dt);
   Vector3 placed = targetPosition - Quaternion::euler(0, yaw, 0) * Vector3::forward() * dist;
   placed.y = h;
-  view.setPosition(placed);
+  // Never inside a ramp or a wall: in front of the first piece of scenery on the way.
+  view.setPosition(clearOfScenery(targetPosition, placed));
   view.lookAt(targetPosition);
 
   // A tenth of the bike's lean, signed: a lean just above 0 rolls one way, just below 360

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 class Camera;
@@ -30,6 +31,10 @@ class camSwitcher : public engine::Component {
 
   /// Camera roll derived from the target's roll, degrees.
   float targetRoll() const { return currentTargetAngle; }
+  /// Where the camera goes when it wants to be at `wanted` behind a target at `target`: there,
+  /// or short of the first static collider on the sight line from above the target, so that
+  /// it never ends up inside the scenery.
+  static engine::Vector3 clearOfScenery(engine::Vector3 target, engine::Vector3 wanted);
 
   void start() override;
   /// After every per-frame update, so the camera sees where the bike ended up this frame.

@@ -38,7 +38,9 @@ void keyboardControls::readInput() {
   if (Input::getKeyDown("z")) hub->ESPMode = !hub->ESPMode;
   // Held only until a physics step has read them: a tap between two steps still counts.
   hub->setRequest(&controlHub::rearBrakeOn, Input::getKey("x"));
-  hub->setRequest(&controlHub::restartBike, Input::getKey("r"));
+  // R picks the bike up once per press: held, it would lift the bike a little higher in
+  // every physics step and drop it when let go.
+  hub->setRequest(&controlHub::restartBike, Input::getKeyDown("r"));
   hub->setRequest(&controlHub::fullRestartBike, Input::getKey("right shift"));
   hub->setRequest(&controlHub::reverse, Input::getKeyDown("c"));
 }

@@ -5,7 +5,8 @@
 # from a pipe, so each step is taken only after the game has answered the one before: a
 # mouse click from xdotool on the menu's Play button must open the mode selection, as the
 # console's `click` does, and the full-power key held on the keyboard must get the
-# motorbike going, and F1 must show the help screen; in a drive Esc and F1 pause it.
+# motorbike going, F1 must show the help screen and Esc must pause the motorbike's ride;
+# in a drive Esc and F1 pause it.
 # Exits 77 (skipped) without xdotool.
 set -uo pipefail
 
@@ -88,6 +89,15 @@ speed=$(ask "frames 100" "get BikeController.bikeSpeed")
 xdotool keyup --window "$window" 2
 awk -v still="$still" -v speed="$speed" 'BEGIN { exit !(speed > still + 5) }' ||
   fail "holding the full-power key left the bike at $speed km/h (from $still)"
+
+# Esc pauses the ride instead of opening the settings over it: the pause panel's RESUME then
+# takes a mouse click (the settings, open, would keep the mouse to themselves).
+xdotool key --window "$window" Escape
+[ "$(ask "frames 3" "get BikePause.paused")" = true ] || fail "Esc did not pause the ride"
+xdotool mousemove --window "$window" 640 340 click 1
+xdotool sync >/dev/null 2>&1 || true
+[ "$(ask "frames 5" "get BikePause.paused")" = false ] ||
+  fail "a click on RESUME did not resume the ride (the settings opened over it?)"
 
 printf 'quit\n' >&3
 exec 3>&-

@@ -330,13 +330,15 @@ TEST_F(BikeControllerTest, TheOverlayShowsWholeSpeedsAndGearsFromOne) {
   }
   const auto& l = bike().overlay().labels;
   EXPECT_EQ(l[1].text, "1");
-  EXPECT_FLOAT_EQ(l[0].x, 875);
-  EXPECT_FLOAT_EQ(l[0].y, 450);
+  // The dashboard keeps to the bottom-right corner whatever the screen's shape.
+  EXPECT_FLOAT_EQ(l[0].x, 1000 - 375);
+  EXPECT_FLOAT_EQ(l[0].y, 500 - 235);
   EXPECT_EQ(l[0].fontSize, 40);
   EXPECT_STREQ(l[2].colour, "grey");
   EXPECT_STREQ(l[3].colour, "grey");
   EXPECT_EQ(l[3].text, "REAR");
-  EXPECT_EQ(l[12].text, "Esc - return to main menu");
+  EXPECT_EQ(l[12].text, "Esc, P - pause (MENU: main menu)");
+  EXPECT_FLOAT_EQ(l[12].x, 120) << "right of the back button";
   EXPECT_FLOAT_EQ(l[7].y, 55);
   EXPECT_FLOAT_EQ(l[7].width, 320);
   bike().isReverseOn = true;
@@ -349,6 +351,8 @@ TEST_F(BikeControllerTest, TheOverlayShowsWholeSpeedsAndGearsFromOne) {
   EXPECT_EQ(bike().overlayTexts[1], "3");
   EXPECT_EQ(bike().overlayColours[3], "red");
   EXPECT_EQ(bike().overlayTexts[5], "2 - more power to accelerate");
+  EXPECT_EQ(bike().overlayTexts[8], "R - pick up / RightShift+R - back to start");
+  EXPECT_EQ(bike().overlayTexts[9], "F1 - help / F2 - settings") << "no button turns the camera";
   // What a front end draws: the same texts, the help lines as boxes, red for the reverse.
   // Every pass of this frame added its own; the last pass's are the last 13.
   const auto& all = engine::Gui::items();
@@ -356,7 +360,7 @@ TEST_F(BikeControllerTest, TheOverlayShowsWholeSpeedsAndGearsFromOne) {
   const engine::GuiItem* items = &all[all.size() - 13];
   EXPECT_EQ(items[1].kind, engine::GuiItem::Kind::Label);
   EXPECT_EQ(items[1].text, "3");
-  EXPECT_FLOAT_EQ(items[0].x, 0.875f * 1000);
+  EXPECT_FLOAT_EQ(items[0].x, 1000 - 375);
   EXPECT_EQ(items[3].color, (std::array<float, 4>{1, 0, 0, 1}));
   EXPECT_EQ(items[7].kind, engine::GuiItem::Kind::Box);
   EXPECT_FLOAT_EQ(items[7].width, 320);

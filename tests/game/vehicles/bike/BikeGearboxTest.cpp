@@ -24,7 +24,8 @@ TEST(BikeGearbox, ShiftsByTheEngineSpeedOfTheStep) {
       {"every gear over the limit: stays", 7000, 0, kMax, 0},
       {"between the limits: stays", 1500, 1, 3000, 1},
       {"up stops at the lowest gear that fits", 4000, 0, kMax, 2},
-      {"standing still in top gear: nothing qualifies, stays", 0, 2, 0, 2},
+      {"standing still in top gear: nothing qualifies, first gear", 0, 2, 0, 0},
+      {"crawling in second: even first is below the minimum, first gear", 500, 1, 1000, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

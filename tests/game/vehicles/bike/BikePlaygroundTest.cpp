@@ -1,13 +1,11 @@
 // The packaged "Bike_Playground" as the game ships it: it loads by name from the build
 // list, holds what the motorbike's components look up by name, and the bike rides in it.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <string>
 
+#include "BikePlaygroundFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -20,44 +18,6 @@
 #include "game/vehicles/bike/createRagDoll.h"
 
 using namespace engine;
-
-namespace {
-
-class BikePlayground : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Log::setEchoToStandardError(false);
-    Input::reset();
-    std::vector<std::string> names;
-    std::string why;
-    ASSERT_TRUE(readBuildList(SKYWAY_ASSETS "/scenes/build-list.json", names, &why)) << why;
-    world.setBuildList(names);
-    world.setSceneFolder(SKYWAY_ASSETS "/scenes");
-    ASSERT_TRUE(world.loadSceneNow("Bike_Playground", &why)) << why;
-  }
-  void TearDown() override { Input::reset(); }
-
-  void frames(int count) {
-    for (int i = 0; i < count; ++i) world.runFrame(1.0 / 60);
-  }
-  GameObject& object(const std::string& name) {
-    if (GameObject* found = world.findObject(name, false)) return *found;
-    throw std::runtime_error("no object " + name);
-  }
-  BikeController& bike() { return *object("rigid_bike").getComponent<BikeController>(); }
-  /// The log's error lines since the last call.
-  std::vector<std::string> errors() {
-    std::vector<std::string> out;
-    for (const auto& line : Log::takeRecent())
-      if (line.rfind("error", 0) == 0) out.push_back(line);
-    return out;
-  }
-
-  World world;
-  PhysicsSystem physics{world};
-};
-
-}  // namespace
 
 TEST_F(BikePlayground, LoadsByNameAfterTheGamesOwnScenes) {
   const auto& list = world.buildList();

@@ -55,27 +55,27 @@ TEST_F(Dashboard, DrawsBothDialsAndTheirNeedlesWhereTheLayoutPutsThem) {
   ASSERT_EQ(d.size(), 4u);
   // Speed dial 256 x 255 at half size (integer halves and quarters of the texture size).
   EXPECT_EQ(d[0].texture, "dial");
-  EXPECT_FLOAT_EQ(d[0].x, 1088);
-  EXPECT_FLOAT_EQ(d[0].y, 576);
+  EXPECT_FLOAT_EQ(d[0].x, 880);  // 400 left of the right edge
+  EXPECT_FLOAT_EQ(d[0].y, 570);  // 150 up from the bottom
   EXPECT_FLOAT_EQ(d[0].width, 128);
   EXPECT_FLOAT_EQ(d[0].height, 127);
-  // Needle 129 x 33: left edge on the pivot (1152, 639), centred on it.
+  // Needle 129 x 33: left edge on the pivot (944, 633), centred on it.
   EXPECT_EQ(d[1].texture, "needle");
-  EXPECT_FLOAT_EQ(d[1].pivotX, 1152);
-  EXPECT_FLOAT_EQ(d[1].pivotY, 639);
-  EXPECT_FLOAT_EQ(d[1].x, 1152);
-  EXPECT_FLOAT_EQ(d[1].y, 631);
+  EXPECT_FLOAT_EQ(d[1].pivotX, 944);
+  EXPECT_FLOAT_EQ(d[1].pivotY, 633);
+  EXPECT_FLOAT_EQ(d[1].x, 944);
+  EXPECT_FLOAT_EQ(d[1].y, 625);
   EXPECT_FLOAT_EQ(d[1].width, 64);
   EXPECT_FLOAT_EQ(d[1].height, 16);
   EXPECT_FLOAT_EQ(d[1].angle, -107.5f);
   // Rev dial 200 x 200 at two thirds (real division), pivot a whole third in.
   EXPECT_EQ(d[2].texture, "revs");
-  EXPECT_FLOAT_EQ(d[2].x, 896);
-  EXPECT_FLOAT_EQ(d[2].y, 504);
+  EXPECT_FLOAT_EQ(d[2].x, 700);
+  EXPECT_FLOAT_EQ(d[2].y, 540);
   EXPECT_FLOAT_EQ(d[2].width, 200 / 1.5f);
-  EXPECT_FLOAT_EQ(d[3].pivotX, 962);
-  EXPECT_FLOAT_EQ(d[3].pivotY, 570);
-  EXPECT_FLOAT_EQ(d[3].y, 559);
+  EXPECT_FLOAT_EQ(d[3].pivotX, 766);
+  EXPECT_FLOAT_EQ(d[3].pivotY, 606);
+  EXPECT_FLOAT_EQ(d[3].y, 595);
   EXPECT_FLOAT_EQ(d[3].width, 129 / 1.5f);
   EXPECT_FLOAT_EQ(d[3].height, 33 / 1.5f);
   EXPECT_FLOAT_EQ(d[3].angle, -200);

@@ -70,9 +70,7 @@ TEST_F(BikeKeys, HeldKeysFollowTheKeyAndPressesLastOneFrame) {
   struct Case {
     const char* key;
     bool controlHub::*flag;
-  } held[] = {{"x", &controlHub::rearBrakeOn},
-              {"r", &controlHub::restartBike},
-              {"right shift", &controlHub::fullRestartBike}};
+  } held[] = {{"x", &controlHub::rearBrakeOn}, {"right shift", &controlHub::fullRestartBike}};
   // Here no bike reads the hub: stepRead() stands for its physics step.
   for (const Case& c : held) {
     key(c.key, true);
@@ -83,12 +81,18 @@ TEST_F(BikeKeys, HeldKeysFollowTheKeyAndPressesLastOneFrame) {
     frames(1);
     EXPECT_FALSE(hub().*c.flag) << c.key;
   }
-  key("c", true);
-  frames(1);
-  EXPECT_TRUE(hub().reverse);
-  hub().stepRead();
-  frames(1);
-  EXPECT_FALSE(hub().reverse) << "a held C asks for reverse once";
+  // R picks the bike up once per press, as C asks for reverse once.
+  const Case pressed[] = {{"c", &controlHub::reverse}, {"r", &controlHub::restartBike}};
+  for (const Case& c : pressed) {
+    key(c.key, true);
+    frames(1);
+    EXPECT_TRUE(hub().*c.flag) << c.key;
+    hub().stepRead();
+    frames(1);
+    EXPECT_FALSE(hub().*c.flag) << "a held " << c.key << " asks once";
+    key(c.key, false);
+    frames(1);
+  }
 }
 
 TEST_F(BikeKeys, AKeyTappedBetweenTwoPhysicsStepsIsHeldUntilOneHasReadIt) {

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/math/Vector3.h"
+
+class BikeController;
+class controlHub;
+
+/// Keeps the motorbike on its riding area: when the bike leaves the ground's box sideways or
+/// falls below its top, it asks the input hub for the same restart as right Shift + R, which
+/// puts the bike back at the start, upright and standing.
+class PlaygroundBounds : public engine::Component {
+  SKYWAY_COMPONENT_DECL(PlaygroundBounds)
+
+ public:
+  /// The riding area's ground; its box collider marks where the bike may ride.
+  engine::Ref<engine::GameObject> ground;
+  /// The bike kept on it.
+  engine::Ref<BikeController> bike;
+  /// How far below the ground's top the bike may go (a dip over an edge) before it is put
+  /// back, m.
+  float fallDepth = 2;
+  /// Times the bike was put back since the scene started.
+  int resets = 0;
+
+  /// Whether a point is over the ground's box and no further than `fallDepth` below its top.
+  bool contains(engine::Vector3 point) const;
+
+  void start() override;
+  void fixedUpdate() override;
+
+ private:
+  /// The ground box's lower and upper corners in the world, found at start (the ground
+  /// never moves).
+  engine::Vector3 low_, high_;
+  bool haveGround_ = false;
+  engine::Ref<engine::GameObject> ctrlHub_;
+  engine::Ref<controlHub> hub_;
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/app/Application.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "game/vehicles/bike/BikeController.h"
+
+/// The packaged "Bike_Playground" loaded by name from the game's build list, run at 60
+/// frames a second.
+class BikePlayground : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::setEchoToStandardError(false);
+    engine::Input::reset();
+    std::vector<std::string> names;
+    std::string why;
+    ASSERT_TRUE(engine::readBuildList(SKYWAY_ASSETS "/scenes/build-list.json", names, &why)) << why;
+    world.setBuildList(names);
+    world.setSceneFolder(SKYWAY_ASSETS "/scenes");
+    ASSERT_TRUE(world.loadSceneNow("Bike_Playground", &why)) << why;
+  }
+  void TearDown() override {
+    // Time scale, volume and the pause key are the process's: a pause test leaves none set.
+    engine::Input::reset();
+    engine::Application::setEscapeClaimed(false);
+    engine::Time::setTimeScale(1);
+    engine::AudioListener::setVolume(1);
+  }
+
+  void frames(int count) {
+    for (int i = 0; i < count; ++i) world.runFrame(1.0 / 60);
+  }
+  engine::GameObject& object(const std::string& name) {
+    if (engine::GameObject* found = world.findObject(name, false)) return *found;
+    throw std::runtime_error("no object " + name);
+  }
+  BikeController& bike() { return *object("rigid_bike").getComponent<BikeController>(); }
+  /// The log's error lines since the last call.
+  std::vector<std::string> errors() {
+    std::vector<std::string> out;
+    for (const auto& line : engine::Log::takeRecent())
+      if (line.rfind("error", 0) == 0) out.push_back(line);
+    return out;
+  }
+
+  engine::World world;
+  engine::PhysicsSystem physics{world};
+};
