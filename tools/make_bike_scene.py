@@ -66,6 +66,8 @@ SPRING = {"spring": 18000, "damper": 1800, "targetPosition": 0.5}
 
 from make_gameplay_scene import obj  # noqa: E402
 from levels import look  # noqa: E402
+from layout import (BOTTOM_LEFT, BOTTOM_RIGHT, RIGHT, TOP_LEFT, TOP_RIGHT,  # noqa: E402
+                    place, stretch)
 
 
 def solid(name, size, position, rotation=(0, 0, 0), mesh="box", color=(0.5, 0.5, 0.5, 1)):
@@ -209,23 +211,29 @@ def rect(width, height, x=0, y=0, pivot=None):
 
 
 def touch_controls():
-    def stick(name, x):
+    # Each control hangs from the corner or edge it sits by; the tag names the areas the
+    # touch controls read the pointer over for the layout checks.
+    def stick(name, x, anchor):
         # Pivot at the bottom-right corner: the stick's zero sits in the middle.
-        return obj(name, [rect(220, 220, x, -230, [1, 0]), {"type": "Image",
-                                                            "sprite": "ui/joy_back"}],
-                   [obj("Stick", [rect(90, 90), {"type": "Image", "sprite": "ui/joy_knob"}])])
+        return obj(name, [place(220, 220, x, -230, anchor, pivot=[1, 0]),
+                          {"type": "Image", "sprite": "ui/joy_back"}],
+                   [obj("Stick", [rect(90, 90), {"type": "Image", "sprite": "ui/joy_knob"}])],
+                   tag="TouchControl")
 
-    def pad(name, x, y, caption):
-        return obj(name, [rect(100, 100, x, y), {"type": "Image", "sprite": "ui/btn_round"}],
+    def pad(name, x, y, caption, anchor):
+        return obj(name, [place(100, 100, x, y, anchor),
+                          {"type": "Image", "sprite": "ui/btn_round"}],
                    [obj("Label", [rect(100, 100), {"type": "Text", "text": caption,
-                                                   "fontSize": 30}])])
-    buttons = [pad("Button_X", 380, 40, "X"), pad("Button_R", 500, 300, "R"),
-               pad("Button_Rf", 380, 300, "Rf"), pad("Button_E", -500, 300, "ESP"),
-               pad("Button_rev", -380, 300, "REV")]
+                                                   "fontSize": 30}])], tag="TouchControl")
+    buttons = [pad("Button_X", 380, 40, "X", RIGHT), pad("Button_R", 500, 300, "R", TOP_RIGHT),
+               pad("Button_Rf", 380, 300, "Rf", TOP_RIGHT),
+               pad("Button_E", -500, 300, "ESP", TOP_LEFT),
+               pad("Button_rev", -380, 300, "REV", TOP_LEFT)]
     touch = {"type": "mobileControls", "bgImgJoyRight": "TouchControls/JoyRight",
              "bgImgJoyLeft": "TouchControls/JoyLeft"}
-    return obj("TouchControls", [rect(1280, 720), touch],
-               [stick("JoyRight", 500), stick("JoyLeft", -400), *buttons])
+    return obj("TouchControls", [stretch(), touch],
+               [stick("JoyRight", 500, BOTTOM_RIGHT), stick("JoyLeft", -400, BOTTOM_LEFT),
+                *buttons])
 
 
 def riding_area():
