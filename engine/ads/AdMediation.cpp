@@ -118,10 +118,10 @@ GameObject& AdMediation::root() {
   r->addComponent<HouseAdClock>();
   world.dontDestroyOnLoad(r);
 
-  GameObject* banner =
-      makePart(*r, "Banner", kBannerWidth, kBannerHeight, 0, kBannerHeight / 2, "ads/banner");
+  GameObject* banner = makePart(*r, "Banner", kBannerWidth, kBannerHeight, 0, 0, "ads/banner");
   auto* bannerRect = banner->getComponent<RectTransform>();
-  bannerRect->anchorMin = bannerRect->anchorMax = {0.5f, 0};
+  // Standing on the bottom edge, so it shrinks towards it.
+  bannerRect->anchorMin = bannerRect->anchorMax = bannerRect->pivot = {0.5f, 0};
   bannerRect->fitInside = true;  // narrower than the banner in portrait
   addText(*makePart(*banner, "Label", kBannerWidth, kBannerHeight, 0, 0, ""),
           "More stunt games: tap here", 28);
