@@ -28,8 +28,10 @@ BUILD_LIST = ["Stunt_Start", "Stunt_MainMenu", "Stunt_GamePlay", "Bike_Playgroun
 # The menu is designed on a 1280x720 canvas, positions from its centre, pixels; each
 # control hangs from the edge it belongs to (tools/gameplay/layout.py).
 CANVAS_W, CANVAS_H = 1280, 720
-# The level panels leave this much at their top for the title and the back button.
-TITLE_BAND = 120
+# The level panels leave this much at their top for the title and the back button; the
+# title sits low in it, clear of the window's help button at the top centre.
+TITLE_BAND = 130
+TITLE_DROP = 12
 HANDLER = "MainMenu"  # the object that carries MainMenuHandler
 
 # mode, panel, title, card sprite, mode-button operation, level count, button list, lock list
@@ -125,7 +127,8 @@ def main_panel():
         obj("Cashin", [rect(180, 60, 30, 0), text("0", 34, GOLD)]),
     ])
     return obj("MainPanel", [stretch()], [
-        obj("Logo", [place(720, 200, 0, 190, TOP, fit=True), image("ui/logo")], [
+        # Below the coin counter, which a portrait screen puts right above it.
+        obj("Logo", [place(720, 200, 0, 170, TOP, fit=True), image("ui/logo")], [
             label("SKYWAY STUNTS", 72, 720, 120, 0, -40, GOLD)]),
         coins,
         sprite_button("PlayButton", "ui/btn_play", 340, 120, 0, -20, "OnPlay", "PLAY", 52),
@@ -152,7 +155,7 @@ def mode_selection():
                          ]))
     # The five cards need the whole width: on a narrower screen they shrink as one row.
     return obj("modeSelection", [stretch(), image("ui/panel")], [
-        obj("Label", [place(800, 90, 0, 270, TOP), text("SELECT MODE", 56)]),
+        obj("Label", [place(800, 90, 0, 270 - TITLE_DROP, TOP), text("SELECT MODE", 56)]),
         obj("Cards", [place(1200, 380, 0, -30, fit=True)], cards),
         back_button(),
     ], active=False)
@@ -182,9 +185,12 @@ def level_panel(panel, title, count):
     # The panel fills the screen below the title's band; the grid shrinks to fit it.
     inner = (CANVAS_W, CANVAS_H - TITLE_BAND)
     band_y = inner[1] / 2 + TITLE_BAND / 2
+    # The grid keeps a margin inside the panel's frame when it shrinks.
+    grid = place(columns * pitch + 40, rows * pitch + 20, fit=True)
     return obj(panel, [stretch(top=TITLE_BAND), image("ui/panel")], [
-        obj("Label", [place(800, 90, 0, band_y, TOP, parent=inner), text(title, 56)]),
-        obj("Levels", [place(columns * pitch, rows * pitch, fit=True)], buttons),
+        obj("Label", [place(800, 90, 0, band_y - TITLE_DROP, TOP, parent=inner),
+                      text(title, 56)]),
+        obj("Levels", [grid], buttons),
         back_button(-CANVAS_W / 2 + 70, band_y, inner),
     ], active=False)
 

@@ -118,6 +118,15 @@ GameObject& AdMediation::root() {
   r->addComponent<HouseAdClock>();
   world.dontDestroyOnLoad(r);
 
+  // The strip itself, dark from edge to edge behind the banner: the game's own UI stays
+  // above it while the banner shows.
+  GameObject* strip = makePart(*r, "BannerStrip", 0, kBannerHeight, 0, 0, "");
+  auto* stripRect = strip->getComponent<RectTransform>();
+  stripRect->anchorMin = {0, 0};
+  stripRect->anchorMax = {1, 0};
+  stripRect->pivot = {0.5f, 0};
+  strip->addComponent<Image>()->color = {0.05f, 0.06f, 0.1f, 1};
+  strip->setActive(false);
   GameObject* banner = makePart(*r, "Banner", kBannerWidth, kBannerHeight, 0, 0, "ads/banner");
   auto* bannerRect = banner->getComponent<RectTransform>();
   // Standing on the bottom edge, so it shrinks towards it.
@@ -180,6 +189,7 @@ std::vector<std::string> AdMediation::takeRequests() {
 void AdMediation::hideBanner() {
   note("hideBanner");
   part("Banner")->setActive(false);
+  part("BannerStrip")->setActive(false);
   Screen::setBannerStrip(0);
   bannerPlacement_ = -1;
 }
@@ -188,6 +198,7 @@ void AdMediation::showBanner(int placement) {
   note("showBanner " + std::to_string(placement));
   if (hideAllAds()) return;
   part("Banner")->setActive(true);
+  part("BannerStrip")->setActive(true);
   Screen::setBannerStrip(kBannerHeight);
   bannerPlacement_ = placement;
   keepOnTop();

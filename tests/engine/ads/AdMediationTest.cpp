@@ -229,7 +229,14 @@ TEST_F(HouseAds, TheBannerKeepsAStripOfItsOwnAtTheBottomOfAnyScreen) {
     EXPECT_NEAR(banner.bottom, 0, 0.01f) << w << "x" << h;
     EXPECT_NEAR(engine::Screen::safeArea().bottom, banner.top(), 1) << w << "x" << h;
     EXPECT_FALSE(engine::Screen::safeArea().overlaps(banner)) << w << "x" << h;
+    // The strip behind it runs from edge to edge, just below the safe area.
+    const engine::ScreenRect strip =
+        part("BannerStrip").getComponent<engine::RectTransform>()->screenRect();
+    EXPECT_TRUE(part("BannerStrip").activeSelf());
+    EXPECT_NEAR(strip.width, static_cast<float>(w), 0.01f) << w << "x" << h;
+    EXPECT_NEAR(strip.top(), engine::Screen::safeArea().bottom, 0.01f) << w << "x" << h;
     ads.hideBanner();
+    EXPECT_FALSE(part("BannerStrip").activeSelf());
     EXPECT_EQ(engine::Screen::safeArea().bottom, 0) << w << "x" << h;
   }
   engine::Screen::setSize(1280, 720);
