@@ -67,6 +67,8 @@ SPRING = {"spring": 18000, "damper": 1800, "targetPosition": 0.5}
 from make_gameplay_scene import obj  # noqa: E402
 from levels import look  # noqa: E402
 from make_menu_scene import BUILD_LIST  # noqa: E402
+from layout import (BOTTOM_LEFT, BOTTOM_RIGHT, TOP_LEFT, TOP_RIGHT,  # noqa: E402
+                    place, stretch)
 
 # The scene the pause panel's MENU button goes back to.
 MENU_SCENE = "Stunt_MainMenu"
@@ -213,30 +215,31 @@ def rect(width, height, x=0, y=0, pivot=None):
     return r
 
 
-# Where the on-screen controls sit on the 1280 x 720 screen: width, height and the pivot's
+# Where the on-screen controls sit on the 1280 x 720 design: width, height, the pivot's
 # anchoredPosition from the screen's centre, pixels (the sticks' pivot is their bottom-right
-# corner). The dials and the overlay's texts are drawn by the game itself, left of the right
-# stick and right of the back button (game/vehicles/bike/BikeHudLayout.h); laid out with these
-# so that nothing lies over anything else.
+# corner), and the corner each hangs from on a screen of another shape. The dials and the
+# overlay's texts are drawn by the game itself, left of the right stick and right of the back
+# button (game/vehicles/bike/BikeHudLayout.h); laid out with these so that nothing lies over
+# anything else.
 LAYOUT = {
     # Bottom right: throttle, brake and steering, 20 px from both edges.
-    "JoyRight": (220, 220, 620, -340),
+    "JoyRight": (220, 220, 620, -340, BOTTOM_RIGHT),
     # Bottom left: the rider's weight. The stick takes drags only in the lowest 170 px of
     # the screen, so the whole of it sits there.
-    "JoyLeft": (160, 160, -460, -354),
-    "Button_X": (100, 100, 510, -60),    # rear brake, above the right stick
-    "Button_Rf": (100, 100, 450, 290),   # top right: back to the start (with R)
-    "Button_R": (100, 100, 570, 290),    # top right: pick the bike up
-    "Button_E": (100, 100, -570, 135),   # left, under the help lines: stability assist
-    "Button_rev": (100, 100, -450, 135),  # reverse
-    "BikeBack": (90, 90, -580, 300),     # top left, where the drive has its pause button
+    "JoyLeft": (160, 160, -460, -354, BOTTOM_LEFT),
+    "Button_X": (100, 100, 510, -60, BOTTOM_RIGHT),  # rear brake, above the right stick
+    "Button_Rf": (100, 100, 450, 290, TOP_RIGHT),  # top right: back to the start (with R)
+    "Button_R": (100, 100, 570, 290, TOP_RIGHT),  # top right: pick the bike up
+    "Button_E": (100, 100, -570, 135, TOP_LEFT),  # left, under the help lines: stability assist
+    "Button_rev": (100, 100, -450, 135, TOP_LEFT),  # reverse
+    "BikeBack": (90, 90, -580, 300, TOP_LEFT),  # top left, where the drive has its pause button
 }
 KNOB = {"JoyRight": 90, "JoyLeft": 70}
 
 
 def placed(name, pivot=None):
-    width, height, x, y = LAYOUT[name]
-    return rect(width, height, x, y, pivot)
+    width, height, x, y, anchor = LAYOUT[name]
+    return place(width, height, x, y, anchor, pivot=pivot)
 
 
 def touch_controls():
@@ -244,18 +247,20 @@ def touch_controls():
         # Pivot at the bottom-right corner: the stick's zero sits in the middle.
         return obj(name, [placed(name, [1, 0]), {"type": "Image", "sprite": "ui/joy_back"}],
                    [obj("Stick", [rect(KNOB[name], KNOB[name]),
-                                  {"type": "Image", "sprite": "ui/joy_knob"}])])
+                                  {"type": "Image", "sprite": "ui/joy_knob"}])],
+                   tag="TouchControl")
 
     def pad(name, caption):
         width, height = LAYOUT[name][:2]
         return obj(name, [placed(name), {"type": "Image", "sprite": "ui/btn_round"}],
                    [obj("Label", [rect(width, height), {"type": "Text", "text": caption,
-                                                        "fontSize": 30}])])
+                                                        "fontSize": 30}])], tag="TouchControl")
     buttons = [pad("Button_X", "X"), pad("Button_R", "R"), pad("Button_Rf", "Rf"),
                pad("Button_E", "ESP"), pad("Button_rev", "REV")]
     touch = {"type": "mobileControls", "bgImgJoyRight": "TouchControls/JoyRight",
              "bgImgJoyLeft": "TouchControls/JoyLeft"}
-    return obj("TouchControls", [rect(1280, 720), touch],
+    # The tag names the areas the touch controls read the pointer over for the layout checks.
+    return obj("TouchControls", [stretch(), touch],
                [stick("JoyRight"), stick("JoyLeft"), *buttons])
 
 
@@ -283,13 +288,13 @@ def pause_panel():
         {"target": "PausePanel/Dialog/BikeMenu", "component": "LoadSceneOnClick",
          "operation": "load"}],
         [{"type": "LoadSceneOnClick", "sceneName": MENU_SCENE}])
-    dialog = obj("Dialog", [rect(560, 380), {"type": "Image", "sprite": "ui/panel"}], [
+    dialog = obj("Dialog", [place(560, 380, fit=True), {"type": "Image", "sprite": "ui/panel"}], [
         obj("Title", [rect(460, 80, 0, 120), {"type": "Text", "text": "PAUSED",
                                               "fontSize": 56}]),
         action("BikeResume", "ui/btn_play", 0, 20, "RESUME", [pause_call("OnResume")]),
         menu,
     ])
-    return obj("PausePanel", [rect(1280, 720), {"type": "Image", "sprite": "",
+    return obj("PausePanel", [stretch(), {"type": "Image", "sprite": "",
                                                 "color": [0, 0, 0, 0.6]}], [dialog],
                active=False)
 

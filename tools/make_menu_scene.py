@@ -19,12 +19,19 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent / "gameplay"))
 import promo  # noqa: E402
+from layout import (BOTTOM, TOP, TOP_LEFT, TOP_RIGHT, place,  # noqa: E402
+                    stretch)
 
 SCENES = pathlib.Path(__file__).resolve().parent.parent / "assets" / "scenes"
 BUILD_LIST = ["Stunt_Start", "Stunt_MainMenu", "Stunt_GamePlay", "Bike_Playground"]
 
-# The menu is laid out on a 1280x720 canvas, positions from its centre, pixels.
+# The menu is designed on a 1280x720 canvas, positions from its centre, pixels; each
+# control hangs from the edge it belongs to (tools/gameplay/layout.py).
 CANVAS_W, CANVAS_H = 1280, 720
+# The level panels leave this much at their top for the title and the back button; the
+# title sits low in it, clear of the window's help button at the top centre.
+TITLE_BAND = 130
+TITLE_DROP = 12
 HANDLER = "MainMenu"  # the object that carries MainMenuHandler
 
 # mode, panel, title, card sprite, mode-button operation, level count, button list, lock list
@@ -79,14 +86,16 @@ def label(value, size, width, height, x=0, y=0, color=WHITE):
     return obj("Label", [rect(width, height, x, y), text(value, size, color)])
 
 
-def sprite_button(name, sprite, width, height, x, y, operation, caption=None, size=34):
+def sprite_button(name, sprite, width, height, x, y, operation, caption=None, size=34,
+                  anchor=None, parent=(CANVAS_W, CANVAS_H)):
     kids = [label(caption, size, width, height)] if caption else []
-    return obj(name, [rect(width, height, x, y), image(sprite), button(call(operation))], kids)
+    return obj(name, [place(width, height, x, y, anchor, parent=parent), image(sprite),
+                      button(call(operation))], kids)
 
 
-def back_button():
-    return sprite_button("BackButton", "ui/btn_back", 96, 96, -CANVAS_W / 2 + 70,
-                         CANVAS_H / 2 - 70, "LevelBackbtn")
+def back_button(x=-CANVAS_W / 2 + 70, y=CANVAS_H / 2 - 70, parent=(CANVAS_W, CANVAS_H)):
+    return sprite_button("BackButton", "ui/btn_back", 96, 96, x, y, "LevelBackbtn",
+                         anchor=TOP_LEFT, parent=parent)
 
 
 def bike_button():
@@ -99,28 +108,38 @@ def bike_button():
                               button(bind)], [label("MOTORBIKE", 30, 220, 80)])
 
 
+# The row of small buttons along the bottom of the main panel, narrow enough for a
+# portrait screen.
+ROW_X = [-290, -97, 97, 290]
+ROW_Y = -230
+
+
 def main_panel():
-    sound = obj("SoundButton", [rect(110, 110, 110, -230)], [
+    sound = obj("SoundButton", [place(110, 110, ROW_X[2], ROW_Y, BOTTOM)], [
         # soundoffbtn is the face shown while the sound is on; the first run starts with it.
         obj("soundoffbtn", [rect(110, 110), image("ui/btn_sound_on"), button(call("soundfun"))]),
         obj("soundonbtnb", [rect(110, 110), image("ui/btn_sound_off"), button(call("soundfun"))],
             active=False),
     ])
-    coins = obj("CoinBar", [rect(280, 70, CANVAS_W / 2 - 170, CANVAS_H / 2 - 55),
+    coins = obj("CoinBar", [place(280, 70, CANVAS_W / 2 - 170, CANVAS_H / 2 - 55, TOP_RIGHT),
                             image("ui/coin_bar")], [
         obj("CoinIcon", [rect(54, 54, -105, 0), image("ui/coin_icon")]),
         obj("Cashin", [rect(180, 60, 30, 0), text("0", 34, GOLD),
                        {"type": "StoredIntLabel", "key": "cashin", "prefix": ""}]),
     ])
-    return obj("MainPanel", [rect(CANVAS_W, CANVAS_H)], [
-        obj("Logo", [rect(720, 200, 0, 190), image("ui/logo")], [
+    return obj("MainPanel", [stretch()], [
+        # Below the coin counter, which a portrait screen puts right above it.
+        obj("Logo", [place(720, 200, 0, 170, TOP, fit=True), image("ui/logo")], [
             label("SKYWAY STUNTS", 72, 720, 120, 0, -40, GOLD)]),
         coins,
         sprite_button("PlayButton", "ui/btn_play", 340, 120, 0, -20, "OnPlay", "PLAY", 52),
-        sprite_button("RateButton", "ui/btn_rate", 110, 110, -330, -230, "rateUs"),
-        sprite_button("MoreAppsButton", "ui/btn_more_apps", 110, 110, -110, -230, "moreApps"),
+        sprite_button("RateButton", "ui/btn_rate", 110, 110, ROW_X[0], ROW_Y, "rateUs",
+                      anchor=BOTTOM),
+        sprite_button("MoreAppsButton", "ui/btn_more_apps", 110, 110, ROW_X[1], ROW_Y,
+                      "moreApps", anchor=BOTTOM),
         sound,
-        sprite_button("QuitButton", "ui/btn_quit", 110, 110, 330, -230, "OnQuit"),
+        sprite_button("QuitButton", "ui/btn_quit", 110, 110, ROW_X[3], ROW_Y, "OnQuit",
+                      anchor=BOTTOM),
         bike_button(),
     ])
 
@@ -130,14 +149,15 @@ def mode_selection():
     for i, (_, _, title, sprite, operation, count, _, _) in enumerate(MODES):
         x = (i - 2) * 240
         cards.append(obj(title.capitalize() + "Mode",
-                         [rect(220, 320, x, -20), image(sprite), button(call(operation))], [
+                         [rect(220, 320, x, 10), image(sprite), button(call(operation))], [
                              label(title, 32, 220, 50, 0, -120),
                              obj("Count", [rect(220, 40, 0, -160),
                                            text(f"{count} LEVELS", 22, GOLD)]),
                          ]))
-    return obj("modeSelection", [rect(CANVAS_W, CANVAS_H), image("ui/panel")], [
-        label("SELECT MODE", 56, 800, 90, 0, 270),
-        *cards,
+    # The five cards need the whole width: on a narrower screen they shrink as one row.
+    return obj("modeSelection", [stretch(), image("ui/panel")], [
+        obj("Label", [place(800, 90, 0, 270 - TITLE_DROP, TOP), text("SELECT MODE", 56)]),
+        obj("Cards", [place(1200, 380, 0, -30, fit=True)], cards),
         back_button(),
     ], active=False)
 
@@ -163,30 +183,36 @@ def level_panel(panel, title, count):
             obj("Number", [rect(size, size), text(str(i + 1), 44)]),
             obj("Lock", [rect(size, size), image("ui/lock")]),
         ]))
-    return obj(panel, [rect(CANVAS_W, CANVAS_H), image("ui/panel")], [
-        label(title, 56, 800, 90, 0, 290),
-        obj("Levels", [rect(columns * pitch, rows * pitch, 0, -40)], buttons),
-        back_button(),
+    # The panel fills the screen below the title's band; the grid shrinks to fit it.
+    inner = (CANVAS_W, CANVAS_H - TITLE_BAND)
+    band_y = inner[1] / 2 + TITLE_BAND / 2
+    # The grid keeps a margin inside the panel's frame when it shrinks.
+    grid = place(columns * pitch + 40, rows * pitch + 20, fit=True)
+    return obj(panel, [stretch(top=TITLE_BAND), image("ui/panel")], [
+        obj("Label", [place(800, 90, 0, band_y - TITLE_DROP, TOP, parent=inner),
+                      text(title, 56)]),
+        obj("Levels", [grid], buttons),
+        back_button(-CANVAS_W / 2 + 70, band_y, inner),
     ], active=False)
 
 
 def loading_panel():
     bar = obj("loadingbar", [
-        rect(800, 40, 0, -250),
+        place(800, 40, 0, -250, BOTTOM, fit=True),
         {"type": "Slider", "minValue": 0, "maxValue": 20, "value": 0, "interactable": False},
     ], [
         obj("Background", [rect(800, 40), image("ui/bar_back")]),
         obj("Fill", [rect(790, 30), image("ui/bar_fill")]),
     ])
-    return obj("LoadingPanel", [rect(CANVAS_W, CANVAS_H), image("ui/loading_background")], [
-        label("LOADING...", 48, 600, 80, 0, -180),
+    return obj("LoadingPanel", [stretch(), image("ui/loading_background")], [
+        obj("Label", [place(600, 80, 0, -180, BOTTOM), text("LOADING...", 48)]),
         bar,
     ], active=False)
 
 
 def quit_panel():
-    return obj("QuitPanel", [rect(CANVAS_W, CANVAS_H), image("", [0, 0, 0, 0.6])], [
-        obj("Dialog", [rect(640, 360), image("ui/panel")], [
+    return obj("QuitPanel", [stretch(), image("", [0, 0, 0, 0.6])], [
+        obj("Dialog", [place(640, 360, fit=True), image("ui/panel")], [
             label("Do you really want to quit?", 36, 560, 100, 0, 70),
             sprite_button("YesButton", "ui/btn_yes", 200, 90, -130, -90, "OnQuitYes", "YES"),
             sprite_button("NoButton", "ui/btn_no", 200, 90, 130, -90, "OnQuitNo", "NO"),
@@ -195,8 +221,8 @@ def quit_panel():
 
 
 def veil():
-    return obj("addloading", [rect(CANVAS_W, CANVAS_H), image("ui/loading_veil")], [
-        label("Loading...", 40, 400, 70, 0, -280),
+    return obj("addloading", [stretch(), image("ui/loading_veil")], [
+        obj("Label", [place(400, 70, 0, -280, BOTTOM), text("Loading...", 40)]),
     ], active=False)
 
 
@@ -221,8 +247,8 @@ def handler():
 
 
 def main_menu():
-    canvas = obj("Canvas", [rect(CANVAS_W, CANVAS_H)], [
-        obj("Background", [rect(CANVAS_W, CANVAS_H), image("ui/menu_background")]),
+    canvas = obj("Canvas", [stretch()], [
+        obj("Background", [stretch(), image("ui/menu_background")]),
         main_panel(),
         mode_selection(),
         *[level_panel(panel, title, count) for _, panel, title, _, _, count, _, _ in MODES],

@@ -21,6 +21,9 @@ namespace {
 
 // The house ads are laid out on the game's 1280x720 canvas.
 constexpr float kCanvasWidth = 1280, kCanvasHeight = 720;
+// The banner and the strip along the bottom of the screen kept for it, which the game's
+// own controls stay out of while it shows.
+constexpr float kBannerWidth = 728, kBannerHeight = 90;
 const char* const kRootName = "HouseAds";
 const char* const kNativeName = "HouseNativeAd";
 const char* const kIconName = "HouseIconAd";
@@ -106,21 +109,40 @@ GameObject& AdMediation::root() {
   bannerPlacement_ = -1;
   videoLeft_ = 0;
   natives_.clear();
+  Screen::setBannerStrip(0);
   r = world.createObject(kRootName);
+  // The whole screen, whatever its shape: the banner's strip is part of it.
   auto* rect = r->addComponent<RectTransform>();
-  rect->width = kCanvasWidth;
-  rect->height = kCanvasHeight;
+  rect->width = rect->height = 0;
+  rect->anchorMin = {0, 0};
+  rect->anchorMax = {1, 1};
+  rect->safeArea = false;
   r->addComponent<HouseAdClock>();
   world.dontDestroyOnLoad(r);
 
-  GameObject* banner = makePart(*r, "Banner", 728, 90, 0, -kCanvasHeight / 2 + 45, "ads/banner");
-  addText(*makePart(*banner, "Label", 728, 90, 0, 0, ""), "More stunt games: tap here", 28);
+  // The strip itself, dark from edge to edge behind the banner: the game's own UI stays
+  // above it while the banner shows.
+  GameObject* strip = makePart(*r, "BannerStrip", 0, kBannerHeight, 0, 0, "");
+  auto* stripRect = strip->getComponent<RectTransform>();
+  stripRect->anchorMin = {0, 0};
+  stripRect->anchorMax = {1, 0};
+  stripRect->pivot = {0.5f, 0};
+  strip->addComponent<Image>()->color = {0.05f, 0.06f, 0.1f, 1};
+  strip->setActive(false);
+  GameObject* banner = makePart(*r, "Banner", kBannerWidth, kBannerHeight, 0, 0, "ads/banner");
+  auto* bannerRect = banner->getComponent<RectTransform>();
+  // Standing on the bottom edge, so it shrinks towards it.
+  bannerRect->anchorMin = bannerRect->anchorMax = bannerRect->pivot = {0.5f, 0};
+  bannerRect->fitInside = true;  // narrower than the banner in portrait
+  addText(*makePart(*banner, "Label", kBannerWidth, kBannerHeight, 0, 0, ""),
+          "More stunt games: tap here", 28);
   banner->addComponent<Button>()->addListener(
       [] { Application::openURL(AdMediation::global().moreAppsLink()); });
   banner->setActive(false);
 
   GameObject* interstitial =
       makePart(*r, "Interstitial", kCanvasWidth, kCanvasHeight, 0, 0, "ads/interstitial");
+  interstitial->getComponent<RectTransform>()->fitInside = true;
   GameObject* close = makePart(*interstitial, "CloseInterstitial", 80, 80, kCanvasWidth / 2 - 60,
                                kCanvasHeight / 2 - 60, "ads/close");
   close->addComponent<Button>()->addListener([] { AdMediation::global().closeFullScreen(); });
@@ -135,6 +157,7 @@ GameObject& AdMediation::root() {
 
   GameObject* video =
       makePart(*r, "RewardedVideo", kCanvasWidth, kCanvasHeight, 0, 0, "ads/rewarded");
+  video->getComponent<RectTransform>()->fitInside = true;
   addText(*makePart(*video, "Countdown", 400, 60, 0, -kCanvasHeight / 2 + 60, ""),
           countdownText(kRewardSeconds), 34);
   addFullScreenCopy(*video, "GALAXY DRIFT",
@@ -168,6 +191,8 @@ std::vector<std::string> AdMediation::takeRequests() {
 void AdMediation::hideBanner() {
   note("hideBanner");
   part("Banner")->setActive(false);
+  part("BannerStrip")->setActive(false);
+  Screen::setBannerStrip(0);
   bannerPlacement_ = -1;
 }
 
@@ -175,6 +200,8 @@ void AdMediation::showBanner(int placement) {
   note("showBanner " + std::to_string(placement));
   if (hideAllAds()) return;
   part("Banner")->setActive(true);
+  part("BannerStrip")->setActive(true);
+  Screen::setBannerStrip(kBannerHeight);
   bannerPlacement_ = placement;
   keepOnTop();
 }
@@ -328,6 +355,7 @@ void AdMediation::reset() {
   root_ = nullptr;
   rootWorld_ = nullptr;
   bannerPlacement_ = -1;
+  Screen::setBannerStrip(0);
   videoLeft_ = 0;
   videoPaid_ = false;
   playSeconds_ = 0;

@@ -24,6 +24,7 @@ void AutomationConsole::registerCommands() {
   registerFrameCommands();
   registerObjectCommands();
   registerServiceCommands();
+  registerLayoutCommands();
   commands_["echo"] = [this](ScriptLine& line) { print(line.rest()); };
   commands_["quit"] = [this](ScriptLine& line) {
     line.end();

@@ -59,6 +59,7 @@ class AutomationConsole {
   void registerFrameCommands();
   void registerObjectCommands();
   void registerServiceCommands();
+  void registerLayoutCommands();
   void print(const std::string& line);
   /// Counts and prints one "error: WHY" line.
   void fail(const std::string& why);

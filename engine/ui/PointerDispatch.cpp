@@ -47,9 +47,10 @@ void findTopmost(GameObject& o, Vector2 point, bool insideControl, GameObject*& 
 /// Sets the slider from where the pointer is across its rectangle, left end to right end.
 void dragSlider(Slider& slider, Vector2 point) {
   const RectTransform* rect = slider.gameObject().getComponent<RectTransform>();
-  if (!rect || rect->width <= 0) return;
-  float left = rect->screenPointToLocal(point).x + rect->pivot.x * rect->width;
-  float share = std::clamp(left / rect->width, 0.0f, 1.0f);
+  if (!rect) return;
+  const ScreenRect on = rect->screenRect();
+  if (on.width <= 0) return;
+  float share = std::clamp((point.x - on.left) / on.width, 0.0f, 1.0f);
   slider.setValue(slider.minValue() + share * (slider.maxValue() - slider.minValue()));
 }
 

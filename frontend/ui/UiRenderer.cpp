@@ -101,15 +101,16 @@ struct UiRenderer::Impl {
   ImDrawList* list = nullptr;
   /// Window pixels per logical unit, and the logical screen height.
   float scale = 1, logicalHeight = 720;
+  /// Logical units per own unit of the element being drawn (below 1 in a panel shrunk to
+  /// fit the screen): its texts and picture borders shrink with it.
+  float unit = 1;
   GameObject* hovered = nullptr;
   GameObject* pressed = nullptr;
 
   /// The rectangle on the window, pixels from the top-left.
-  Box boxOf(const engine::RectTransform& rect, const Squeeze& squeeze) const {
-    engine::Vector2 p = rect.pivotOnScreen();
-    float left = p.x - rect.pivot.x * rect.width, bottom = p.y - rect.pivot.y * rect.height;
-    ImVec2 a(left * scale, (logicalHeight - bottom - rect.height) * scale);
-    ImVec2 b((left + rect.width) * scale, (logicalHeight - bottom) * scale);
+  Box boxOf(const engine::ScreenRect& r, const Squeeze& squeeze) const {
+    ImVec2 a(r.left * scale, (logicalHeight - r.top()) * scale);
+    ImVec2 b(r.right() * scale, (logicalHeight - r.bottom) * scale);
     return {squeeze.apply(a), squeeze.apply(b)};
   }
 
@@ -170,7 +171,10 @@ void UiRenderer::Impl::walk(GameObject& o, const Squeeze& outer) {
   if (o.isDestroyed() || !o.activeSelf()) return;
   Squeeze squeeze = outer;
   if (const auto* rect = o.getComponent<engine::RectTransform>()) {
-    Box box = boxOf(*rect, outer);
+    // The same rectangle the pointer is tested against.
+    const engine::Placement at = rect->placement();
+    unit = at.scale;
+    Box box = boxOf(at.rect, outer);
     ImU32 tint = IM_COL32_WHITE;
     if (const auto* button = o.getComponent<engine::Button>()) {
       if (!button->interactable) {
@@ -179,10 +183,10 @@ void UiRenderer::Impl::walk(GameObject& o, const Squeeze& outer) {
         // Held down on it: darker and a little smaller, with what it holds.
         tint = IM_COL32(200, 200, 200, 255);
         squeeze = Squeeze::about(box.centre(), 0.94f).after(outer);
-        box = boxOf(*rect, squeeze);
+        box = boxOf(at.rect, squeeze);
       } else if (&o == hovered && !pressed) {
         squeeze = Squeeze::about(box.centre(), 1.04f).after(outer);
-        box = boxOf(*rect, squeeze);
+        box = boxOf(at.rect, squeeze);
       }
     }
     // The fill of a slider shows its value, from the left end.
@@ -253,7 +257,7 @@ void UiRenderer::Impl::drawPicture(const UiPicture& picture, Box box, ImU32 colo
   }
   // Nine slices: the corners keep their size (one picture pixel per logical unit), the edges
   // stretch one way and the middle both ways.
-  float b = picture.border * scale;
+  float b = picture.border * scale * unit;
   b = std::min({b, box.width() / 2, box.height() / 2});
   float u = static_cast<float>(picture.border) / picture.width;
   float v = static_cast<float>(picture.border) / picture.height;
@@ -327,7 +331,7 @@ std::vector<Line> wrapLines(ImFont* font, float size, const char* begin, const c
 
 void UiRenderer::Impl::drawText(const engine::Text& text, Box box, float alpha) {
   if (text.text.empty() || box.width() <= 0) return;
-  float size = std::max(1, text.fontSize) * scale;
+  float size = static_cast<float>(std::max(1, text.fontSize)) * scale * unit;
   const char* begin = text.text.c_str();
   const char* end = begin + text.text.size();
   // Long texts wrap within their rectangle; what still does not fit gets smaller, rather

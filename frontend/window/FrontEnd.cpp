@@ -73,13 +73,8 @@ struct FrontEnd::Impl {
 };
 
 FrontEnd::Impl::~Impl() {
-  if (window && !windowChoice.fullscreen) {
-    // A window the player dragged to a new size opens at that size next time. Only the
-    // size: a --no-vsync or --fullscreen of this one run is not made the player's choice.
-    int width = 0, height = 0;
-    SDL_GetWindowSize(window, &width, &height);
-    StoredSettings::setWindowSize(width, height);
-  }
+  // Nothing of the window is stored here: the size the next start opens at is the one
+  // chosen in Settings, never a --width of this run or a size it was dragged to.
   if (window) SDL_GL_MakeCurrent(window, gl);
   if (offscreen) offscreen->makeCurrent();
   if (imgui) {
@@ -156,8 +151,9 @@ bool FrontEnd::Impl::handleShortcut(const SDL_Event& event) {
   } else if (key == SDLK_F2) {
     settings.toggle();
   } else if (key == SDLK_F11 || (alt && key == SDLK_RETURN)) {
+    const WindowChoice before = windowChoice;
     windowChoice.fullscreen = !windowChoice.fullscreen;
-    StoredSettings::setWindow(windowChoice);
+    StoredSettings::keepChanges(before, windowChoice);
     applyWindowChoice();
   } else if (key == SDLK_ESCAPE) {
     return handleBack();
@@ -265,7 +261,9 @@ void FrontEnd::Impl::drawFrame() {
   const float displayWidth = io.DisplaySize.x, displayHeight = io.DisplaySize.y;
   if (uiReady) ui->draw(world, static_cast<int>(displayWidth), static_cast<int>(displayHeight));
   if (window) {
-    const float scale = displayHeight > 0 ? displayHeight / 720.0f : 1.0f;
+    // Our screens scale with the shorter side, as the game's UI does.
+    const float shorter = std::min(displayWidth, displayHeight);
+    const float scale = shorter > 0 ? shorter / engine::Screen::kShortSide : 1.0f;
     ImGuiStyle kept = ImGui::GetStyle();
     UiStyle::applyTheme(scale);
     help.draw(scale, input.controllerCount());

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/ui/RectTransform.h"
 #include "frontend/ui/UiStyle.h"
 #include "frontend/window/KeyMapping.h"
 
@@ -15,8 +16,9 @@ void HelpScreen::draw(float scale, int controllers) {
                                 ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove |
                                 ImGuiWindowFlags_NoFocusOnAppearing;
   // The "?" button sits at the top centre, clear of the game's own buttons in the corners.
-  const float button = 46 * scale;
-  ImGui::SetNextWindowPos(ImVec2((io.DisplaySize.x - button) / 2, 6 * scale));
+  const float button = engine::Screen::kHelpButtonSize * scale;
+  ImGui::SetNextWindowPos(
+      ImVec2((io.DisplaySize.x - button) / 2, engine::Screen::kHelpButtonGap * scale));
   ImGui::SetNextWindowSize(ImVec2(button + 4, button + 4));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
   if (ImGui::Begin("##help-button", nullptr, bare)) {

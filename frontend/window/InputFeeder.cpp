@@ -20,13 +20,21 @@ std::string padSource(SDL_JoystickID id) {
 }  // namespace
 
 int ScreenMapping::logicalWidth() const {
-  if (windowWidth <= 0 || windowHeight <= 0) return 1280;
-  return std::max(1, static_cast<int>(std::lround(static_cast<double>(windowWidth) * 720.0 /
-                                                  static_cast<double>(windowHeight))));
+  int width = 0, height = 0;
+  engine::Screen::logicalSizeFor(windowWidth, windowHeight, width, height);
+  return width;
+}
+
+int ScreenMapping::logicalHeight() const {
+  int width = 0, height = 0;
+  engine::Screen::logicalSizeFor(windowWidth, windowHeight, width, height);
+  return height;
 }
 
 engine::Vector2 ScreenMapping::toLogical(float x, float y) const {
-  const float scale = windowHeight > 0 ? 720.0f / static_cast<float>(windowHeight) : 1.0f;
+  const float scale = windowHeight > 0
+                          ? static_cast<float>(logicalHeight()) / static_cast<float>(windowHeight)
+                          : 1.0f;
   return {x * scale, (static_cast<float>(windowHeight) - y) * scale};
 }
 

@@ -13,13 +13,14 @@
 namespace frontend {
 
 /// The window's size in its own units against the engine's logical screen: the UI is laid
-/// out 720 units high, as wide as the window's shape makes it, from the bottom-left.
+/// out 720 units on the window's shorter side, as long on the other as the window's shape
+/// makes it, from the bottom-left.
 struct ScreenMapping {
   int windowWidth = 1280, windowHeight = 720;
 
-  /// The logical screen for this window: (round(w * 720 / h), 720).
+  /// The logical screen for this window (engine::Screen::logicalSizeFor).
   int logicalWidth() const;
-  int logicalHeight() const { return 720; }
+  int logicalHeight() const;
   /// A window point (from the top-left, window units) in logical units from the bottom-left.
   engine::Vector2 toLogical(float x, float y) const;
 };

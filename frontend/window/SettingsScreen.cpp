@@ -20,10 +20,14 @@ struct WindowSize {
   const char* label;
 };
 
-const WindowSize kSizes[] = {{1024, 576, "1024 x 576"},
+// The UI fits any shape; a few common ones, portrait included.
+const WindowSize kSizes[] = {{720, 1280, "720 x 1280 (portrait)"},
+                             {1024, 576, "1024 x 576"},
+                             {1024, 768, "1024 x 768"},
                              {1280, 720, "1280 x 720"},
                              {1600, 900, "1600 x 900"},
                              {1920, 1080, "1920 x 1080"},
+                             {2560, 1080, "2560 x 1080"},
                              {2560, 1440, "2560 x 1440"}};
 
 }  // namespace
@@ -116,8 +120,8 @@ SettingsScreen::Result SettingsScreen::draw(float scale, WindowChoice& window) {
   }
   ImGui::EndDisabled();
   if (!(wanted == window)) {
+    StoredSettings::keepChanges(window, wanted);
     window = wanted;
-    StoredSettings::setWindow(window);
     result.windowChanged = true;
   }
 

@@ -65,6 +65,14 @@ void StoredSettings::setWindow(const WindowChoice& window) {
   setWindowSize(window.width, window.height);
 }
 
+void StoredSettings::keepChanges(const WindowChoice& before, const WindowChoice& after) {
+  if (after.fullscreen != before.fullscreen)
+    storeIntIfChanged(settings::kFullscreen, after.fullscreen ? 1 : 0);
+  if (after.vsync != before.vsync) storeIntIfChanged(settings::kVsync, after.vsync ? 1 : 0);
+  if (after.width != before.width || after.height != before.height)
+    setWindowSize(after.width, after.height);
+}
+
 void StoredSettings::setWindowSize(int width, int height) {
   storeIntIfChanged(settings::kWindowWidth, std::clamp(width, kMinWidth, kMaxSize));
   storeIntIfChanged(settings::kWindowHeight, std::clamp(height, kMinHeight, kMaxSize));

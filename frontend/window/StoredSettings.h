@@ -24,6 +24,9 @@ class StoredSettings {
   static void setQuality(int quality);
   static WindowChoice window();
   static void setWindow(const WindowChoice& window);
+  /// Keeps only what the player changed from `before` to `after`: what this one run was
+  /// started with (a --width, a --fullscreen) stays out of the store.
+  static void keepChanges(const WindowChoice& before, const WindowChoice& after);
   /// Keeps only the window's size (a window the player dragged to a new size).
   static void setWindowSize(int width, int height);
 

@@ -6,6 +6,8 @@ cross-promotion icon through add_to_menu() and add_to_gameplay(), which the scen
 generators call on their finished documents.
 """
 
+from layout import TOP_LEFT, place, stretch
+
 W, H = 1280, 720
 WHITE = [1, 1, 1, 1]
 
@@ -90,8 +92,9 @@ def consent_panel(name, ticked):
             button(bind(CONTROLLER, "AdsConsentFirstController", "On_tickbutton"))]))
         kids.append(obj("Hint", [rect(280, 70, 200, -145),
                                  text("Tick the box to go on", 22, [0.3, 0.3, 0.3, 1])]))
-    # Hidden until its picture has loaded.
-    return obj(name, [rect(W, H), image(enabled=False)], kids, active=False)
+    # Hidden until its picture has loaded. The controls sit over places in the picture, so
+    # the two shrink together on a narrower screen.
+    return obj(name, [place(W, H, fit=True), image(enabled=False)], kids, active=False)
 
 
 def first_screen():
@@ -104,8 +107,8 @@ def first_screen():
          "privacyUI": ["Canvas/ConsentUntick/PrivacyPanel/PrivacyText",
                        "Canvas/ConsentTick/PrivacyPanel/PrivacyText"]},
     ])
-    canvas = obj("Canvas", [rect(W, H)], [
-        obj("UserSplash", [rect(W, H), image(enabled=False)]),
+    canvas = obj("Canvas", [stretch()], [
+        obj("UserSplash", [place(W, H, fit=True), image(enabled=False)]),
         consent_panel("ConsentUntick", ticked=False),
         consent_panel("ConsentTick", ticked=True),
     ])
@@ -136,7 +139,7 @@ def cross_promotion(path, x, y, size=120):
         obj("CloseButton", [rect(36, 36, size / 2 - 14, size / 2 - 14), image("ads/close"),
                             button(bind(icon_path, "MiniADdIcon_script", "OnCrossbtn"))]),
     ])
-    return obj("CrossPromo", [rect(size, size, x, y)], [icon])
+    return obj("CrossPromo", [place(size, size, x, y, TOP_LEFT)], [icon])
 
 
 def find(children, name):

@@ -1,6 +1,10 @@
 """The gameplay scene's canvas: showroom controls, driving controls with the settings
 drawer, pause, fail and complete panels, the points panel, the countdown and the
-death-mode bar. Laid out on a 1280x720 canvas, positions from its centre, pixels."""
+death-mode bar. Designed on a 1280x720 canvas, positions from its centre, pixels; each
+control hangs from the edge or corner it belongs to (layout.py)."""
+
+from layout import (BOTTOM, BOTTOM_LEFT, BOTTOM_RIGHT, LEFT, RIGHT, TOP, TOP_LEFT,
+                    TOP_RIGHT, place, stretch)
 
 W, H = 1280, 720
 HANDLER = "GamePlay"  # the object that carries GamePlayHandler
@@ -46,10 +50,23 @@ def label(name, value, size, width, height, x=0, y=0, color=WHITE, active=True):
     return obj(name, [rect(width, height, x, y), text(value, size, color)], active=active)
 
 
-def action(name, sprite, width, height, x, y, operation, caption=None, size=34, active=True):
+def action(name, sprite, width, height, x, y, operation, caption=None, size=34, active=True,
+           anchor=None):
     kids = [label("Label", caption, size, width, height)] if caption else []
-    return obj(name, [rect(width, height, x, y), image(sprite), button(call(operation))], kids,
-               active=active)
+    return obj(name, [place(width, height, x, y, anchor), image(sprite), button(call(operation))],
+               kids, active=active)
+
+
+def tagged(o, tag):
+    o["tag"] = tag
+    return o
+
+
+def dialog_panel(name, dimmer, width, height, children):
+    """A full-screen dimmer with a dialog in its middle, shrunk to fit a small screen."""
+    return obj(name, [stretch(), image("", dimmer)], [
+        obj("Dialog", [place(width, height, fit=True), image("ui/panel")], children),
+    ], active=False)
 
 
 def slider(name, width, y, maximum):
@@ -62,23 +79,27 @@ def slider(name, width, y, maximum):
 
 
 def showroom():
-    return obj("CarSelectionPanel", [rect(W, H)], [
-        action("PreviousModelButton", "ui/btn_arrow_left", 110, 110, -520, 0, "PreviousModleBtn"),
-        action("NextModelButton", "ui/btn_arrow_right", 110, 110, 520, 0, "NextModleBtn"),
+    return obj("CarSelectionPanel", [stretch()], [
+        action("PreviousModelButton", "ui/btn_arrow_left", 110, 110, -520, 0, "PreviousModleBtn",
+               anchor=LEFT),
+        action("NextModelButton", "ui/btn_arrow_right", 110, 110, 520, 0, "NextModleBtn",
+               anchor=RIGHT),
         obj("LockImage", [rect(120, 120, 0, 60), image("ui/lock")], active=False),
-        obj("buybtn", [rect(300, 100, 0, -260), image("ui/btn_buy"),
+        obj("buybtn", [place(300, 100, 0, -260, BOTTOM), image("ui/btn_buy"),
                                       button(call("buyCars"))], [
             obj("CoinIcon", [rect(48, 48, -90, 0), image("ui/coin_icon")]),
             label("CashRequired", " 1500", 38, 200, 60, 30, 0, GOLD),
         ], active=False),
-        action("Selectbtn", "ui/btn_select", 300, 100, 0, -260, "ModleSelctionBtn", "SELECT", 42),
+        action("Selectbtn", "ui/btn_select", 300, 100, 0, -260, "ModleSelctionBtn", "SELECT", 42,
+               anchor=BOTTOM),
         label("PurchasedText", "PURCHASED!", 44, 600, 70, 0, 200, GREEN, active=False),
         label("LowCashText", "NOT ENOUGH COINS", 44, 700, 70, 0, 200, RED, active=False),
     ])
 
 
 def coin_bar():
-    return obj("CoinBar", [rect(280, 70, W / 2 - 170, H / 2 - 55), image("ui/coin_bar")], [
+    return obj("CoinBar", [place(280, 70, W / 2 - 170, H / 2 - 55, TOP_RIGHT),
+                           image("ui/coin_bar")], [
         obj("CoinIcon", [rect(54, 54, -105, 0), image("ui/coin_icon")]),
         obj("Cash", [rect(180, 60, 30, 0), text(" 500", 34, GOLD),
                      # Reads the balance again after every payment and purchase.
@@ -87,10 +108,13 @@ def coin_bar():
 
 
 def pads(name, layout):
-    """One layout of the touch pads: (pad, x, y, sprite) each, and a DrivingButtons of its
-    own when it is not the first one (the rcpanel's), which reads its pads while shown."""
-    kids = [obj(pad, [rect(130, 130, x, y), image(sprite)]) for pad, x, y, sprite in layout]
-    components = [rect(W, H)]
+    """One layout of the touch pads: (pad, x, y, sprite, anchor) each, and a DrivingButtons of
+    its own when it is not the first one (the rcpanel's), which reads its pads while shown.
+    The driving controls read the pointer over these areas themselves (no Button); the tag
+    names them as controls for the layout checks."""
+    kids = [tagged(obj(pad, [place(130, 130, x, y, anchor), image(sprite)]), "TouchControl")
+            for pad, x, y, sprite, anchor in layout]
+    components = [stretch()]
     if name != "Buttons":
         path = "Canvas/rcpanel/" + name + "/"
         components.append({"type": "DrivingButtons", **{
@@ -100,13 +124,14 @@ def pads(name, layout):
     return obj(name, components, kids, active=name == "Buttons")
 
 
-def caption_button(name, sprite, y, operation, calls=None):
+def caption_button(name, sprite, y, operation, calls=None, size=72):
     """A drawer button with its caption on a dark tab to its left; DrivingButtons writes the
     caption (what the button does, or what is in use now)."""
-    button_obj = action(name, sprite, 96, 96, 0, y, operation)
+    button_obj = action(name, sprite, size, size, 0, y, operation)
     if calls is not None:
         button_obj["components"][2]["onClick"] = calls
-    button_obj["children"] = [obj("Caption", [rect(150, 40, -128, 0), image("", [0, 0, 0, 0.6])],
+    button_obj["children"] = [obj("Caption", [rect(150, 40, -(size / 2 + 85), 0),
+                                              image("", [0, 0, 0, 0.6])],
                                   [label("Label", "", 20, 146, 40)])]
     return button_obj
 
@@ -115,30 +140,39 @@ CONTROL_TYPES = ["ARROWS", "SWAPPED", "KEYS ONLY"]
 
 
 def driving_controls():
-    arrows = [("Gas", 540, -250, "ui/btn_gas"), ("Brake", 400, -250, "ui/btn_brake"),
-              ("Left", -540, -250, "ui/btn_left"), ("Right", -400, -250, "ui/btn_right"),
-              ("Handbrake", 470, -110, "ui/btn_handbrake")]
+    # Steering under the left thumb, the pedals under the right one; each pad hangs from the
+    # corner it sits by.
+    arrows = [("Gas", 540, -250, "ui/btn_gas", BOTTOM_RIGHT),
+              ("Brake", 400, -250, "ui/btn_brake", BOTTOM_RIGHT),
+              ("Left", -540, -250, "ui/btn_left", BOTTOM_LEFT),
+              ("Right", -400, -250, "ui/btn_right", BOTTOM_LEFT),
+              ("Handbrake", 470, -110, "ui/btn_handbrake", BOTTOM_RIGHT)]
     # Pedals on the left and steering on the right, each pair in its own order.
-    swapped = [("Gas", -540, -250, "ui/btn_gas"), ("Brake", -400, -250, "ui/btn_brake"),
-               ("Left", 400, -250, "ui/btn_left"), ("Right", 540, -250, "ui/btn_right"),
-               ("Handbrake", -470, -110, "ui/btn_handbrake")]
-    keys_only = obj("KeysOnly", [rect(W, H)], [
-        label("KeysHint", "Arrow keys or W A S D to drive, space for the handbrake", 24, 900,
-              40, 0, -320)], active=False)
+    swapped = [("Gas", -540, -250, "ui/btn_gas", BOTTOM_LEFT),
+               ("Brake", -400, -250, "ui/btn_brake", BOTTOM_LEFT),
+               ("Left", 400, -250, "ui/btn_left", BOTTOM_RIGHT),
+               ("Right", 540, -250, "ui/btn_right", BOTTOM_RIGHT),
+               ("Handbrake", -470, -110, "ui/btn_handbrake", BOTTOM_LEFT)]
+    keys_only = obj("KeysOnly", [stretch()], [
+        obj("KeysHint", [place(900, 40, 0, -320, BOTTOM, fit=True),
+                         text("Arrow keys or W A S D to drive, space for the handbrake", 24)])],
+        active=False)
     buttons = "Canvas/rcpanel/SettingsDrawer/"
     drivers = "Canvas/rcpanel"
-    drawer = obj("SettingsDrawer", [rect(120, 360, W / 2 - 70, 100),
+    # Down the right edge below the settings button, ending above the pedals even when the
+    # banner's strip lifts them, and left of the handbrake.
+    drawer = obj("SettingsDrawer", [place(72, 240, W / 2 - 56, H / 2 - 325, TOP_RIGHT),
                                     {"type": "Animator", "controller": "settings_drawer"}], [
-        caption_button("CameraButton", "ui/btn_camera", 110, "ChangeCamera",
+        caption_button("CameraButton", "ui/btn_camera", 80, "ChangeCamera",
                        [call("ChangeCamera", drivers, "DrivingButtons")]),
         # The rear camera pulls the chase camera in (the handler's camera reverse) and
         # turns it round to look back, until pressed again.
         caption_button("ReverseCamera", "ui/btn_camera_reverse", 0, "cameraReverse",
                        [call("cameraReverse"), call("LookBack", drivers, "DrivingButtons")]),
-        caption_button("ControlsButton", "ui/btn_controls", -110, "ChangeControlType",
+        caption_button("ControlsButton", "ui/btn_controls", -80, "ChangeControlType",
                        [call("ChangeControlType", drivers, "DrivingButtons")]),
     ])
-    rc = obj("rcpanel", [rect(W, H), {
+    rc = obj("rcpanel", [stretch(), {
         "type": "DrivingButtons",
         "gasArea": "Canvas/rcpanel/Buttons/Gas", "brakeArea": "Canvas/rcpanel/Buttons/Brake",
         "leftArea": "Canvas/rcpanel/Buttons/Left", "rightArea": "Canvas/rcpanel/Buttons/Right",
@@ -152,41 +186,38 @@ def driving_controls():
         pads("Buttons", arrows),
         pads("ButtonsSwapped", swapped),
         keys_only,
-        action("PauseButton", "ui/btn_pause", 90, 90, -W / 2 + 60, H / 2 - 60, "OnPause"),
-        action("SettingsButton", "ui/btn_settings", 90, 90, W / 2 - 60, H / 2 - 150, "toglee"),
+        action("PauseButton", "ui/btn_pause", 90, 90, -W / 2 + 60, H / 2 - 60, "OnPause",
+               anchor=TOP_LEFT),
+        action("SettingsButton", "ui/btn_settings", 90, 90, W / 2 - 60, H / 2 - 150, "toglee",
+               anchor=TOP_RIGHT),
         drawer,
     ], active=False)
     return rc
 
 
 def pause_panel():
-    return obj("PausePanel", [rect(W, H), image("", [0, 0, 0, 0.6])], [
-        obj("Dialog", [rect(640, 420), image("ui/panel")], [
+    return dialog_panel("PausePanel", [0, 0, 0, 0.6], 640, 420, [
             label("Title", "PAUSED", 56, 500, 80, 0, 140),
             action("PauseResumeButton", "ui/btn_play", 260, 90, 0, 30, "OnResume", "RESUME"),
             action("PauseRestartButton", "ui/btn_restart", 260, 90, -140, -100, "OnRestart",
                    "RESTART", 30),
             action("PauseHomeButton", "ui/btn_home", 260, 90, 140, -100, "OnHome", "HOME", 30),
-        ]),
-    ], active=False)
+    ])
 
 
 def fail_panel():
-    return obj("FailPanel", [rect(W, H), image("", [0.2, 0, 0, 0.6])], [
-        obj("Dialog", [rect(660, 440), image("ui/panel")], [
+    return dialog_panel("FailPanel", [0.2, 0, 0, 0.6], 660, 440, [
             label("Title", "LEVEL FAILED", 56, 600, 80, 0, 150),
             action("FailRestartButton", "ui/btn_restart", 260, 90, -140, -20, "OnRestart",
                    "RETRY", 32),
             action("FailHomeButton", "ui/btn_home", 260, 90, 140, -20, "OnHome", "HOME", 32),
             action("FailVideoButton", "ui/btn_video", 420, 90, 0, -140, "rewardvido",
                    "WATCH VIDEO +2000", 28),
-        ]),
-    ], active=False)
+    ])
 
 
 def complete_panel():
-    return obj("CompletePanel", [rect(W, H), image("", [0, 0.1, 0, 0.6])], [
-        obj("Dialog", [rect(700, 440), image("ui/panel")], [
+    return dialog_panel("CompletePanel", [0, 0.1, 0, 0.6], 700, 440, [
             label("Title", "LEVEL COMPLETE", 56, 640, 80, 0, 165),
             # The drive's time with the level's par beside it, and the best time below.
             label("TimeText", "Time -:--.-", 34, 300, 50, -150, 105),
@@ -197,13 +228,11 @@ def complete_panel():
             action("CompleteReplayButton", "ui/btn_restart", 260, 90, -140, -125, "OnCompleteRestart",
                    "REPLAY", 30),
             action("CompleteHomeButton", "ui/btn_home", 260, 90, 140, -125, "OnHome", "HOME", 30),
-        ]),
-    ], active=False)
+    ])
 
 
 def points_panel():
-    return obj("PointsPanel", [rect(W, H), image("", [0, 0, 0, 0.5])], [
-        obj("Dialog", [rect(760, 480), image("ui/panel")], [
+    return dialog_panel("PointsPanel", [0, 0, 0, 0.5], 760, 480, [
             label("Title", "BONUS", 52, 500, 80, 0, 180),
             label("TimeLabel", "TIME", 30, 160, 40, -300, 80),
             slider("TimeSlider", 420, 80, 100), label("TTimeText", "+0", 30, 120, 40, 320, 80),
@@ -214,38 +243,40 @@ def points_panel():
             slider("BonusSlider", 420, -80, 49),
             label("BBonusText", "+0", 30, 120, 40, 320, -80),
             label("cashEarned", "", 44, 400, 60, 0, -180, GOLD),
-        ]),
-    ], active=False)
+    ])
 
 
 def parking_bar():
-    return obj("ParkingBar", [rect(500, 40, 0, 250)], [slider("PBar", 500, 0, 100)],
-               active=False)
+    # Below the death-mode bar, which sits below the window's help button.
+    return obj("ParkingBar", [place(500, 40, 0, H / 2 - 165, TOP, fit=True)],
+               [slider("PBar", 500, 0, 100)], active=False)
 
 
 def start_panel():
-    return obj("StartingPanel", [rect(W, H)], [
+    return obj("StartingPanel", [stretch()], [
         label("Count", "3", 160, 400, 220, 0, 60, GOLD),
         obj("CountSound", [{"type": "AudioSource", "clip": "countdown", "enabled": False}]),
     ], active=False)
 
 
 def death_bar():
-    return obj("ParentImage", [rect(420, 44, 0, H / 2 - 50),
-                               image("ui/bar_back", enabled=False)], [
+    # Clear of the window's help button at the top centre, and of the coin counter.
+    return tagged(obj("ParentImage", [place(420, 44, 0, H / 2 - 120, TOP, fit=True),
+                                      image("ui/bar_back", enabled=False)], [
         obj("ForDeathMode", [rect(410, 34), image("ui/health_fill", [0.9, 0.15, 0.1, 1],
                                                   fillAmount=1, enabled=False)]),
-    ])
+    ]), "Bar")
 
 
 def canvas():
-    return obj("Canvas", [rect(W, H)], [
+    return obj("Canvas", [stretch()], [
         showroom(),
         driving_controls(),
-        obj("bikepanel", [rect(W, H)], active=False),
+        obj("bikepanel", [stretch()], active=False),
         death_bar(),
         parking_bar(),
-        label("FailText", "CRASHED!", 90, 800, 140, 0, 120, RED, active=False),
+        obj("FailText", [place(800, 140, 0, 120, fit=True), text("CRASHED!", 90, RED)],
+            active=False),
         label("PointsAdded", "+100", 72, 400, 100, 0, 160, GOLD, active=False),
         start_panel(),
         pause_panel(),
@@ -257,6 +288,6 @@ def canvas():
         # The scene is loaded in full before its first frame is drawn, so its veil starts
         # hidden: shown for a set time it only lay over a showroom already waiting for
         # SELECT. Its label sits in the middle, clear of the showroom's buttons.
-        obj("addloading", [rect(W, H), image("ui/loading_veil")], [
-            label("Label", "Loading...", 40, 400, 70, 0, 0)], active=False),
+        obj("addloading", [stretch(), image("ui/loading_veil")], [
+            obj("Label", [place(400, 70, 0, 0), text("Loading...", 40)])], active=False),
     ])

@@ -308,3 +308,30 @@ TEST_F(HouseAds, FullScreenAdsStayOverTheSceneThatCameAfterThem) {
 }
 
 }  // namespace
+
+// The banner sits in its own strip along the bottom of the screen, whatever its shape, and
+// while it shows the game's UI is laid out above that strip.
+TEST_F(HouseAds, TheBannerKeepsAStripOfItsOwnAtTheBottomOfAnyScreen) {
+  AdMediation& ads = AdMediation::global();
+  for (auto [w, h] : {std::pair{1280, 720}, {960, 720}, {1707, 720}, {720, 1280}}) {
+    engine::Screen::setSize(w, h);
+    ads.showBanner(1);
+    const engine::ScreenRect banner =
+        part("Banner").getComponent<engine::RectTransform>()->screenRect();
+    const engine::ScreenRect whole{0, 0, static_cast<float>(w), static_cast<float>(h)};
+    EXPECT_TRUE(whole.holds(banner)) << w << "x" << h;
+    EXPECT_NEAR(banner.bottom, 0, 0.01f) << w << "x" << h;
+    EXPECT_NEAR(engine::Screen::safeArea().bottom, banner.top(), 1) << w << "x" << h;
+    EXPECT_FALSE(engine::Screen::safeArea().overlaps(banner)) << w << "x" << h;
+    // The strip behind it runs from edge to edge, just below the safe area.
+    const engine::ScreenRect strip =
+        part("BannerStrip").getComponent<engine::RectTransform>()->screenRect();
+    EXPECT_TRUE(part("BannerStrip").activeSelf());
+    EXPECT_NEAR(strip.width, static_cast<float>(w), 0.01f) << w << "x" << h;
+    EXPECT_NEAR(strip.top(), engine::Screen::safeArea().bottom, 0.01f) << w << "x" << h;
+    ads.hideBanner();
+    EXPECT_FALSE(part("BannerStrip").activeSelf());
+    EXPECT_EQ(engine::Screen::safeArea().bottom, 0) << w << "x" << h;
+  }
+  engine::Screen::setSize(1280, 720);
+}

@@ -128,20 +128,23 @@ TEST(ScreenMapping, WindowPointsToLogicalUnitsFromTheBottomLeft) {
   struct Case {
     int w, h;
     float x, y;
-    int logicalWidth;
+    int logicalWidth, logicalHeight;
     engine::Vector2 logical;
   };
   const Case cases[] = {
-      {1280, 720, 0, 720, 1280, {0, 0}},
-      {1280, 720, 640, 0, 1280, {640, 720}},
-      {1920, 1080, 960, 540, 1280, {640, 360}},
-      {2560, 1080, 2560, 0, 1707, {1706.67f, 720}},  // a wide window shows more width
-      {800, 800, 400, 200, 720, {360, 540}},
+      {1280, 720, 0, 720, 1280, 720, {0, 0}},
+      {1280, 720, 640, 0, 1280, 720, {640, 720}},
+      {1920, 1080, 960, 540, 1280, 720, {640, 360}},
+      {2560, 1080, 2560, 0, 1707, 720, {1706.67f, 720}},  // a wide window shows more width
+      {800, 800, 400, 200, 720, 720, {360, 540}},
+      {1024, 768, 512, 0, 960, 720, {480, 720}},
+      {720, 1280, 720, 1280, 720, 1280, {720, 0}},  // portrait: 720 across, taller
+      {1080, 1920, 540, 960, 720, 1280, {360, 640}},
   };
   for (const Case& c : cases) {
     ScreenMapping mapping{c.w, c.h};
     EXPECT_EQ(mapping.logicalWidth(), c.logicalWidth) << c.w << "x" << c.h;
-    EXPECT_EQ(mapping.logicalHeight(), 720);
+    EXPECT_EQ(mapping.logicalHeight(), c.logicalHeight) << c.w << "x" << c.h;
     engine::Vector2 p = mapping.toLogical(c.x, c.y);
     EXPECT_NEAR(p.x, c.logical.x, 0.01f) << c.w << "x" << c.h;
     EXPECT_NEAR(p.y, c.logical.y, 0.01f) << c.w << "x" << c.h;

@@ -36,6 +36,30 @@ TEST_F(StoredSettingsTest, ChoicesComeBackAsStored) {
   EXPECT_EQ(StoredSettings::volume(), 0);
 }
 
+TEST_F(StoredSettingsTest, OnlyWhatThePlayerChangesIsKept) {
+  // A run started at 1024 x 768, full screen: the player turns vsync off, then leaves
+  // full screen. Neither the size nor anything else of the command line is stored.
+  const WindowChoice started{true, true, 1024, 768};
+  WindowChoice now = started;
+  now.vsync = false;
+  StoredSettings::keepChanges(started, now);
+  WindowChoice later = now;
+  later.fullscreen = false;
+  StoredSettings::keepChanges(now, later);
+  EXPECT_EQ(StoredSettings::window(), (WindowChoice{false, false, 1280, 720}));
+  EXPECT_FALSE(engine::Store::has(settings::kWindowWidth));
+  // A size picked in Settings is kept, held within range.
+  WindowChoice picked = later;
+  picked.width = 720;
+  picked.height = 100000;
+  StoredSettings::keepChanges(later, picked);
+  EXPECT_EQ(StoredSettings::window(), (WindowChoice{false, false, 720, StoredSettings::kMaxSize}));
+  // Nothing changed, nothing written: a value stored by hand stays.
+  engine::Store::setInt(settings::kVsync, 1);
+  StoredSettings::keepChanges(picked, picked);
+  EXPECT_TRUE(StoredSettings::window().vsync);
+}
+
 TEST_F(StoredSettingsTest, DamagedValuesReadAsTheNearestSaneOnes) {
   engine::Store::setFloat(settings::kVolume, 7);
   EXPECT_EQ(StoredSettings::volume(), 1);

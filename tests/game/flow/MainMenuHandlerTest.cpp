@@ -45,7 +45,7 @@ class MainMenu : public MenuFixture {
   /// Main screen, play, then the mode's button.
   void openMode(const std::string& modeButton) {
     ASSERT_TRUE(click("Canvas/MainPanel/PlayButton"));
-    ASSERT_TRUE(click("Canvas/modeSelection/" + modeButton));
+    ASSERT_TRUE(click("Canvas/modeSelection/Cards/" + modeButton));
   }
 
   /// How many leading level buttons of the mode are open; fails when a lock or the
@@ -143,7 +143,7 @@ TEST_F(MainMenu, ModeButtonsStoreTheModeAndOpenItsPanel) {
     ASSERT_TRUE(click("Canvas/MainPanel/PlayButton"));
     EXPECT_FALSE(shown("Canvas/MainPanel"));
     EXPECT_TRUE(shown("Canvas/modeSelection"));
-    ASSERT_TRUE(click(std::string("Canvas/modeSelection/") + m.button));
+    ASSERT_TRUE(click(std::string("Canvas/modeSelection/Cards/") + m.button));
     EXPECT_EQ(Store::getInt("mode"), mode);
     EXPECT_EQ(Analytics::takeRecentEvents(),
               (std::vector<std::string>{"level_started_Play _MainMenu", m.event}));

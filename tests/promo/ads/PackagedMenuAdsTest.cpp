@@ -31,7 +31,7 @@ TEST_F(PackagedMenuAds, PanelsAskForTheirAdsAsThePlayerMovesThroughTheMenu) {
   EXPECT_EQ(requests(), (Requests{"hideBanner", "showBanner 1", "initialize true", "hideBanner"}));
   ASSERT_TRUE(click("Canvas/MainPanel/PlayButton"));
   EXPECT_EQ(requests(), (Requests{"showInterstitial 2", "hideBanner", "showBanner 2"}));
-  ASSERT_TRUE(click("Canvas/modeSelection/ImpossibleMode"));
+  ASSERT_TRUE(click("Canvas/modeSelection/Cards/ImpossibleMode"));
   EXPECT_EQ(requests(), (Requests{"hideBanner", "showBanner 3"}));
   ASSERT_TRUE(click("Canvas/Impossibletrack/BackButton"));
   // Back on the main panel: from the second showing on, an interstitial first.
