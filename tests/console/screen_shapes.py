@@ -130,7 +130,9 @@ def run(skyway, scene, lines):
 def main():
     skyway = sys.argv[1]
     for name, (scene, lines, expected) in SCREENS.items():
-        script = ["store set int Rampsprogress 24"] + lines
+        # A returning player: every Ramps level open, and a first level finished, so the
+        # interstitials that cover some screens come when asked.
+        script = ["store set int Rampsprogress 24", "store set int firstLevelFinished 1"] + lines
         probes = [e for e in expected if "." in e]
         for (w, h) in SHAPES:
             script += ["screen %d %d" % (w, h), "frames 1", "screen", "controls"]
