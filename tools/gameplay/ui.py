@@ -124,15 +124,15 @@ def pads(name, layout):
     return obj(name, components, kids, active=name == "Buttons")
 
 
-def caption_button(name, sprite, y, operation, calls=None, size=72):
-    """A drawer button with its caption on a dark tab to its left; DrivingButtons writes the
+def caption_button(name, sprite, x, operation, calls=None, size=72):
+    """A drawer button with its caption on a dark tab under it; DrivingButtons writes the
     caption (what the button does, or what is in use now)."""
-    button_obj = action(name, sprite, size, size, 0, y, operation)
+    button_obj = action(name, sprite, size, size, x, 0, operation)
     if calls is not None:
         button_obj["components"][2]["onClick"] = calls
-    button_obj["children"] = [obj("Caption", [rect(150, 40, -(size / 2 + 85), 0),
+    button_obj["children"] = [obj("Caption", [rect(86, 26, 0, -(size / 2 + 16)),
                                               image("", [0, 0, 0, 0.6])],
-                                  [label("Label", "", 20, 146, 40)])]
+                                  [label("Label", "", 14, 84, 26)])]
     return button_obj
 
 
@@ -159,17 +159,18 @@ def driving_controls():
         active=False)
     buttons = "Canvas/rcpanel/SettingsDrawer/"
     drivers = "Canvas/rcpanel"
-    # Down the right edge below the settings button, ending above the pedals even when the
-    # banner's strip lifts them, and left of the handbrake.
-    drawer = obj("SettingsDrawer", [place(72, 240, W / 2 - 56, H / 2 - 325, TOP_RIGHT),
+    # A row under the settings button, its captions under the buttons: clear of the
+    # handbrake even when the banner's strip lifts the pedals, and of the death bar in a
+    # narrow window.
+    drawer = obj("SettingsDrawer", [place(252, 72, W / 2 - 150, H / 2 - 245, TOP_RIGHT),
                                     {"type": "Animator", "controller": "settings_drawer"}], [
-        caption_button("CameraButton", "ui/btn_camera", 80, "ChangeCamera",
+        caption_button("CameraButton", "ui/btn_camera", -90, "ChangeCamera",
                        [call("ChangeCamera", drivers, "DrivingButtons")]),
         # The rear camera pulls the chase camera in (the handler's camera reverse) and
         # turns it round to look back, until pressed again.
         caption_button("ReverseCamera", "ui/btn_camera_reverse", 0, "cameraReverse",
                        [call("cameraReverse"), call("LookBack", drivers, "DrivingButtons")]),
-        caption_button("ControlsButton", "ui/btn_controls", -80, "ChangeControlType",
+        caption_button("ControlsButton", "ui/btn_controls", 90, "ChangeControlType",
                        [call("ChangeControlType", drivers, "DrivingButtons")]),
     ])
     rc = obj("rcpanel", [stretch(), {

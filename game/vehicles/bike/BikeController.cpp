@@ -445,18 +445,18 @@ void BikeController::onGUI() {
   using namespace bike_hud;
   // "{0:0.}": a whole number, halves away from zero.
   l[0] = {kSpeedText.x(w),
-          kSpeedText.y(h),
+          kSpeedText.y(w, h),
           120,
           80,
           kLarge,
           "black",
           false,
           engine::mathf::formatInt(static_cast<int>(std::round(static_cast<double>(bikeSpeed))))};
-  l[1] = {kGearText.x(w), kGearText.y(h), 60,    80,
-          kLarge,         "black",        false, engine::mathf::formatInt(CurrentGear + 1)};
-  l[2] = {kEspText.x(w), kEspText.y(h), 60, 40, kMedium, ESP ? "green" : "grey", false, "ESP"};
+  l[1] = {kGearText.x(w), kGearText.y(w, h), 60,    80,
+          kLarge,         "black",           false, engine::mathf::formatInt(CurrentGear + 1)};
+  l[2] = {kEspText.x(w), kEspText.y(w, h), 60, 40, kMedium, ESP ? "green" : "grey", false, "ESP"};
   l[3] = {kReverseText.x(w),
-          kReverseText.y(h),
+          kReverseText.y(w, h),
           60,
           40,
           kSmall,

@@ -7,12 +7,18 @@
 /// them lies over another at 1280 x 720, and each stays by its corner on other shapes.
 namespace bike_hud {
 
+/// On a screen narrower than this (portrait, say) the dials no longer fit between the two
+/// sticks, so the whole dashboard stands above them, by kNarrowLift.
+inline constexpr float kNarrowWidth = 900, kNarrowLift = 250;
+
 /// A rectangle's top-left corner as distances left of the screen's right edge and up from
 /// its bottom edge, pixels.
 struct FromBottomRight {
   float left, up;
   float x(float screenWidth) const { return screenWidth - left; }
-  float y(float screenHeight) const { return screenHeight - up; }
+  float y(float screenWidth, float screenHeight) const {
+    return screenHeight - up - (screenWidth < kNarrowWidth ? kNarrowLift : 0);
+  }
 };
 
 inline constexpr FromBottomRight kSpeedText{375, 235};

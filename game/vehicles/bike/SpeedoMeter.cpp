@@ -88,7 +88,7 @@ void SpeedoMeter::onGUI() {
   drawn.clear();
 
   // Speed dial at half size; the needle's left edge sits on the pivot, centred on it.
-  const float dialX = bike_hud::kSpeedDial.x(w), dialY = bike_hud::kSpeedDial.y(h);
+  const float dialX = bike_hud::kSpeedDial.x(w), dialY = bike_hud::kSpeedDial.y(w, h);
   float px = dialX + dial.width / 4, py = dialY + dial.height / 4;
   speedNeedleAngle = needleAngle(stopAngle, topSpeedAngle, speed, topSpeed);
   drawn.push_back({dial.name, dialX, dialY, static_cast<float>(dial.width / 2),
@@ -97,7 +97,7 @@ void SpeedoMeter::onGUI() {
                    static_cast<float>(arrow.height / 2), speedNeedleAngle, px, py});
 
   // Rev dial at two thirds size.
-  const float revX = bike_hud::kRevDial.x(w), revY = bike_hud::kRevDial.y(h);
+  const float revX = bike_hud::kRevDial.x(w), revY = bike_hud::kRevDial.y(w, h);
   float qx = revX + chrono.width / 3, qy = revY + chrono.height / 3;
   rpmNeedleAngle = needleAngle(stopRPMAngle, topRPMAngle, RPM, topRPM);
   drawn.push_back({chrono.name, revX, revY, chrono.width / 1.5f, chrono.height / 1.5f, 0, 0, 0});

@@ -50,13 +50,10 @@ Box boxOf(const std::string& name, float x, float y, float width, float height) 
 
 /// A scene rectangle on the screen, top-left based like the immediate-mode GUI.
 Box boxOf(const GameObject& object) {
-  const auto& rect = *object.getComponent<RectTransform>();
-  Vector2 pivot = rect.pivotOnScreen();
-  float left = pivot.x - rect.pivot.x * rect.width;
-  float bottom = pivot.y - rect.pivot.y * rect.height;
+  // Where the UI draws it, anchors and all.
+  const engine::ScreenRect r = object.getComponent<RectTransform>()->screenRect();
   float screenHeight = static_cast<float>(Screen::height());
-  return {object.name(), left, screenHeight - bottom - rect.height, left + rect.width,
-          screenHeight - bottom};
+  return {object.name(), r.left, screenHeight - r.top(), r.right(), screenHeight - r.bottom};
 }
 
 }  // namespace
@@ -232,9 +229,15 @@ TEST_F(BikeRidingArea, TheBackButtonPausesAndBikeMenuGoesToTheMainMenu) {
 }
 
 TEST_F(BikeRidingArea, ControlsAndDashboardDoNotOverlapAndTheNeedlesStayInsideTheDials) {
-  for (auto [width, what] : {std::pair{1280, "1280 x 720"}, std::pair{960, "1024 x 768"}}) {
+  struct Shape {
+    int width, height;
+    const char* what;
+  };
+  for (auto [width, height, what] :
+       {Shape{1280, 720, "1280 x 720"}, Shape{960, 720, "1024 x 768"},
+        Shape{1707, 720, "2560 x 1080"}, Shape{720, 1280, "720 x 1280"}}) {
     SCOPED_TRACE(what);
-    Screen::setSize(width, 720);
+    Screen::setSize(width, height);
     frames(1);
     std::vector<Box> drawn;
     // The help lines are one block of rows; the texts above them each stand alone.
@@ -262,17 +265,14 @@ TEST_F(BikeRidingArea, ControlsAndDashboardDoNotOverlapAndTheNeedlesStayInsideTh
       EXPECT_LT(needle.width, 0.9f * face.width / 2) << face.texture;
     }
     std::vector<Box> all = drawn;
-    // Without anchors the scene's controls sit as laid out for 1280 x 720; other shapes
-    // have the dashboard by its corner only.
-    if (width == 1280)
-      for (const char* name : {"JoyRight", "JoyLeft", "Button_X", "Button_R", "Button_Rf",
-                               "Button_E", "Button_rev", "BikeBack"})
-        all.push_back(boxOf(object(name)));
+    for (const char* name : {"JoyRight", "JoyLeft", "Button_X", "Button_R", "Button_Rf", "Button_E",
+                             "Button_rev", "BikeBack"})
+      all.push_back(boxOf(object(name)));
     for (const Box& b : all) {
       EXPECT_GE(b.left, 0) << b.name;
       EXPECT_GE(b.top, 0) << b.name;
       EXPECT_LE(b.right, static_cast<float>(width)) << b.name;
-      EXPECT_LE(b.bottom, 720) << b.name;
+      EXPECT_LE(b.bottom, static_cast<float>(height)) << b.name;
     }
     for (size_t i = 0; i < all.size(); ++i)
       for (size_t j = i + 1; j < all.size(); ++j)
