@@ -121,26 +121,31 @@ GameObject* World::findObject(const std::string& name, bool activeOnly) const {
 }
 
 GameObject* World::firstInSceneOrder(const std::vector<GameObject*>& objects) const {
-  // Each object's place as the path of indices from its root down; the least path is
-  // the first a depth-first walk over the roots meets.
+  // The least place is the first a depth-first walk over the roots meets.
   GameObject* best = nullptr;
   std::vector<size_t> bestPlace;
-  std::vector<size_t> place;
   for (GameObject* o : objects) {
-    if (!o || o->destroyed_) continue;
-    place.clear();
-    const Transform* t = &o->transform_;
-    for (; t->parent_; t = t->parent_) place.push_back(t->siblingIndex());
-    auto root = std::find(roots_.begin(), roots_.end(), &t->gameObject());
-    if (root == roots_.end()) continue;
-    place.push_back(static_cast<size_t>(root - roots_.begin()));
-    std::reverse(place.begin(), place.end());
+    if (!o) continue;
+    std::vector<size_t> place = placeInScene(*o);
+    if (place.empty()) continue;
     if (!best || place < bestPlace) {
       best = o;
-      bestPlace = place;
+      bestPlace = std::move(place);
     }
   }
   return best;
+}
+
+std::vector<size_t> World::placeInScene(const GameObject& object) const {
+  std::vector<size_t> place;
+  if (object.destroyed_) return place;
+  const Transform* t = &object.transform_;
+  for (; t->parent_; t = t->parent_) place.push_back(t->siblingIndex());
+  auto root = std::find(roots_.begin(), roots_.end(), &t->gameObject());
+  if (root == roots_.end()) return {};
+  place.push_back(static_cast<size_t>(root - roots_.begin()));
+  std::reverse(place.begin(), place.end());
+  return place;
 }
 
 void World::listRunning(const TypeInfo& type, Component& c) {

@@ -241,11 +241,26 @@ void CarController::steer(float dt) {
     if (WheelCollider* w = wheels_[slot].collider) w->setSteerAngle(steerAngle);
 }
 
+Vector3 CarController::wheelTop(const WheelNow& wheel) const {
+  const WheelCollider* w = wheel.collider;
+  const Transform& car = transform();
+  const Transform& at = w->transform();
+  KeptTop& kept = tops_[static_cast<size_t>(&wheel - wheels_.data())];
+  Vector3 center = w->center();
+  unsigned long long version = at.versionBelow(car);
+  if (kept.collider != w || kept.version != version || !(kept.center == center)) {
+    std::optional<Vector3> inCar = at.pointIn(car, center);
+    if (!inCar) return at.transformPoint(center);  // a wheel kept outside the car's hierarchy
+    kept = {w, center, version, *inCar};
+  }
+  return car.transformPoint(kept.inCar);
+}
+
 float CarController::extension(const WheelNow& wheel) const {
   WheelCollider* w = wheel.collider;
   if (!w || !wheel.hit || !(w->suspensionDistance() > 0)) return 1;
   // From the top of the travel down to the wheel centre, which sits a radius above the contact.
-  Vector3 top = w->transform().transformPoint(w->center());
+  Vector3 top = wheelTop(wheel);
   float hang = Vector3::dot(top - wheel.hit->point, transform().up()) - w->radius();
   return mathf::clamp01(finiteOr(hang / w->suspensionDistance(), 1));
 }
@@ -253,7 +268,7 @@ float CarController::extension(const WheelNow& wheel) const {
 float CarController::hangOf(const WheelNow& wheel) const {
   WheelCollider* w = wheel.collider;
   if (!w || !wheel.hit) return 0;
-  Vector3 top = w->transform().transformPoint(w->center());
+  Vector3 top = wheelTop(wheel);
   return finiteOr(Vector3::dot(top - wheel.hit->point, transform().up()) - w->radius(), 0);
 }
 
