@@ -367,6 +367,10 @@ void World::installScene(const std::string& name, SceneData& data) {
   unloadScene();
   // One-shot requests raised in the old scene do not reach the new one's objects.
   SceneManager::lowerSceneFlags();
+  // Room for the whole scene at once: grown object by object, the tables of a level scene
+  // are rebuilt a dozen times over.
+  owned_.reserve(owned_.size() + data.objects.size());
+  byId_.reserve(byId_.size() + data.objects.size());
   for (auto& obj : data.objects) lifecycle_->adoptObject(obj);
   for (GameObject* r : data.roots) lifecycle_->addRoot(r);
   scenes_.setActive(name);

@@ -20,6 +20,9 @@ RoutePath::RoutePath(std::vector<Vector3> points, bool closed, std::vector<Vecto
     starts_[static_cast<size_t>(s) + 1] =
         starts_[static_cast<size_t>(s)] + Vector3::distance(point(s), point(s + 1));
     directions_.push_back((point(s + 1) - point(s)).normalized());
+    Vector3 a = point(s), b = point(s + 1);
+    bounds_.push_back({{std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)},
+                       {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}});
   }
 }
 
@@ -117,9 +120,20 @@ RouteSpot RoutePath::onSegment(Vector3 p, int segment) const {
 RouteSpot RoutePath::nearest(Vector3 p) const {
   RouteSpot best;
   best.distance = INFINITY;
+  float bestSq = INFINITY;
   for (int s = 0; s < segmentCount(); ++s) {
+    // A segment whose bounds are clearly farther than the best so far cannot be nearer; the
+    // slack keeps rounding from passing over one that would tie or win.
+    const Bounds& box = bounds_[static_cast<size_t>(s)];
+    float dx = std::max({box.min.x - p.x, 0.0f, p.x - box.max.x});
+    float dy = std::max({box.min.y - p.y, 0.0f, p.y - box.max.y});
+    float dz = std::max({box.min.z - p.z, 0.0f, p.z - box.max.z});
+    if (dx * dx + dy * dy + dz * dz > bestSq * 1.001f + 1e-3f) continue;
     RouteSpot spot = onSegment(p, s);
-    if (spot.distance < best.distance) best = spot;
+    if (spot.distance < best.distance) {
+      best = spot;
+      bestSq = best.distance * best.distance;
+    }
   }
   if (!std::isfinite(best.distance)) best = RouteSpot{0, 0, 0, point(0), 0};
   return best;

@@ -66,6 +66,11 @@ class RoutePath {
   std::vector<float> starts_;  // distance to each segment's start, then the total length
   std::vector<Vector3> directions_;
   std::vector<Vector3> normals_;
+  // Each segment's bounds, so a search of the whole route passes over the far ones.
+  struct Bounds {
+    Vector3 min, max;
+  };
+  std::vector<Bounds> bounds_;
   bool closed_ = true;
 };
 
