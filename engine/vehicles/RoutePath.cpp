@@ -100,11 +100,24 @@ Vector3 RoutePath::pointAt(float along) const {
   int s = segmentAt(along);
   float len = startOf(s + 1) - startOf(s);
   float t = len > 0 ? (along - startOf(s)) / len : 0;
-  return point(s) + (point(s + 1) - point(s)) * std::clamp(t, 0.0f, 1.0f);
+  Vector3 a = point(s), b = point(s + 1);
+  return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
 }
 
 RouteSpot RoutePath::onSegment(Vector3 p, int segment) const {
-  Vector3 a = point(segment), b = point(segment + 1);
+  // Tracking asks for segments in range several times a step: those are read directly,
+  // without the wrapping and clamping of point and startOf.
+  int n = segmentCount();
+  if (segment < 0 || segment >= n)
+    return project(p, segment, point(segment), point(segment + 1), startOf(segment),
+                   startOf(segment + 1));
+  auto at = static_cast<size_t>(segment);
+  size_t next = at + 1 == points_.size() ? 0 : at + 1;
+  return project(p, segment, points_[at], points_[next], starts_[at], starts_[at + 1]);
+}
+
+RouteSpot RoutePath::project(Vector3 p, int segment, Vector3 a, Vector3 b, float startA,
+                             float startB) {
   Vector3 ab = b - a;
   float lenSq = ab.sqrMagnitude();
   float t = lenSq > 1e-9f ? std::clamp(Vector3::dot(p - a, ab) / lenSq, 0.0f, 1.0f) : 0;
@@ -112,7 +125,7 @@ RouteSpot RoutePath::onSegment(Vector3 p, int segment) const {
   spot.segment = segment;
   spot.t = t;
   spot.point = a + ab * t;
-  spot.along = startOf(segment) + (startOf(segment + 1) - startOf(segment)) * t;
+  spot.along = startA + (startB - startA) * t;
   spot.distance = Vector3::distance(p, spot.point);
   return spot;
 }

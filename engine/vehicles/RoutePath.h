@@ -62,6 +62,9 @@ class RoutePath {
 
  private:
   RouteSpot onSegment(Vector3 p, int segment) const;
+  /// The nearest place to p on the segment from a to b, which start this far along.
+  static RouteSpot project(Vector3 p, int segment, Vector3 a, Vector3 b, float startA,
+                           float startB);
   std::vector<Vector3> points_;
   std::vector<float> starts_;  // distance to each segment's start, then the total length
   std::vector<Vector3> directions_;
