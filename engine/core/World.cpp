@@ -224,15 +224,27 @@ void World::destroyNow(GameObject* object) {
     lifecycle_->removeRoot(object);
   }
   std::vector<std::shared_ptr<GameObject>> keep;
+  std::vector<const std::string*> tags;  // each tag the subtree carries, once
   for (GameObject* o : subtree) {
     o->destroyed_ = true;
     byId_.erase(o->id());
-    retag(*o, o->tag_, "");
+    if (!o->tag_.empty() && std::find_if(tags.begin(), tags.end(), [&](const std::string* t) {
+                              return *t == o->tag_;
+                            }) == tags.end())
+      tags.push_back(&o->tag_);
     auto it = owned_.find(o);
     if (it != owned_.end()) {
       keep.push_back(std::move(it->second));
       owned_.erase(it);
     }
+  }
+  // Each tag's list is swept once for the whole subtree: taking the objects out one by one
+  // made letting go of a level scene's thousands of tagged pieces take longer than loading it.
+  for (const std::string* tag : tags) {
+    auto it = tagged_.find(*tag);
+    if (it == tagged_.end()) continue;
+    std::erase_if(it->second, [](const GameObject* g) { return g->destroyed_; });
+    if (it->second.empty()) tagged_.erase(it);
   }
   // `keep` releases the objects here; weak references to them now read as none.
 }
