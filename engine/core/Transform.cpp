@@ -87,6 +87,22 @@ Vector3 Transform::transformPoint(Vector3 local) const {
   return parent_ ? parent_->transformPoint(p) : p;
 }
 
+std::optional<Vector3> Transform::pointIn(const Transform& ancestor, Vector3 local) const {
+  Vector3 p = local;
+  for (const Transform* t = this; t; t = t->parent_) {
+    if (t == &ancestor) return p;
+    p = t->localPosition_ + t->localRotation_ * Vector3::scale(t->localScale_, p);
+  }
+  return std::nullopt;
+}
+
+unsigned long long Transform::versionBelow(const Transform& ancestor) const {
+  unsigned long long v = 0;
+  for (const Transform* t = this; t && t != &ancestor; t = t->parent_)
+    v = std::max(v, t->ownVersion_);
+  return v;
+}
+
 Vector3 Transform::inverseTransformPoint(Vector3 world) const {
   Vector3 p = parent_ ? parent_->inverseTransformPoint(world) : world;
   Vector3 r = localRotation_.conjugate() * (p - localPosition_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,14 @@ class Transform {
 
   /// Local point to world, and back.
   Vector3 transformPoint(Vector3 local) const;
+  /// A local point taken up the chain as far as `ancestor`'s own space, by the arithmetic of
+  /// transformPoint: `ancestor.transformPoint` of it is transformPoint(local) to the bit, so
+  /// a point fixed under a moving object is carried down the chain once, not every read.
+  /// The point unchanged when `ancestor` is this transform; nothing when it is not above.
+  std::optional<Vector3> pointIn(const Transform& ancestor, Vector3 local) const;
+  /// Bumped on every change of a transform from this one up to `ancestor`, `ancestor`
+  /// itself left out.
+  unsigned long long versionBelow(const Transform& ancestor) const;
   Vector3 inverseTransformPoint(Vector3 world) const;
   /// Local direction to world (rotation only), and back.
   Vector3 transformDirection(Vector3 local) const { return rotation() * local; }

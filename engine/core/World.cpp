@@ -121,26 +121,31 @@ GameObject* World::findObject(const std::string& name, bool activeOnly) const {
 }
 
 GameObject* World::firstInSceneOrder(const std::vector<GameObject*>& objects) const {
-  // Each object's place as the path of indices from its root down; the least path is
-  // the first a depth-first walk over the roots meets.
+  // The least place is the first a depth-first walk over the roots meets.
   GameObject* best = nullptr;
   std::vector<size_t> bestPlace;
-  std::vector<size_t> place;
   for (GameObject* o : objects) {
-    if (!o || o->destroyed_) continue;
-    place.clear();
-    const Transform* t = &o->transform_;
-    for (; t->parent_; t = t->parent_) place.push_back(t->siblingIndex());
-    auto root = std::find(roots_.begin(), roots_.end(), &t->gameObject());
-    if (root == roots_.end()) continue;
-    place.push_back(static_cast<size_t>(root - roots_.begin()));
-    std::reverse(place.begin(), place.end());
+    if (!o) continue;
+    std::vector<size_t> place = placeInScene(*o);
+    if (place.empty()) continue;
     if (!best || place < bestPlace) {
       best = o;
-      bestPlace = place;
+      bestPlace = std::move(place);
     }
   }
   return best;
+}
+
+std::vector<size_t> World::placeInScene(const GameObject& object) const {
+  std::vector<size_t> place;
+  if (object.destroyed_) return place;
+  const Transform* t = &object.transform_;
+  for (; t->parent_; t = t->parent_) place.push_back(t->siblingIndex());
+  auto root = std::find(roots_.begin(), roots_.end(), &t->gameObject());
+  if (root == roots_.end()) return {};
+  place.push_back(static_cast<size_t>(root - roots_.begin()));
+  std::reverse(place.begin(), place.end());
+  return place;
 }
 
 void World::listRunning(const TypeInfo& type, Component& c) {
@@ -220,15 +225,27 @@ void World::destroyNow(GameObject* object) {
     lifecycle_->removeRoot(object);
   }
   std::vector<std::shared_ptr<GameObject>> keep;
+  std::vector<const std::string*> tags;  // each tag the subtree carries, once
   for (GameObject* o : subtree) {
     o->destroyed_ = true;
     byId_.erase(o->id());
-    retag(*o, o->tag_, "");
+    if (!o->tag_.empty() && std::find_if(tags.begin(), tags.end(), [&](const std::string* t) {
+                              return *t == o->tag_;
+                            }) == tags.end())
+      tags.push_back(&o->tag_);
     auto it = owned_.find(o);
     if (it != owned_.end()) {
       keep.push_back(std::move(it->second));
       owned_.erase(it);
     }
+  }
+  // Each tag's list is swept once for the whole subtree: taking the objects out one by one
+  // made letting go of a level scene's thousands of tagged pieces take longer than loading it.
+  for (const std::string* tag : tags) {
+    auto it = tagged_.find(*tag);
+    if (it == tagged_.end()) continue;
+    std::erase_if(it->second, [](const GameObject* g) { return g->destroyed_; });
+    if (it->second.empty()) tagged_.erase(it);
   }
   // `keep` releases the objects here; weak references to them now read as none.
 }
@@ -364,6 +381,10 @@ void World::installScene(const std::string& name, SceneData& data) {
   // One-shot requests raised in the old scene do not reach the new one's objects.
   SceneManager::lowerSceneFlags();
   clock_.setHeld(false);
+  // Room for the whole scene at once: grown object by object, the tables of a level scene
+  // are rebuilt a dozen times over.
+  owned_.reserve(owned_.size() + data.objects.size());
+  byId_.reserve(byId_.size() + data.objects.size());
   for (auto& obj : data.objects) lifecycle_->adoptObject(obj);
   for (GameObject* r : data.roots) lifecycle_->addRoot(r);
   scenes_.setActive(name);

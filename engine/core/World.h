@@ -76,6 +76,9 @@ class World {
   const std::vector<GameObject*>& roots() const { return roots_; }
   /// The earliest of the objects in scene order, or nullptr when none is in the scene.
   GameObject* firstInSceneOrder(const std::vector<GameObject*>& objects) const;
+  /// An object's place in scene order: the indices from its root down, which compare as
+  /// the objects come in a walk over the scene. Empty when it is not in the scene.
+  std::vector<size_t> placeInScene(const GameObject& object) const;
 
   // ---- short lists instead of whole-scene searches ----
   /// A component searched for every frame (the main camera) lists itself under its type

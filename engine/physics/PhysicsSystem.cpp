@@ -186,6 +186,18 @@ std::optional<SceneRaycastHit> Physics::raycast(Vector3 origin, Vector3 directio
   return s->raycast(origin, direction, maxDistance, layerMask);
 }
 
+bool PhysicsSystem::raycastMeetsAnything(Vector3 origin, Vector3 direction, float maxDistance,
+                                         std::uint32_t layerMask) {
+  flush();
+  return physics_.rayMeetsAnything(origin, direction, maxDistance, layerMask);
+}
+
+bool Physics::raycastMeetsAnything(Vector3 origin, Vector3 direction, float maxDistance,
+                                   std::uint32_t layerMask) {
+  PhysicsSystem* s = PhysicsSystem::current();
+  return s && s->raycastMeetsAnything(origin, direction, maxDistance, layerMask);
+}
+
 Vector3 Physics::gravity() {
   PhysicsSystem* s = PhysicsSystem::current();
   return s ? s->physicsWorld().gravity() : Vector3{0, -9.81f, 0};

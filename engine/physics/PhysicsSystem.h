@@ -44,6 +44,9 @@ class PhysicsSystem : public WorldSystem {
   std::optional<SceneRaycastHit> raycast(Vector3 origin, Vector3 direction, float maxDistance,
                                          std::uint32_t layerMask = physics::kAllLayers,
                                          bool hitTriggers = false);
+  /// Whether raycast would meet anything (triggers left out).
+  bool raycastMeetsAnything(Vector3 origin, Vector3 direction, float maxDistance,
+                            std::uint32_t layerMask = physics::kAllLayers);
   Collider* colliderOf(std::uint64_t userId) const;
 
   // Bookkeeping used by the physics components.
@@ -82,6 +85,9 @@ class Physics {
   static std::optional<SceneRaycastHit> raycast(Vector3 origin, Vector3 direction,
                                                 float maxDistance = 1e6f,
                                                 std::uint32_t layerMask = physics::kAllLayers);
+  /// Whether raycast would meet anything, for rays that only feel whether something is there.
+  static bool raycastMeetsAnything(Vector3 origin, Vector3 direction, float maxDistance = 1e6f,
+                                   std::uint32_t layerMask = physics::kAllLayers);
   static Vector3 gravity();
 };
 

@@ -137,6 +137,10 @@ class PhysicsWorld {
   std::optional<CastHit> raycast(Vector3 origin, Vector3 direction, float maxDistance,
                                  std::uint32_t layerMask = kAllLayers,
                                  bool hitTriggers = false) const;
+  // Whether raycast would meet anything (triggers left out), answered from kept lists of the
+  // statics around: for the many short rays that only feel whether something is there.
+  bool rayMeetsAnything(Vector3 origin, Vector3 direction, float maxDistance,
+                        std::uint32_t layerMask = kAllLayers) const;
   // First collider met by a sphere of the radius moved from origin along direction.
   std::optional<CastHit> sphereCast(Vector3 origin, float radius, Vector3 direction,
                                     float maxDistance, std::uint32_t layerMask = kAllLayers,

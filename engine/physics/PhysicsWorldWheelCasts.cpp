@@ -7,7 +7,7 @@ namespace engine::physics {
 // Every solid static collider whose bounds meet a box round the casts, in id order so the
 // casts do not depend on when the list was gathered.
 void PhysicsWorld::Impl::gatherStatics(StaticsNearby& near, const btVector3& lo,
-                                       const btVector3& hi) {
+                                       const btVector3& hi, const btVector3& margin) {
   struct Gather : btDbvt::ICollide {
     std::vector<Candidate>* out = nullptr;
     void Process(const btDbvtNode* leaf) override {
@@ -18,7 +18,6 @@ void PhysicsWorld::Impl::gatherStatics(StaticsNearby& near, const btVector3& lo,
         out->push_back({proxy->m_aabbMin, proxy->m_aabbMax, object, t->collider, t->layerBits});
     }
   } gather;
-  btVector3 margin(kGatherReach, kGatherRise, kGatherReach);
   near.boxMin = lo - margin;
   near.boxMax = hi + margin;
   near.list.clear();
@@ -39,15 +38,16 @@ void PhysicsWorld::Impl::gatherStatics(StaticsNearby& near, const btVector3& lo,
 // neither holds the piece, if at all, with bounds outside its box, where no cast looks.
 void PhysicsWorld::Impl::forgetStaticsNear(const btVector3& oldMin, const btVector3& oldMax,
                                            const btVector3& newMin, const btVector3& newMax) {
-  for (auto& bp : bodies) {
-    if (!bp) continue;
-    StaticsNearby& near = bp->wheelStatics;
-    if (near.generation != staticGeneration) continue;
-    Candidate moved{oldMin, oldMax};
-    Candidate now{newMin, newMax};
+  Candidate moved{oldMin, oldMax};
+  Candidate now{newMin, newMax};
+  auto forget = [&](StaticsNearby& near) {
+    if (near.generation != staticGeneration) return;
     if (overlaps(moved, near.boxMin, near.boxMax) || overlaps(now, near.boxMin, near.boxMax))
       near.generation = 0;
-  }
+  };
+  for (auto& bp : bodies)
+    if (bp) forget(bp->wheelStatics);
+  for (StaticsNearby& area : probeAreas) forget(area);
 }
 
 // The bodies as they stand at the start of the step (bounds from the current pose, not the

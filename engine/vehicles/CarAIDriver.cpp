@@ -47,7 +47,6 @@ bool finite(Vector3 v) {
 
 void CarAIDriver::onEnable() {
   located_ = false;
-  trafficFound_ = false;
   trafficPlace_.clear();
   stuckTimer_ = recoverTimer_ = offTimer_ = sinceBest_ = 0;
 }
@@ -185,12 +184,6 @@ float CarAIDriver::trafficLimit(Vector3 pos, float& sideways) {
   float limit = INFINITY;
   auto* own = getComponent<CarController>();
   World& world = gameObject().world();
-  if (!trafficFound_) {
-    size_t order = 0;
-    for (Component* c : world.findComponents(CarController::staticType()))
-      if (c != own) trafficPlace_[static_cast<CarController*>(c)] = {order++, c->weak_from_this()};
-    trafficFound_ = true;
-  }
   // Measured in the plane, along and across the car's heading: a car pitching as it brakes
   // or climbs still sees the one ahead on the same road.
   Vector3 forward = transform().forward();
@@ -207,19 +200,22 @@ float CarAIDriver::trafficLimit(Vector3 pos, float& sideways) {
                 kBesideHalfWidth * kBesideHalfWidth) +
       1;
   TrafficSnapshot::of(world).near(pos, reach, [&](const TrafficSnapshot::Car& seen) {
-    auto place = trafficPlace_.find(seen.car);
-    if (place == trafficPlace_.end() || place->second.car.expired()) return;
+    if (seen.car == own) return;
     Vector3 d = seen.position - pos;
     Vector3 rel{Vector3::dot(d, right), d.y, Vector3::dot(d, forward)};
     if (rel.z > followDistance || rel.z < -kFollowGap || std::fabs(rel.y) > 4 ||
         std::fabs(rel.x) > kBesideHalfWidth)
       return;
-    near.push_back({place->second.order, seen.car, rel});
+    TrafficPlace& place = trafficPlace_[seen.car];
+    if (place.car.expired())
+      place = {world.placeInScene(seen.car->gameObject()), seen.car->weak_from_this()};
+    if (place.place.empty()) return;
+    near.push_back({&place.place, seen.car, rel});
   });
   std::sort(near.begin(), near.end(),
-            [](const NearCar& a, const NearCar& b) { return a.order < b.order; });
+            [](const NearCar& a, const NearCar& b) { return *a.place < *b.place; });
   for (size_t i = 0; i < near.size(); ++i) {
-    if (i > 0 && near[i].order == near[i - 1].order) continue;
+    if (i > 0 && near[i].car == near[i - 1].car) continue;
     const Vector3& rel = near[i].rel;
     // Pull out to the other side of a car ahead or beside, to pass it.
     if (passOffset > 0) sideways = rel.x > 0 ? -passOffset : passOffset;
@@ -293,12 +289,15 @@ void CarAIDriver::fixedUpdate() {
     if (right.sqrMagnitude() > 1e-6f) {
       right = right.normalized();
       // Only where there is road beside the line, out to the far side of the car (a beam
-      // or a gap has none).
+      // or a gap has none). One probe without road settles it.
       bool roadBeside = true;
       for (float at : {0.0f, ahead * 0.5f, ahead}) {
         Vector3 probe = path.pointAt(spot_.along + at) +
                         right * (sideways + (sideways > 0 ? kCarHalfWidth : -kCarHalfWidth));
-        if (!Physics::raycast(probe + Vector3::up() * 2, Vector3::down(), 5)) roadBeside = false;
+        if (!Physics::raycastMeetsAnything(probe + Vector3::up() * 2, Vector3::down(), 5)) {
+          roadBeside = false;
+          break;
+        }
       }
       if (roadBeside) aim = aim + right * sideways;
     }

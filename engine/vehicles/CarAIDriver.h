@@ -88,19 +88,17 @@ class CarAIDriver : public engine::Component {
   /// The car is on a stretch of a loop (a route point at either end leans over).
   bool onLoop(const RoutePath& path) const;
   RouteSpot spot_;
-  // The scene's other cars, looked up once when the driver is enabled rather than every
-  // step: a scene holds many objects, and its cars are all there from its load.
-  // Each car's place in that order, which decides which car ahead the driver passes; the
-  // weak reference tells a car from a later one made where a destroyed one was.
+  // Each other car's place in scene order, found the first time the driver sees it, which
+  // decides which car ahead the driver passes; the weak reference tells a car from a later
+  // one made where a destroyed one was.
   struct TrafficPlace {
-    size_t order;
+    std::vector<size_t> place;
     std::weak_ptr<Component> car;
   };
   std::unordered_map<const CarController*, TrafficPlace> trafficPlace_;
-  bool trafficFound_ = false;
   // Kept between steps so a look at the traffic allocates nothing.
   struct NearCar {
-    size_t order;
+    const std::vector<size_t>* place;
     CarController* car;
     Vector3 rel;
   };

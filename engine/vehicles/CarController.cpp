@@ -118,6 +118,8 @@ void CarController::readWheels() {
     now.collider = refs[i]->get();
     if (now.collider && !now.collider->isActiveAndEnabled()) now.collider = nullptr;
     now.hit = now.collider ? now.collider->getGroundHit() : std::nullopt;
+    now.onLoop =
+        now.hit && now.hit->collider && now.hit->collider->gameObject().compareTag(kLoopTag);
   }
 }
 
@@ -241,24 +243,35 @@ void CarController::steer(float dt) {
     if (WheelCollider* w = wheels_[slot].collider) w->setSteerAngle(steerAngle);
 }
 
-float CarController::extension(const WheelNow& wheel) const {
+Vector3 CarController::wheelTop(const WheelNow& wheel) const {
+  const WheelCollider* w = wheel.collider;
+  const Transform& car = transform();
+  const Transform& at = w->transform();
+  KeptTop& kept = tops_[static_cast<size_t>(&wheel - wheels_.data())];
+  Vector3 center = w->center();
+  unsigned long long version = at.versionBelow(car);
+  if (kept.collider != w || kept.version != version || !(kept.center == center)) {
+    std::optional<Vector3> inCar = at.pointIn(car, center);
+    if (!inCar) return at.transformPoint(center);  // a wheel kept outside the car's hierarchy
+    kept = {w, center, version, *inCar};
+  }
+  return car.transformPoint(kept.inCar);
+}
+
+float CarController::extension(const WheelNow& wheel, Vector3 up) const {
   WheelCollider* w = wheel.collider;
   if (!w || !wheel.hit || !(w->suspensionDistance() > 0)) return 1;
   // From the top of the travel down to the wheel centre, which sits a radius above the contact.
-  Vector3 top = w->transform().transformPoint(w->center());
-  float hang = Vector3::dot(top - wheel.hit->point, transform().up()) - w->radius();
+  Vector3 top = wheelTop(wheel);
+  float hang = Vector3::dot(top - wheel.hit->point, up) - w->radius();
   return mathf::clamp01(finiteOr(hang / w->suspensionDistance(), 1));
 }
 
-float CarController::hangOf(const WheelNow& wheel) const {
+float CarController::hangOf(const WheelNow& wheel, Vector3 up) const {
   WheelCollider* w = wheel.collider;
   if (!w || !wheel.hit) return 0;
-  Vector3 top = w->transform().transformPoint(w->center());
-  return finiteOr(Vector3::dot(top - wheel.hit->point, transform().up()) - w->radius(), 0);
-}
-
-bool CarController::onLoop(const WheelNow& wheel) const {
-  return wheel.hit && wheel.hit->collider && wheel.hit->collider->gameObject().compareTag(kLoopTag);
+  Vector3 top = wheelTop(wheel);
+  return finiteOr(Vector3::dot(top - wheel.hit->point, up) - w->radius(), 0);
 }
 
 void CarController::loopSuspension(float dt) {
@@ -268,7 +281,7 @@ void CarController::loopSuspension(float dt) {
     WheelCollider* w = wheel.collider;
     float& kept = keptDamper_[i];
     float& before = loopHang_[i];
-    bool loop = w && onLoop(wheel);
+    bool loop = w && wheel.onLoop;
     if (w && loop != (kept >= 0)) {
       physics::SuspensionSpring spring = w->suspensionSpring();
       if (loop) {
@@ -286,7 +299,7 @@ void CarController::loopSuspension(float dt) {
     }
     // How fast the spring closes, from its travel step to step: the road under the wheel
     // turns with the car, so no one speed of a point tells it.
-    float hang = hangOf(wheel);
+    float hang = hangOf(wheel, up);
     float closing = std::isfinite(before) && dt > 0 ? (before - hang) / dt : 0;
     before = hang;
     // Spring and damper together push, never pull: the damper takes back at most what the
@@ -301,7 +314,7 @@ void CarController::loopSuspension(float dt) {
        {std::pair{kFrontLeft, kFrontRight}, std::pair{kRearLeft, kRearRight}}) {
     const WheelNow& a = wheels_[left];
     const WheelNow& b = wheels_[right];
-    if (!onLoop(a) || !onLoop(b)) continue;
+    if (!a.onLoop || !b.onLoop) continue;
     float hang = 0.5f * (loopHang_[left] + loopHang_[right]);
     if (!(hang < 0)) continue;
     float closing = 0.5f * (closing_[left] + closing_[right]);
@@ -315,7 +328,7 @@ void CarController::stabilize() {
   Vector3 up = transform().up();
   auto antiRollBar = [&](const WheelNow& left, const WheelNow& right) {
     if (!left.collider || !right.collider || antiRoll <= 0) return;
-    float difference = extension(left) - extension(right);
+    float difference = extension(left, up) - extension(right, up);
     if (difference == 0) return;
     Vector3 push = up * (difference * antiRoll);
     if (left.hit) body_->addForceAtPosition(-push, left.hit->point);

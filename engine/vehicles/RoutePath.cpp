@@ -20,6 +20,9 @@ RoutePath::RoutePath(std::vector<Vector3> points, bool closed, std::vector<Vecto
     starts_[static_cast<size_t>(s) + 1] =
         starts_[static_cast<size_t>(s)] + Vector3::distance(point(s), point(s + 1));
     directions_.push_back((point(s + 1) - point(s)).normalized());
+    Vector3 a = point(s), b = point(s + 1);
+    bounds_.push_back({{std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)},
+                       {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}});
   }
 }
 
@@ -97,11 +100,24 @@ Vector3 RoutePath::pointAt(float along) const {
   int s = segmentAt(along);
   float len = startOf(s + 1) - startOf(s);
   float t = len > 0 ? (along - startOf(s)) / len : 0;
-  return point(s) + (point(s + 1) - point(s)) * std::clamp(t, 0.0f, 1.0f);
+  Vector3 a = point(s), b = point(s + 1);
+  return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
 }
 
 RouteSpot RoutePath::onSegment(Vector3 p, int segment) const {
-  Vector3 a = point(segment), b = point(segment + 1);
+  // Tracking asks for segments in range several times a step: those are read directly,
+  // without the wrapping and clamping of point and startOf.
+  int n = segmentCount();
+  if (segment < 0 || segment >= n)
+    return project(p, segment, point(segment), point(segment + 1), startOf(segment),
+                   startOf(segment + 1));
+  auto at = static_cast<size_t>(segment);
+  size_t next = at + 1 == points_.size() ? 0 : at + 1;
+  return project(p, segment, points_[at], points_[next], starts_[at], starts_[at + 1]);
+}
+
+RouteSpot RoutePath::project(Vector3 p, int segment, Vector3 a, Vector3 b, float startA,
+                             float startB) {
   Vector3 ab = b - a;
   float lenSq = ab.sqrMagnitude();
   float t = lenSq > 1e-9f ? std::clamp(Vector3::dot(p - a, ab) / lenSq, 0.0f, 1.0f) : 0;
@@ -109,7 +125,7 @@ RouteSpot RoutePath::onSegment(Vector3 p, int segment) const {
   spot.segment = segment;
   spot.t = t;
   spot.point = a + ab * t;
-  spot.along = startOf(segment) + (startOf(segment + 1) - startOf(segment)) * t;
+  spot.along = startA + (startB - startA) * t;
   spot.distance = Vector3::distance(p, spot.point);
   return spot;
 }
@@ -117,9 +133,20 @@ RouteSpot RoutePath::onSegment(Vector3 p, int segment) const {
 RouteSpot RoutePath::nearest(Vector3 p) const {
   RouteSpot best;
   best.distance = INFINITY;
+  float bestSq = INFINITY;
   for (int s = 0; s < segmentCount(); ++s) {
+    // A segment whose bounds are clearly farther than the best so far cannot be nearer; the
+    // slack keeps rounding from passing over one that would tie or win.
+    const Bounds& box = bounds_[static_cast<size_t>(s)];
+    float dx = std::max({box.min.x - p.x, 0.0f, p.x - box.max.x});
+    float dy = std::max({box.min.y - p.y, 0.0f, p.y - box.max.y});
+    float dz = std::max({box.min.z - p.z, 0.0f, p.z - box.max.z});
+    if (dx * dx + dy * dy + dz * dz > bestSq * 1.001f + 1e-3f) continue;
     RouteSpot spot = onSegment(p, s);
-    if (spot.distance < best.distance) best = spot;
+    if (spot.distance < best.distance) {
+      best = spot;
+      bestSq = best.distance * best.distance;
+    }
   }
   if (!std::isfinite(best.distance)) best = RouteSpot{0, 0, 0, point(0), 0};
   return best;

@@ -62,10 +62,18 @@ class RoutePath {
 
  private:
   RouteSpot onSegment(Vector3 p, int segment) const;
+  /// The nearest place to p on the segment from a to b, which start this far along.
+  static RouteSpot project(Vector3 p, int segment, Vector3 a, Vector3 b, float startA,
+                           float startB);
   std::vector<Vector3> points_;
   std::vector<float> starts_;  // distance to each segment's start, then the total length
   std::vector<Vector3> directions_;
   std::vector<Vector3> normals_;
+  // Each segment's bounds, so a search of the whole route passes over the far ones.
+  struct Bounds {
+    Vector3 min, max;
+  };
+  std::vector<Bounds> bounds_;
   bool closed_ = true;
 };
 

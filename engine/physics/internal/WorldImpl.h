@@ -308,12 +308,25 @@ struct PhysicsWorld::Impl {
     return outerMin.x() <= lo.x() && outerMin.y() <= lo.y() && outerMin.z() <= lo.z() &&
            outerMax.x() >= hi.x() && outerMax.y() >= hi.y() && outerMax.z() >= hi.z();
   }
-  void gatherStatics(StaticsNearby& near, const btVector3& lo, const btVector3& hi);
+  void gatherStatics(StaticsNearby& near, const btVector3& lo, const btVector3& hi,
+                     const btVector3& margin = btVector3(kGatherReach, kGatherRise, kGatherReach));
   void gatherMovers();
   void forgetStaticsNear(const btVector3& oldMin, const btVector3& oldMax, const btVector3& newMin,
                          const btVector3& newMax);
   std::optional<CastHit> castWheelRay(const StaticsNearby& statics, const btVector3& from,
                                       const btVector3& dir, float length, const CastFilter& f);
+
+  // ---- rays that only ask whether anything is there (PhysicsWorldProbes.cpp) ----
+  // Drivers feel for the road beside their line with short rays, several a step each: the
+  // statics around where they feel are gathered once into one of a few areas, kept like a
+  // wheel's list, and a ray reads its area and the bodies instead of walking the broadphase.
+  static constexpr int kProbeAreas = 32;
+  static constexpr btScalar kProbeReach = 24, kProbeRise = 4;
+  std::array<StaticsNearby, kProbeAreas> probeAreas;
+  std::array<std::uint64_t, kProbeAreas> probeAreaUse{};
+  std::uint64_t probeClock = 0;
+  bool rayMeetsAnything(const btVector3& from, const btVector3& dir, float length,
+                        const CastFilter& f);
 
   // ---- the step (PhysicsWorldStep.cpp) ----
   void preStep(float dt);

@@ -140,6 +140,27 @@ TEST_F(LifecycleTest, FindingSearchesActiveObjectsInSceneOrderAndPathsFindInacti
   EXPECT_EQ(b->transform().find("hidden"), &hidden->transform());
 }
 
+// A destroyed subtree leaves every tag's list, whatever tags its objects carry, and the
+// objects outside it stay listed in their order.
+TEST_F(LifecycleTest, DestroyingASubtreeTakesItsObjectsOutOfEveryTagsList) {
+  GameObject* before = world.createObject("before");
+  before->setTag("Rival");
+  GameObject* doomed = world.createObject("doomed");
+  doomed->setTag("Rival");
+  for (const char* tag : {"Rival", "Loop", "", "Rival", "Loop"})
+    world.createObject("piece", &doomed->transform())->setTag(tag);
+  GameObject* after = world.createObject("after");
+  after->setTag("Rival");
+  GameObject* kept = world.createObject("kept");
+  kept->setTag("Finish");
+  world.destroy(doomed);
+  world.runFrame(1.0 / 60);
+  EXPECT_EQ(world.objectsTagged("Rival"), (std::vector<GameObject*>{before, after}));
+  EXPECT_TRUE(world.objectsTagged("Loop").empty());
+  EXPECT_EQ(world.objectsTagged("Finish"), (std::vector<GameObject*>{kept}));
+  EXPECT_EQ(GameObject::findWithTag("Loop"), nullptr);
+}
+
 TEST_F(LifecycleTest, TransformsDeriveWorldValuesFromTheParentChain) {
   GameObject* parent = world.createObject("parent");
   parent->transform().setPosition({10, 0, 0});

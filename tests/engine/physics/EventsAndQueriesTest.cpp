@@ -239,5 +239,43 @@ TEST_F(RayWorld, DisabledCollidersAreNotHit) {
   EXPECT_EQ(world.raycast({0, 0, 0}, {0, 0, 1}, 100)->collider, nearBox);
 }
 
+// The kept areas behind rayMeetsAnything answer as a ray through the whole world would,
+// while pieces move in and out of them, come and go, and bodies fall through the rays.
+TEST_F(RayWorld, MeetsAnythingAgreesWithRaycastWhilePiecesMoveComeAndGo) {
+  rigs::BodyWithCollider box = dropBox(world, {0, 6, 10});
+  ColliderDesc slider;
+  slider.shape = BoxShape{{}, {3, 1, 3}};
+  slider.pose.position = {60, 0, 0};
+  ColliderId moving = world.createCollider(slider);
+  ColliderId extra = ColliderId::None;
+  int checked = 0, met = 0;
+  auto compare = [&](const char* when) {
+    SCOPED_TRACE(when);
+    for (float x = -8; x <= 64; x += 1.5f)
+      for (float z = -2; z <= 24; z += 1.5f)
+        for (std::uint32_t mask : {kAllLayers, 1u << 2})
+          for (Vector3 dir : {Vector3{0, -1, 0}, Vector3{0.3f, -1, 0.2f}}) {
+            Vector3 from{x, 4, z};
+            bool expected = world.raycast(from, dir, 6, mask).has_value();
+            ASSERT_EQ(world.rayMeetsAnything(from, dir, 6, mask), expected)
+                << x << " " << z << " mask " << mask;
+            ++checked;
+            met += expected;
+          }
+  };
+  compare("at the start");
+  for (int step = 0; step < 40; ++step) {
+    // The slider crosses the boxes' lane and back, as a hazard sweeping a track does.
+    world.setColliderPose(moving, {{60.0f - 3.0f * static_cast<float>(step), 0, 10}, {}});
+    if (step == 10) extra = rigs::addStaticBox(world, {30, 0, 5}, {4, 1, 4});
+    if (step == 25) world.destroyCollider(extra);
+    world.step(kStep);
+    if (step % 5 == 0) compare("while things move");
+  }
+  EXPECT_GT(world.pose(box.body).position.y, -1);  // the box came to rest on the one below
+  EXPECT_GT(met, 0);
+  EXPECT_LT(met, checked);
+}
+
 }  // namespace
 }  // namespace engine::physics

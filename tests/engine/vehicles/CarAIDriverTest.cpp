@@ -1,4 +1,6 @@
 #include <cmath>
+#include <random>
+#include <vector>
 
 #include "CarFixture.h"
 #include "engine/console/ConsoleExtensions.h"
@@ -56,6 +58,38 @@ TEST(RoutePathTest, MeasuresProjectsAndWrapsAClosedSquare) {
   EXPECT_EQ(open.pointAt(50), (Vector3{10, 0, 10}));
   EXPECT_EQ(open.turnAt(0), 0);
   EXPECT_EQ(RoutePath({{1, 2, 3}}, true).segmentCount(), 0);
+}
+
+// The search of the whole route passes over far segments by their bounds, and still finds
+// what trying every segment in turn finds, to the bit, ties between neighbours included.
+TEST(RoutePathTest, NearestIsTheFirstNearestOfEverySegment) {
+  std::vector<Vector3> points;
+  for (int i = 0; i < 240; ++i) {
+    float a = static_cast<float>(i) * 0.11f;
+    // A climbing spiral that comes back over itself, with a straight that doubles back.
+    points.push_back({40 * std::cos(a) + (i % 60 < 5 ? 3.0f : 0.0f), 0.3f * static_cast<float>(i),
+                      25 * std::sin(2 * a)});
+  }
+  for (bool closed : {true, false}) {
+    RoutePath path(points, closed);
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> across(-60, 60), up(-10, 90);
+    std::vector<Vector3> queries = {points[0], points[17], points[239], {0, 0, 0}};
+    for (int i = 0; i < 400; ++i) queries.push_back({across(random), up(random), across(random)});
+    for (Vector3 q : queries) {
+      engine::vehicles::RouteSpot first;
+      first.distance = INFINITY;
+      for (int s = 0; s < path.segmentCount(); ++s) {
+        engine::vehicles::RouteSpot spot = path.nearestAround(q, s, 0);
+        if (spot.distance < first.distance) first = spot;
+      }
+      engine::vehicles::RouteSpot found = path.nearest(q);
+      SCOPED_TRACE(testing::Message() << q.x << " " << q.y << " " << q.z << " closed " << closed);
+      EXPECT_EQ(found.segment, first.segment);
+      EXPECT_EQ(found.along, first.along);
+      EXPECT_EQ(found.distance, first.distance);
+    }
+  }
 }
 
 TEST(RoutePathTest, ALoopsTurnOverIsNoCornerButABendOnItStillIs) {
