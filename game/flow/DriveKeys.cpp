@@ -55,10 +55,27 @@ drive_gates::DriveScreen DriveKeys::screen() const {
   }
   s.paused = shown(handler->PausePanel);
   s.failed = level_failure::marked() || shown(handler->FailPanel);
-  auto* clock = static_cast<FinishClock*>(
-      gameObject().world().findComponent(FinishClock::staticType(), /*activeOnly=*/true));
+  const FinishClock* clock = finishClock();
   s.finished = clock && clock->stopped;
   return s;
+}
+
+FinishClock* DriveKeys::finishClock() const {
+  FinishClock* clock = clock_.get();
+  if (clock && clock->gameObject().activeInHierarchy()) return clock;
+  clock = static_cast<FinishClock*>(
+      gameObject().world().findComponent(FinishClock::staticType(), /*activeOnly=*/true));
+  clock_ = engine::Ref<FinishClock>::fromRaw(clock);
+  return clock;
+}
+
+CarRoute* DriveKeys::routeOf(CarController& car) {
+  if (CarRoute* own = car.autopilotRoute.get()) return own;
+  CarRoute* route = route_.get();
+  if (route && route->gameObject().activeInHierarchy()) return route;
+  route = engine::vehicles::routeFor(car);
+  route_ = engine::Ref<CarRoute>::fromRaw(route);
+  return route;
 }
 
 CarController* DriveKeys::playerCar() const {
@@ -94,7 +111,7 @@ bool DriveKeys::resetCar() {
   CarController* car = playerCar();
   if (!car) return false;
   auto* body = car->getComponent<engine::Rigidbody>();
-  CarRoute* route = engine::vehicles::routeFor(*car);
+  CarRoute* route = routeOf(*car);
   if (!body || !route || route->path().empty()) return false;
   const drive_gates::CarMotion motion{car->groundFlags() != std::vector<bool>(4, false),
                                       body->velocity().y};
@@ -111,14 +128,13 @@ bool DriveKeys::resetCar() {
   ++resets;
   // The clock keeps running through the reset and takes a little more on top, so putting
   // the car back is never quicker than driving out of trouble.
-  if (auto* clock = static_cast<FinishClock*>(
-          gameObject().world().findComponent(FinishClock::staticType(), /*activeOnly=*/true)))
+  if (FinishClock* clock = finishClock())
     if (!clock->stopped) clock->elapsed += resetPenalty;
   return true;
 }
 
 void DriveKeys::followRoute(CarController& car) {
-  CarRoute* route = engine::vehicles::routeFor(car);
+  CarRoute* route = routeOf(car);
   if (!route || route->path().empty()) return;
   const engine::vehicles::RoutePath& path = route->path();
   // Only a car on the road reaches a point: one in the air or thrown off the track would

@@ -1,12 +1,16 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/vehicles/RoutePath.h"
 #include "game/flow/DriveGates.h"
 
 namespace engine::vehicles {
 class CarController;
-}
+class CarRoute;
+}  // namespace engine::vehicles
+
+class FinishClock;
 
 /// The drive's keys, beside the gameplay controller: pause and resume (Esc, P, the
 /// controller's Start), restart (R, Back) and back on the road (Enter, Y). Each goes
@@ -54,6 +58,12 @@ class DriveKeys : public engine::Component {
   void followRoute(engine::vehicles::CarController& car);
   void takeChosenCar();
 
+  /// The level's clock and the player's route, found once and again only when gone: the
+  /// keys are read every frame, and a search walks the whole scene.
+  FinishClock* finishClock() const;
+  engine::vehicles::CarRoute* routeOf(engine::vehicles::CarController& car);
+  mutable engine::Ref<FinishClock> clock_;
+  engine::Ref<engine::vehicles::CarRoute> route_;
   engine::vehicles::RouteSpot reached_;
   bool located_ = false;
   bool firstFrame_ = true;
