@@ -50,7 +50,11 @@ drive_gates::DriveScreen DriveKeys::screen() const {
   if (!handler) return s;
   s.choosing = shown(handler->CarSelectionPanel);
   if (shown(handler->RcPanel)) {
-    const engine::Button* button = pauseButtonOf(*handler->RcPanel);
+    const engine::Button* button = pauseButton_.get();
+    if (!button) {
+      button = pauseButtonOf(*handler->RcPanel);
+      pauseButton_ = engine::Ref<engine::Button>::fromRaw(const_cast<engine::Button*>(button));
+    }
     s.pauseButton = button && button->gameObject().activeInHierarchy() && button->interactable;
   }
   s.paused = shown(handler->PausePanel);

@@ -5,6 +5,10 @@
 #include "engine/vehicles/RoutePath.h"
 #include "game/flow/DriveGates.h"
 
+namespace engine {
+class Button;
+}
+
 namespace engine::vehicles {
 class CarController;
 class CarRoute;
@@ -63,6 +67,7 @@ class DriveKeys : public engine::Component {
   FinishClock* finishClock() const;
   engine::vehicles::CarRoute* routeOf(engine::vehicles::CarController& car);
   mutable engine::Ref<FinishClock> clock_;
+  mutable engine::Ref<engine::Button> pauseButton_;
   engine::Ref<engine::vehicles::CarRoute> route_;
   engine::vehicles::RouteSpot reached_;
   bool located_ = false;
