@@ -76,6 +76,7 @@ GameObject* World::findObjectById(std::uint64_t id) const {
 }
 
 void World::forEachObject(const std::function<bool(GameObject&)>& visit) const {
+  ++sceneWalks_;
   std::vector<GameObject*> stack;
   for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(*it);
   while (!stack.empty()) {

@@ -69,6 +69,9 @@ class World {
 
   /// Every object in scene order (depth-first over the roots), active or not.
   void forEachObject(const std::function<bool(GameObject&)>& visit) const;
+  /// How many walks over the scene have begun (forEachObject and the finds built on it):
+  /// a running drive should need none, since a level scene has some 19,000 objects.
+  std::uint64_t sceneWalks() const { return sceneWalks_; }
   /// First component of the type in scene order, on any object, enabled or not.
   Component* findComponent(const TypeInfo& type, bool activeOnly = false) const;
   std::vector<Component*> findComponents(const TypeInfo& type, bool activeOnly = false) const;
@@ -188,6 +191,7 @@ class World {
   Lifecycle& lifecycle(LifecycleKey) { return *lifecycle_; }
 
  private:
+  mutable std::uint64_t sceneWalks_ = 0;
   friend class Lifecycle;
 
   void applyDestructions();

@@ -169,6 +169,25 @@ TEST_F(DriveKeysOnGamePlay, EscAndPPauseADriveAndResumeIt) {
   EXPECT_FALSE(shown(handler().PausePanel));
 }
 
+TEST_F(DriveKeysOnGamePlay, ARunningDriveNeverWalksTheWholeScene) {
+  // A level scene has some 19,000 objects: one search of it a frame makes a drive run ten
+  // times slower, so the keys, the clock, the rivals and the car find what they need once.
+  select();
+  Input::setKey("up", true);
+  frames(30);
+  std::uint64_t before = world.sceneWalks();
+  frames(240);
+  EXPECT_EQ(world.sceneWalks() - before, 0u) << "while driving";
+  // A pause and a resume may look something up once, not on every frame under the panel.
+  before = world.sceneWalks();
+  tap("p");
+  frames(120);
+  tap("p");
+  frames(60);
+  Input::setKey("up", false);
+  EXPECT_LE(world.sceneWalks() - before, 2u) << "through a pause";
+}
+
 TEST_F(DriveKeysOnGamePlay, UnderThePausePanelTheDriveStandsStillInItsSlowMotion) {
   select();
   Input::holdAxis("Vertical", 1);
