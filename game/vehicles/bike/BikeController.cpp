@@ -480,8 +480,12 @@ void BikeController::onGUI() {
       {115, 320, "C - toggle reverse"},
       {130, 320, "Esc, P - pause (MENU: main menu)"},
   };
+  const bool narrow = w < kNarrowWidth;
+  const float helpLeft = narrow ? kNarrowHelpLeft : kHelpLeft;
+  const float helpDrop = narrow ? kNarrowHelpDrop : 0;
   for (size_t i = 0; i < BikeOverlay::kHelpLines; ++i)
-    l[4 + i] = {kHelpLeft, kHelp[i].top, kHelp[i].width, 20, kSmall, "white", true, kHelp[i].text};
+    l[4 + i] = {helpLeft,     kHelp[i].top + helpDrop, kHelp[i].width, 20, kSmall, "white", true,
+                kHelp[i].text};
   overlayTexts.resize(l.size());
   overlayColours.resize(l.size());
   for (size_t i = 0; i < l.size(); ++i) {

@@ -30,5 +30,8 @@ inline constexpr FromBottomRight kRevDial{580, 180};
 
 /// Left edge of the help lines, pixels from the screen's left: clear of the back button.
 inline constexpr float kHelpLeft = 120;
+/// On a narrow screen the help lines would run under the window's help button at the top
+/// middle: they move down, under the ESP and REV buttons, to the left edge.
+inline constexpr float kNarrowHelpLeft = 20, kNarrowHelpDrop = 290;
 
 }  // namespace bike_hud
