@@ -13,7 +13,6 @@ class AdReward : public Component {
   SKYWAY_COMPONENT_DECL(AdReward)
 
  public:
-  /// Operations called once for every rewarded video watched to its end.
   std::vector<ButtonCall> onReward;
 
   /// Runs the bound operations.

@@ -17,9 +17,7 @@ class Animator : public Component {
   SKYWAY_COMPONENT_DECL(Animator)
 
  public:
-  /// Name of the animation set (controller) the drawing uses.
   std::string controller;
-  /// Playback speed factor.
   float speed = 1;
 
   void setBool(const std::string& name, bool value);

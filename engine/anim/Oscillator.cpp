@@ -22,10 +22,11 @@ void Oscillator::fixedUpdate() {
 }
 
 SKYWAY_COMPONENT(Oscillator, Animator) {
-  t.field("axis", &Oscillator::axis, "direction of travel in parent space");
-  t.field("amplitude", &Oscillator::amplitude, "largest distance from the start, m");
-  t.field("period", &Oscillator::period, "one full swing, s (scaled)");
-  t.field("phase", &Oscillator::phase, "start point in the swing, 0..1 of a period");
+  t.field("axis", &Oscillator::axis,
+          "direction of travel in the object's parent space (normalised when used)");
+  t.field("amplitude", &Oscillator::amplitude, "largest distance from the starting place, m");
+  t.field("period", &Oscillator::period, "time of one full swing, seconds of scaled time");
+  t.field("phase", &Oscillator::phase, "where in the swing the clip starts, 0..1 of a period");
 }
 
 }  // namespace engine

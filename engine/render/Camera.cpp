@@ -33,7 +33,7 @@ SKYWAY_COMPONENT(Camera, Component) {
   t.field("fieldOfView", &Camera::fieldOfView, "vertical field of view, degrees");
   t.field("nearClipPlane", &Camera::nearClipPlane, "near clip, m");
   t.field("farClipPlane", &Camera::farClipPlane, "far clip, m");
-  t.field("depth", &Camera::depth, "draw order");
+  t.field("depth", &Camera::depth, "draw order: a higher depth draws later (on top)");
 }
 
 }  // namespace engine

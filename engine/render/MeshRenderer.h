@@ -16,11 +16,8 @@ class MeshRenderer : public Component {
   SKYWAY_COMPONENT_DECL(MeshRenderer)
 
  public:
-  /// Name of the built-in mesh ("road", "wheel", "car_body_coupe"...).
   std::string mesh;
-  /// RGBA tint, 0..1 each.
   std::vector<float> color{1, 1, 1, 1};
-  /// Picture laid over the mesh (none: plain colour).
   std::string texture;
 };
 

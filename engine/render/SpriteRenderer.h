@@ -12,7 +12,6 @@ class SpriteRenderer : public Component {
   SKYWAY_COMPONENT_DECL(SpriteRenderer)
 
  public:
-  /// Name of the picture drawn.
   std::string sprite;
 };
 

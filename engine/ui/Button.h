@@ -34,9 +34,7 @@ class Button : public Component {
   SKYWAY_COMPONENT_DECL(Button)
 
  public:
-  /// The player may press it.
   bool interactable = true;
-  /// Operations bound in the scene.
   std::vector<ButtonCall> onClick;
 
   /// Listeners added by code (not saved in scenes).

@@ -16,7 +16,6 @@ class Slider : public Component {
   void setMinValue(float v);
   float maxValue() const { return max_; }
   void setMaxValue(float v);
-  /// Whether the handle can be dragged by the player.
   bool interactable = true;
 
  private:

@@ -10,13 +10,9 @@ class CountDown : public engine::Component {
   SKYWAY_COMPONENT_DECL(CountDown)
 
  public:
-  /// The count, falling while the component runs (count units, 0.7 per second).
   float timeLeft = 300;
-  /// The countdown sound; enabled at start, disabled at the end.
   engine::Ref<engine::AudioSource> audio;
-  /// The start panel; shown at start, hidden at the end.
   engine::Ref<engine::GameObject> StartingPanel;
-  /// The count display; its object is hidden at the end.
   engine::Ref<engine::Text> text;
 
   void start() override;

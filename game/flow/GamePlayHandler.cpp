@@ -372,37 +372,49 @@ void GamePlayHandler::ModleSelctionBtn() {
 
 SKYWAY_COMPONENT(GamePlayHandler, engine::Component) {
   using G = GamePlayHandler;
-  t.field("levels", &G::levels, "Ramps level objects (mode 0)");
-  t.field("levels2", &G::levels2, "Impossible level objects (mode 1)");
-  t.field("levels3", &G::levels3, "Death level objects (mode 2)");
-  t.field("levels4", &G::levels4, "Galaxy level objects (mode 3)");
-  t.field("levels5", &G::levels5, "Multi level objects (mode 4)");
-  t.field("Endpoint", &G::Endpoint, "the finish object");
-  t.field("boundery", &G::boundery, "the boundary object");
-  t.field("SkyboxMAt", &G::SkyboxMAt, "sky material names");
-  t.field("ParentImage", &G::ParentImage, "image shown in Death mode");
-  t.field("ForDeathMode", &G::ForDeathMode, "the death-mode bar");
-  t.field("cash", &G::cash, "the coin label");
-  t.field("RcPanel", &G::RcPanel, "the driving controls");
-  t.field("bikepanel", &G::bikepanel, "a second controls panel");
+  t.field("levels", &G::levels,
+          "level objects of Ramps (mode 0), all switched off in the scene; at least 25");
+  t.field("levels2", &G::levels2, "level objects of Impossible (mode 1); at least 20");
+  t.field("levels3", &G::levels3, "level objects of Death (mode 2); at least 6");
+  t.field("levels4", &G::levels4, "level objects of Galaxy (mode 3); at least 4");
+  t.field("levels5", &G::levels5, "level objects of Multi (mode 4); at least 12");
+  t.field("Endpoint", &G::Endpoint,
+          "the finish object, moved and turned to the level's end of track");
+  t.field("boundery", &G::boundery,
+          "the boundary (fall catcher) object, moved for the levels that need it elsewhere");
+  t.field("SkyboxMAt", &G::SkyboxMAt,
+          "sky material names; entries 1 (space) and 2 (dusk) are used, so at least 3");
+  t.field("ParentImage", &G::ParentImage, "an object with a UI image, shown in Death mode");
+  t.field("ForDeathMode", &G::ForDeathMode,
+          "the death-mode bar: an object with a UI image whose fill (0..1) is the car's health");
+  t.field("cash", &G::cash, "the gameplay coin label (\" \" and the coins)");
+  t.field("RcPanel", &G::RcPanel, "the on-screen driving controls");
+  t.field("bikepanel", &G::bikepanel,
+          "a second controls panel; hidden on pause and never shown again by the controls");
   t.field("PausePanel", &G::PausePanel, "the pause panel");
-  t.field("uianim", &G::uianim, "the settings drawer animator");
-  t.field("addloading", &G::addloading, "the loading veil");
-  t.field("FailPanel", &G::FailPanel, "the fail panel of the death-mode bar");
-  t.field("CarModle", &G::CarModle, "the vehicle models");
-  t.field("ModleNum", &G::ModleNum, "index of the model on display");
+  t.field("uianim", &G::uianim, "the settings drawer's animator; boolean parameter \"Open\"");
+  t.field("addloading", &G::addloading,
+          "the loading veil over the scene; loadinghide takes it away");
+  t.field("FailPanel", &G::FailPanel,
+          "the fail panel NewLevelFail shows (the death-mode obstacles fail through it)");
+  t.field("CarModle", &G::CarModle,
+          "the vehicle models, each with a car controller; entry i is model i (at least 27)");
+  t.field("ModleNum", &G::ModleNum,
+          "index into CarModle of the model on display (and, once selected, in use)");
   t.field("CarSelectionPanel", &G::CarSelectionPanel, "the showroom controls");
   t.field("buybtn", &G::buybtn, "the buy button");
   t.field("Selectbtn", &G::Selectbtn, "the select button");
-  t.field("LockImage", &G::LockImage, "the lock over a model not owned");
-  t.field("CashRequired", &G::CashRequired, "the price label");
-  t.field("PurchasedText", &G::PurchasedText, "message after a purchase");
-  t.field("LowCashText", &G::LowCashText, "message when the coins fall short");
-  t.field("rccam", &G::rccam, "the chase camera");
+  t.field("LockImage", &G::LockImage, "the lock shown over a model not owned");
+  t.field("CashRequired", &G::CashRequired, "the price label of a model not owned");
+  t.field("PurchasedText", &G::PurchasedText, "message shown for 3 s (scaled) after a purchase");
+  t.field("LowCashText", &G::LowCashText,
+          "message shown for 3 s (scaled) when the coins do not cover the price");
+  t.field("rccam", &G::rccam, "the chase camera used while driving");
   t.field("carscam", &G::carscam, "the showroom camera");
-  t.field("cars", &G::cars, "the computer-driven cars");
-  t.staticField("inst", &G::inst, "the live gameplay controller");
-  t.staticField("isnextClick", &G::isnextClick, "left the level with \"next\"");
+  t.field("cars", &G::cars, "the computer-driven cars, each with a computer driver; at least 12");
+  t.staticField("inst", &G::inst, "the live gameplay controller (none outside the gameplay scene)");
+  t.staticField("isnextClick", &G::isnextClick,
+                "the level was left with \"next\" (false after \"home\" and at process start)");
   t.staticField("tfunction", &G::tfunction, "the settings drawer is open");
   t.operation("LevelSelection", &G::LevelSelection);
   t.operation("levelselection2", &G::levelselection2);

@@ -10,7 +10,6 @@ class LoadSceneOnClick : public engine::Component {
   SKYWAY_COMPONENT_DECL(LoadSceneOnClick)
 
  public:
-  /// Name of the scene to load, as listed in the build list.
   std::string sceneName;
 
   /// Asks for the scene; it replaces the current one when the frame ends.

@@ -8,7 +8,6 @@ class LoadSceneOnStart : public engine::Component {
   SKYWAY_COMPONENT_DECL(LoadSceneOnStart)
 
  public:
-  /// Build index of the scene to load (1 is the main menu).
   int buildIndex = 1;
 
   void start() override;

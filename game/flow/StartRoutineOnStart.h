@@ -11,11 +11,8 @@ class StartRoutineOnStart : public engine::Component {
   SKYWAY_COMPONENT_DECL(StartRoutineOnStart)
 
  public:
-  /// The object whose component runs the routine.
   engine::Ref<engine::GameObject> target;
-  /// Type name of the component on `target` that owns the routine.
   std::string component;
-  /// Name of the routine, as that component registers it.
   std::string routine;
 
   void start() override;

@@ -27,5 +27,6 @@ void DeathModeScript::onCollisionEnter(const engine::Collision& collision) {
 }
 
 SKYWAY_COMPONENT(DeathModeScript, engine::Component) {
-  t.field("once", &DeathModeScript::once, "not read");
+  t.field("once", &DeathModeScript::once,
+          "kept for the scene; not read (the obstacle works on the controller's bar)");
 }

@@ -12,6 +12,5 @@ class DeathModeScript : public engine::Component {
   void onCollisionEnter(const engine::Collision& collision) override;
 
  private:
-  /// Kept for the scene; not read (the obstacle works on the controller's bar).
   bool once = false;
 };

@@ -164,35 +164,43 @@ engine::Routine DestinationPoint::loadinghide() {
 }
 
 SKYWAY_COMPONENT(DestinationPoint, engine::Component) {
-  t.field("ParkingBar", &DP::ParkingBar, "parking bar display");
+  t.field("ParkingBar", &DP::ParkingBar,
+          "parking bar display; hidden when a collider leaves the finish volume");
   t.field("CompletePanel", &DP::CompletePanel, "the level-complete panel");
-  t.field("rcpanel", &DP::rcpanel, "the driving controls panel");
+  t.field("rcpanel", &DP::rcpanel, "the in-play driving controls panel; hidden at the finish");
   t.field("PointsPanel", &DP::PointsPanel, "the bonus-count panel");
-  t.field("addloading", &DP::addloading, "loading veil");
-  t.field("PBar", &DP::PBar, "parking bar value, bar units");
-  t.field("TimeSlider", &DP::TimeSlider, "time bar, bar units");
-  t.field("BonusSlider", &DP::BonusSlider, "bonus bar, bar units");
-  t.field("StuntsSlider", &DP::StuntsSlider, "stunts bar, bar units");
-  t.field("unlockL", &DP::unlockL, "progress may still be recorded");
-  t.field("bslider", &DP::bslider, "the bonus stage runs");
-  t.field("tslider", &DP::tslider, "the time stage runs");
-  t.field("sslider", &DP::sslider, "the stunts stage runs");
-  t.field("anim", &DP::anim, "finish animator (\"cal\", \"Paint\")");
-  t.field("rccam", &DP::rccam, "the car-follow camera");
-  t.field("bikecam", &DP::bikecam, "a second camera, not read");
-  t.field("finalCam", &DP::finalCam, "the finish camera");
-  t.field("shashka", &DP::shashka, "finish effect");
-  t.field("Particlesnewwaly", &DP::Particlesnewwaly, "finish effect");
-  t.field("BBonusText", &DP::BBonusText, "bonus bar label");
-  t.field("SStuntsText", &DP::SStuntsText, "stunts bar label");
-  t.field("TTimeText", &DP::TTimeText, "time bar label");
-  t.field("cashEarned", &DP::cashEarned, "count total label, coins");
-  t.field("Timer", &DP::Timer, "time bar target, bar units");
-  t.field("bonuser", &DP::bonuser, "bonus bar target, bar units");
-  t.field("stunter", &DP::stunter, "stunts bar target, bar units");
-  t.field("dumpingvalue", &DP::dumpingvalue, "current bar value, truncated");
+  t.field("addloading", &DP::addloading, "loading veil; hidden by loadinghide");
+  t.field("PBar", &DP::PBar, "parking bar value (bar units); reset to 0 when a collider leaves");
+  t.field("TimeSlider", &DP::TimeSlider,
+          "time bar of the bonus count (bar units; its maximum must reach 100)");
+  t.field("BonusSlider", &DP::BonusSlider,
+          "bonus bar of the bonus count (bar units; its maximum must reach 49)");
+  t.field("StuntsSlider", &DP::StuntsSlider,
+          "stunts bar of the bonus count (bar units; its maximum must reach 149)");
+  t.field("unlockL", &DP::unlockL,
+          "progress may still be recorded; cleared by the first completion");
+  t.field("bslider", &DP::bslider, "the bonus stage of the count runs");
+  t.field("tslider", &DP::tslider, "the time stage of the count runs");
+  t.field("sslider", &DP::sslider, "the stunts stage of the count runs");
+  t.field("anim", &DP::anim, "finish animator with the boolean parameters \"cal\" and \"Paint\"");
+  t.field("rccam", &DP::rccam, "the car-follow camera; switched off at the finish");
+  t.field("bikecam", &DP::bikecam, "a second camera reference, kept for the scene; not read here");
+  t.field("finalCam", &DP::finalCam, "the finish camera; switched on at the finish");
+  t.field("shashka", &DP::shashka, "finish effect; switched on at the finish");
+  t.field("Particlesnewwaly", &DP::Particlesnewwaly, "finish effect; switched on at the finish");
+  t.field("BBonusText", &DP::BBonusText, "label of the bonus bar (\"+N\")");
+  t.field("SStuntsText", &DP::SStuntsText, "label of the stunts bar (\"+N\")");
+  t.field("TTimeText", &DP::TTimeText, "label of the time bar (\"+N\")");
+  t.field("cashEarned", &DP::cashEarned, "label of the count's total, shown when it ends (coins)");
+  t.field("Timer", &DP::Timer, "target of the time bar, drawn at start from 20..100 (bar units)");
+  t.field("bonuser", &DP::bonuser,
+          "target of the bonus bar, drawn at start from 10..49 (bar units)");
+  t.field("stunter", &DP::stunter,
+          "target of the stunts bar, drawn at start from 30..149 (bar units)");
+  t.field("dumpingvalue", &DP::dumpingvalue,
+          "current bar value truncated toward zero; the coins paid when a stage ends");
   t.field("cashnmber", &DP::cashnmber, "count total, coins");
-  t.field("winsound", &DP::winsound, "win sound source object");
+  t.field("winsound", &DP::winsound, "win sound source object; switched on at the finish");
   t.routine("completed", &DP::completed);
   t.routine("Ddelay", &DP::Ddelay);
   t.routine("loadinghide", &DP::loadinghide);

@@ -63,11 +63,13 @@ void FinishClock::showTimes() {
 }
 
 SKYWAY_COMPONENT(FinishClock, engine::Component) {
-  t.field("drivingControls", &FinishClock::drivingControls, "the clock runs while shown");
+  t.field("drivingControls", &FinishClock::drivingControls,
+          "the driving controls: the clock runs while they are shown");
   t.field("timeText", &FinishClock::timeText, "the complete panel's time label");
   t.field("parText", &FinishClock::parText, "the complete panel's par label");
   t.field("bestText", &FinishClock::bestText, "the complete panel's best time label");
-  t.field("newBest", &FinishClock::newBest, "shown when the drive set a new best time");
-  t.field("elapsed", &FinishClock::elapsed, "game time driven, s");
-  t.field("stopped", &FinishClock::stopped, "the finish has been reached");
+  t.field("newBest", &FinishClock::newBest, "shown when this drive set a new best time");
+  t.field("elapsed", &FinishClock::elapsed, "game time driven so far, s");
+  t.field("stopped", &FinishClock::stopped,
+          "the finish has been reached; the clock no longer runs");
 }

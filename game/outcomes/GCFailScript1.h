@@ -10,7 +10,6 @@ class GCFailScript1 : public FailLinks {
   SKYWAY_COMPONENT_DECL(GCFailScript1)
 
  public:
-  /// Process-wide: an enemy fail has completed since a GCFailScript1 last started.
   static bool isfail;
 
   void start() override;

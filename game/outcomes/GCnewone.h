@@ -8,7 +8,6 @@ class GCnewone : public engine::Component {
   SKYWAY_COMPONENT_DECL(GCnewone)
 
  public:
-  /// The booster object found by its tag at start (none when there is none).
   engine::Ref<engine::GameObject> Bostshashka;
 
   void start() override;

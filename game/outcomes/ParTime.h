@@ -9,6 +9,5 @@ class ParTime : public engine::Component {
   SKYWAY_COMPONENT_DECL(ParTime)
 
  public:
-  /// Game time of the drive, s; 0 means not measured yet.
   float seconds = 0;
 };

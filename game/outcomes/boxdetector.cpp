@@ -35,7 +35,8 @@ engine::Routine boxdetector::close() {
 }
 
 SKYWAY_COMPONENT(boxdetector, engine::Component) {
-  t.field("boxpieces", &boxdetector::boxpieces, "the intact box's pieces");
-  t.field("particles", &boxdetector::particles, "breaking effect");
+  t.field("boxpieces", &boxdetector::boxpieces,
+          "the intact box's pieces, hidden at the hit in this order");
+  t.field("particles", &boxdetector::particles, "breaking effect, switched on at the hit");
   t.routine("close", &boxdetector::close);
 }

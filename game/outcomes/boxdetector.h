@@ -12,9 +12,7 @@ class boxdetector : public engine::Component {
   SKYWAY_COMPONENT_DECL(boxdetector)
 
  public:
-  /// The intact box's pieces, hidden at the hit in this order.
   std::vector<engine::Ref<engine::GameObject>> boxpieces;
-  /// Breaking effect, switched on at the hit.
   engine::Ref<engine::GameObject> particles;
 
   void onTriggerEnter(engine::Collider& other) override;

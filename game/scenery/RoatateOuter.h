@@ -8,7 +8,6 @@ class RoatateOuter : public engine::Component {
   SKYWAY_COMPONENT_DECL(RoatateOuter)
 
  public:
-  /// Turn about the object's own z axis, degrees per frame.
   float speed = 0;
 
   void update() override;

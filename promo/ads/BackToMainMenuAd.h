@@ -8,9 +8,7 @@ class BackToMainMenuAd : public engine::Component {
   SKYWAY_COMPONENT_DECL(BackToMainMenuAd)
 
  public:
-  /// Placement index of the ad package.
   int sceneIndex = 0;
-  /// A panel of this kind has been shown since launch (shared by all of them).
   static bool isBack;
   void onEnable() override;
 };

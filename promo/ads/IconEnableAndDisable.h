@@ -7,7 +7,6 @@ class IconEnableAndDisable : public engine::Component {
   SKYWAY_COMPONENT_DECL(IconEnableAndDisable)
 
  public:
-  /// The object hidden while this one shows.
   engine::Ref<engine::GameObject> icon;
   void onEnable() override;
   void onDisable() override;

@@ -7,7 +7,6 @@ class LoadingAd : public engine::Component {
   SKYWAY_COMPONENT_DECL(LoadingAd)
 
  public:
-  /// Placement index of the ad package.
   int sceneIndex = 0;
   void onEnable() override;
   void onDisable() override;

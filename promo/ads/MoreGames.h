@@ -8,7 +8,6 @@ class MoreGames : public engine::Component {
   SKYWAY_COMPONENT_DECL(MoreGames)
 
  public:
-  /// The button on this object, found when the component starts.
   engine::Ref<engine::Button> MoreAppsButton;
 
   void start() override;

@@ -7,7 +7,6 @@ class NativePanel : public engine::Component {
   SKYWAY_COMPONENT_DECL(NativePanel)
 
  public:
-  /// The close button, shown 5 s after the panel.
   engine::Ref<engine::GameObject> Cross;
   void onEnable() override;
   void onDisable() override;

@@ -7,7 +7,6 @@ class PelloryIconAd : public engine::Component {
   SKYWAY_COMPONENT_DECL(PelloryIconAd)
 
  public:
-  /// Placement index of the ad package.
   int sceneIndex = 0;
   void onEnable() override;
   void onDisable() override;

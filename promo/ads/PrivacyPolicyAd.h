@@ -7,7 +7,6 @@ class PrivacyPolicyAd : public engine::Component {
   SKYWAY_COMPONENT_DECL(PrivacyPolicyAd)
 
  public:
-  /// Placement of the banner once the privacy panel is gone.
   int sceneIndex = 0;
   void onEnable() override;
   void onDisable() override;

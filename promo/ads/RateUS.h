@@ -8,7 +8,6 @@ class RateUS : public engine::Component {
   SKYWAY_COMPONENT_DECL(RateUS)
 
  public:
-  /// The button on this object, found when the component starts.
   engine::Ref<engine::Button> RateUSButton;
 
   void start() override;

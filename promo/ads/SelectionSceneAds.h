@@ -7,7 +7,6 @@ class SelectionSceneAds : public engine::Component {
   SKYWAY_COMPONENT_DECL(SelectionSceneAds)
 
  public:
-  /// Placement index of the ad package.
   int sceneIndex = 0;
   void onEnable() override;
 };

@@ -7,7 +7,6 @@ class ShowSmartBanner : public engine::Component {
   SKYWAY_COMPONENT_DECL(ShowSmartBanner)
 
  public:
-  /// Placement index of the ad package.
   int sceneIndex = 0;
   void onEnable() override;
 };

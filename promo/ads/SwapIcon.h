@@ -7,7 +7,6 @@ class SwapIcon : public engine::Component {
   SKYWAY_COMPONENT_DECL(SwapIcon)
 
  public:
-  /// Placement index (kept for the scene; not read).
   int sceneIndex = 0;
   void onEnable() override;
   void onDisable() override;

@@ -12,9 +12,7 @@ class LoadAdIcon : public engine::Component {
   SKYWAY_COMPONENT_DECL(LoadAdIcon)
 
  public:
-  /// Position in the promotion list.
   int iterateicon = 0;
-  /// Package id and address being pre-loaded.
   std::string tempaddpackage;
   std::string url;
 

@@ -11,11 +11,8 @@ class Zandrellocal : public PelloryAdSdk::PelloryNetworkHandlerDelegate {
   SKYWAY_COMPONENT_DECL(Zandrellocal)
 
  public:
-  /// Kind of configuration being handled: 0 local (packaged file), 2 account, 1 global.
   static int xmltype;
-  /// The request sequence is still allowed.
   static bool onetimecall;
-  /// The window is open.
   static bool onetimetimer;
   /// The live instance (the last one that woke), or null.
   static Zandrellocal* live;

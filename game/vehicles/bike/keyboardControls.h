@@ -19,8 +19,6 @@ class keyboardControls : public engine::Component {
   void readInput() override;
 
  private:
-  /// The "gameScenario" object, found at start.
   engine::Ref<engine::GameObject> ctrlHub;
-  /// Its input hub, found at start.
   engine::Ref<controlHub> outsideControls;
 };

@@ -12,6 +12,8 @@ void SmoothFollow1::lateUpdate() {
 
 SKYWAY_COMPONENT(SmoothFollow1, engine::Component) {
   t.field("target", &SmoothFollow1::target_, "the followed car (found by the \"Player\" tag)");
-  t.field("distance", &SmoothFollow1::distance, "follow distance, m (not used for moving)");
-  t.field("height", &SmoothFollow1::height, "height above the target, m (not used for moving)");
+  t.field("distance", &SmoothFollow1::distance,
+          "follow distance behind the target, m (kept for tuning; not used for moving)");
+  t.field("height", &SmoothFollow1::height,
+          "height above the target, m (kept for tuning; not used for moving)");
 }

@@ -9,9 +9,7 @@ class SmoothFollow1 : public engine::Component {
   SKYWAY_COMPONENT_DECL(SmoothFollow1)
 
  public:
-  /// Follow distance behind the target, m (kept for tuning; not used for moving).
   float distance = 10;
-  /// Height above the target, m (kept for tuning; not used for moving).
   float height = 5;
 
   /// The followed object, or none before one tagged "Player" was found.
@@ -20,6 +18,5 @@ class SmoothFollow1 : public engine::Component {
   void lateUpdate() override;
 
  private:
-  /// The followed car.
   engine::Ref<engine::GameObject> target_;
 };
