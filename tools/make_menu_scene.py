@@ -18,6 +18,7 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent / "gameplay"))
+import levels  # noqa: E402
 import promo  # noqa: E402
 from layout import (BOTTOM, TOP, TOP_LEFT, TOP_RIGHT, place,  # noqa: E402
                     stretch)
@@ -43,6 +44,10 @@ MODES = [
     (3, "Galaxytrack", "GALAXY", "ui/mode_galaxy", "GalaxyTracks", 4, "levelnum4", "GalaxyImg"),
     (4, "Multitrack", "MULTI", "ui/mode_multi", "multitrack", 12, "levelnum5", "multiImg"),
 ]
+# A card's title is its mode's name as the level tool spells it, in capitals.
+if [row[2] for row in MODES] != [name.upper() for name in levels.MODE_NAMES]:
+    raise SystemExit("make_menu_scene.py: the MODES titles are not the level tool's mode names "
+                     "(tools/levels/model/LevelNames.h) in capitals")
 
 WHITE = [1, 1, 1, 1]
 GOLD = [1, 0.84, 0.2, 1]

@@ -21,6 +21,7 @@
 #include "game/flow/ModelPrices.h"
 #include "game/flow/MultiLevels.h"
 #include "game/flow/RampsLevels.h"
+#include "game/flow/StoreKeys.h"
 #include "game/flow/StoredCounters.h"
 #include "game/outcomes/LevelFailure.h"
 #include "promo/analytics/CustomAnalytics.h"
@@ -48,7 +49,7 @@ constexpr size_t kRivalCars = 12;
 /// The row for the stored "level_number", or none when the table has no such row. A level
 /// that is found is reported before the set-up changes anything.
 const LevelRow* startStoredLevel(std::span<const LevelRow> table) {
-  int level = Store::getInt("level_number");
+  int level = Store::getInt(store_keys::kLevelNumber);
   if (level < 0 || level >= static_cast<int>(table.size())) return nullptr;
   CustomAnalytics::logLevelStarted("Level", engine::mathf::formatInt(level));
   return &table[static_cast<size_t>(level)];
@@ -59,17 +60,12 @@ void enableImage(const Ref<GameObject>& object) {
 }
 
 std::string coinLabel() {
-  return " " + engine::mathf::formatInt(Store::getInt("cashin"));
-}
-
-/// "car1" to "car26": the ownership key of a model for sale.
-std::string ownershipKey(int model) {
-  return "car" + engine::mathf::formatInt(model);
+  return " " + engine::mathf::formatInt(Store::getInt(store_keys::kCoins));
 }
 
 bool isOwned(int model) {
   if (model == 0) return true;
-  return model_prices::priceOf(model) && Store::getInt(ownershipKey(model)) == 1;
+  return model_prices::priceOf(model) && Store::getInt(store_keys::ownershipKey(model)) == 1;
 }
 
 engine::vehicles::CarController* controllerOf(const Ref<GameObject>& model) {
@@ -89,14 +85,14 @@ void GamePlayHandler::awake() {
 void GamePlayHandler::start() {
   engine::Time::setTimeScale(1);
   engine::AudioListener::setVolume(1);
-  ModleNum = Store::getInt("MNum");
+  ModleNum = Store::getInt(store_keys::kModel);
   // The store is not validated: a model index from another build of the scene, or one
   // written by hand, shows the free model instead of leaving the showroom empty and the
   // rest of the set-up undone.
   if (ModleNum < 0 || ModleNum >= static_cast<int>(CarModle.size())) ModleNum = 0;
   if (!CarModle.empty()) CarModle[static_cast<size_t>(ModleNum)]->setActive(true);
   cash->text = coinLabel();
-  switch (Store::getInt("mode")) {
+  switch (Store::getInt(store_keys::kMode)) {
     case 0:
       LevelSelection();
       break;
@@ -220,8 +216,8 @@ void GamePlayHandler::OnCompleteRestart() {
   // The completion has already stepped "level_number" on; step it back to replay. Never
   // below the first level: from 0 (or a value the store should not hold) that would be a
   // level no table has, and the scene would come up without a track.
-  int replay = stored_counters::addSaturated(Store::getInt("level_number"), -1);
-  Store::setInt("level_number", std::max(replay, 0));
+  int replay = stored_counters::addSaturated(Store::getInt(store_keys::kLevelNumber), -1);
+  Store::setInt(store_keys::kLevelNumber, std::max(replay, 0));
   engine::SceneManager::loadScene(kGamePlayScene);
 }
 
@@ -249,7 +245,7 @@ void GamePlayHandler::toglee() {
 }
 
 void GamePlayHandler::rewardvido() {
-  stored_counters::addToKey("cashin", kVideoReward);
+  stored_counters::addToKey(store_keys::kCoins, kVideoReward);
 }
 
 void GamePlayHandler::textoff() {
@@ -346,9 +342,9 @@ void GamePlayHandler::CarCheck() {
 
 void GamePlayHandler::buyCars() {
   auto price = model_prices::priceOf(ModleNum);
-  if (price && Store::getInt("cashin") >= price->price) {
-    stored_counters::addToKey("cashin", -price->price);
-    Store::setInt(ownershipKey(ModleNum), 1);
+  if (price && Store::getInt(store_keys::kCoins) >= price->price) {
+    stored_counters::addToKey(store_keys::kCoins, -price->price);
+    Store::setInt(store_keys::ownershipKey(ModleNum), 1);
     cash->text = coinLabel();
     buybtn->setActive(false);
     PurchasedText->setActive(true);
@@ -360,7 +356,7 @@ void GamePlayHandler::buyCars() {
 }
 
 void GamePlayHandler::ModleSelctionBtn() {
-  Store::setInt("MNum", ModleNum);
+  Store::setInt(store_keys::kModel, ModleNum);
   CarSelectionPanel->setActive(false);
   RcPanel->setActive(true);
   rccam->setActive(true);

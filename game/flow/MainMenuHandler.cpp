@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "game/flow/GamePlayHandler.h"
+#include "game/flow/StoreKeys.h"
 #include "promo/analytics/CustomAnalytics.h"
 
 using engine::Application;
@@ -61,13 +62,13 @@ void MainMenuHandler::awake() {
 
 void MainMenuHandler::start() {
   if (Store::getInt("First") == 0) {
-    Store::setInt("cashin", 500);
+    Store::setInt(store_keys::kCoins, 500);
     Store::setFloat("sound", 1.0f);
     Store::setInt("First", 1);
   }
   engine::Time::setTimeScale(1);
   engine::AudioListener::setVolume(Store::getFloat("sound"));
-  Cashin->text = engine::mathf::formatInt(Store::getInt("cashin"));
+  Cashin->text = engine::mathf::formatInt(Store::getInt(store_keys::kCoins));
   unlockLevels();
   if (GamePlayHandler::isnextClick) reopenPlayedMode();
 }
@@ -89,7 +90,7 @@ void MainMenuHandler::unlockLevels() {
 
 void MainMenuHandler::reopenPlayedMode() {
   MainPanel->setActive(false);
-  int mode = Store::getInt("mode");
+  int mode = Store::getInt(store_keys::kMode);
   // A mode outside 0..4 opens no panel: the menu then shows nothing, as the store holds it.
   if (mode >= 0 && mode < static_cast<int>(kModes.size()))
     (this->*kModes[static_cast<size_t>(mode)].panel)->setActive(true);
@@ -116,7 +117,7 @@ void MainMenuHandler::chooseMode(int mode) {
   CustomAnalytics::logLevelStarted("Select", entry.mission);
   modeSelection->setActive(false);
   (this->*entry.panel)->setActive(true);
-  Store::setInt("mode", mode);
+  Store::setInt(store_keys::kMode, mode);
 }
 
 void MainMenuHandler::Rampstracks() {
@@ -138,7 +139,7 @@ void MainMenuHandler::multitrack() {
 }
 
 void MainMenuHandler::LevelSelection(int num) {
-  Store::setInt("level_number", num);
+  Store::setInt(store_keys::kLevelNumber, num);
   for (const ModeEntry& mode : kModes) (this->*mode.panel)->setActive(false);
   LoadingPanel->setActive(true);
   isloading = true;

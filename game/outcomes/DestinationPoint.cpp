@@ -10,6 +10,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/vehicles/CarController.h"
+#include "game/flow/StoreKeys.h"
 #include "game/flow/StoredCounters.h"
 #include "game/outcomes/GCFailScript1.h"
 #include "game/outcomes/LevelFailure.h"
@@ -22,7 +23,7 @@ namespace {
 using stored_counters::addSaturated;
 
 void addCoins(int amount) {
-  stored_counters::addToKey("cashin", amount);
+  stored_counters::addToKey(store_keys::kCoins, amount);
 }
 
 /// The points panel comes this long after the finish, seconds of real time: the completion
@@ -105,7 +106,7 @@ void DestinationPoint::onTriggerEnter(engine::Collider& other) {
   addCoins(300);
   // No guard against a second entry: each "Player" collider that enters pays again and
   // starts another completion; the progress record still happens only once.
-  int level = Store::getInt("level_number");
+  int level = Store::getInt(store_keys::kLevelNumber);
   if (level >= 5 && level <= 8)
     addCoins(200);
   else if (level >= 9)
@@ -141,11 +142,11 @@ engine::Routine DestinationPoint::completed() {
 void DestinationPoint::recordProgress() {
   if (Store::getInt(engine::progress_keys::kFirstLevelFinished) != 1)
     Store::setInt(engine::progress_keys::kFirstLevelFinished, 1);
-  stored_counters::addToKey("level_number", 1);
-  int mode = Store::getInt("mode");
+  stored_counters::addToKey(store_keys::kLevelNumber, 1);
+  int mode = Store::getInt(store_keys::kMode);
   if (mode < 0 || mode >= static_cast<int>(kProgressKeys.size())) return;
   const char* key = kProgressKeys[static_cast<size_t>(mode)];
-  int reached = Store::getInt("level_number");
+  int reached = Store::getInt(store_keys::kLevelNumber);
   // Replaying an earlier level never takes progress back.
   if (Store::getInt(key) < reached) Store::setInt(key, reached);
 }

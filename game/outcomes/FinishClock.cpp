@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Text.h"
+#include "game/flow/StoreKeys.h"
 #include "game/outcomes/ParTime.h"
 
 using engine::Store;
@@ -45,7 +46,8 @@ void FinishClock::onTriggerEnter(engine::Collider& other) {
 }
 
 void FinishClock::showTimes() {
-  std::string key = bestTimeKey(Store::getInt("mode"), Store::getInt("level_number"));
+  std::string key =
+      bestTimeKey(Store::getInt(store_keys::kMode), Store::getInt(store_keys::kLevelNumber));
   float best = Store::getFloat(key);
   // 0 is what the store gives for a level never finished; a drive without any time on the
   // clock (the car placed at the finish) sets no record.

@@ -17,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/vehicles/CarAIDriver.h"
 #include "game/flow/MainMenuHandler.h"
+#include "game/flow/StoreKeys.h"
 #include "game/outcomes/DestinationPoint.h"
 #include "game/outcomes/GCFailScript1.h"
 #include "game/vehicles/car/nos.h"
@@ -114,10 +115,10 @@ ProveResult ProveRunner::drive(const LevelId& level) {
   // What the menu would leave behind: the chosen mode and level, the Multi flag, and the
   // model owned and on display. Process-wide flags of earlier drives are cleared.
   engine::Store::resetMemory();
-  engine::Store::setInt("mode", level.mode);
-  engine::Store::setInt("level_number", level.index);
-  engine::Store::setInt("MNum", settings_.model);
-  if (settings_.model > 0) engine::Store::setInt("car" + std::to_string(settings_.model), 1);
+  engine::Store::setInt(store_keys::kMode, level.mode);
+  engine::Store::setInt(store_keys::kLevelNumber, level.index);
+  engine::Store::setInt(store_keys::kModel, settings_.model);
+  if (settings_.model > 0) engine::Store::setInt(store_keys::ownershipKey(settings_.model), 1);
   MainMenuHandler::ismultiplayer = level.mode == 4;
   GCFailScript1::isfail = false;
   nos::NOS = false;

@@ -325,7 +325,8 @@ void BikeController::fixedUpdate() {
     m_body->setDrag(speed / 210 * airRes);
     m_body->setAngularDrag(speed / 20 + 7);
   }
-  bikeSpeed = static_cast<float>(engine::mathf::roundToInt(speed * 3.6f * 10)) * 0.1f;
+  bikeSpeed =
+      static_cast<float>(engine::mathf::roundToInt(speed * engine::mathf::kKmhPerMs * 10)) * 0.1f;
 
   float v = hub.Vertical;
   applyThrottle(v);

@@ -158,7 +158,7 @@ void BikerAnim::slowRidingLayers() {
   engine::Rigidbody* body = bikeRideOn->getComponent<engine::Rigidbody>();
   const float speed = body ? body->velocity().magnitude() : 0.0f;
   // Read to one decimal exactly as the controller reads its speed.
-  const float s = engine::mathf::roundToInt(speed * 3.6f * 10) * 0.1f;
+  const float s = engine::mathf::roundToInt(speed * engine::mathf::kKmhPerMs * 10) * 0.1f;
   const BikeController& bike = *bikeController;
   if (s <= kSlowRidingSpeed && !bike.isReverseOn) {
     reverseSpeed = 0;
