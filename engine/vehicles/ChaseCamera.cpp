@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Tags.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 
@@ -16,7 +17,7 @@ void ChaseCamera::onEnable() {
 GameObject* ChaseCamera::followed() {
   GameObject* t = target.get();
   if (t && t->activeInHierarchy()) return t;
-  GameObject* player = GameObject::findWithTag("Player");
+  GameObject* player = GameObject::findWithTag(engine::tags::kPlayer);
   if (player) target = player->ref();
   return player;
 }

@@ -21,6 +21,7 @@
 #include "game/flow/ModelPrices.h"
 #include "game/flow/MultiLevels.h"
 #include "game/flow/RampsLevels.h"
+#include "game/flow/SceneNames.h"
 #include "game/flow/StoreKeys.h"
 #include "game/flow/StoredCounters.h"
 #include "game/outcomes/LevelFailure.h"
@@ -37,8 +38,6 @@ bool GamePlayHandler::tfunction = false;
 
 namespace {
 
-const char* const kGamePlayScene = "Stunt_GamePlay";
-const char* const kMenuScene = "Stunt_MainMenu";
 /// How long the shop's messages stay up, seconds of scaled time.
 constexpr float kMessageSeconds = 3;
 /// Coins a watched video pays.
@@ -208,7 +207,7 @@ void GamePlayHandler::OnResume() {
 
 void GamePlayHandler::OnRestart() {
   CustomAnalytics::logLevelStarted("GamePlay_Pause", "Restrart");
-  engine::SceneManager::loadScene(kGamePlayScene);
+  engine::SceneManager::loadScene(scene_names::kGamePlay);
   engine::Time::setTimeScale(1);
 }
 
@@ -218,19 +217,19 @@ void GamePlayHandler::OnCompleteRestart() {
   // level no table has, and the scene would come up without a track.
   int replay = stored_counters::addSaturated(Store::getInt(store_keys::kLevelNumber), -1);
   Store::setInt(store_keys::kLevelNumber, std::max(replay, 0));
-  engine::SceneManager::loadScene(kGamePlayScene);
+  engine::SceneManager::loadScene(scene_names::kGamePlay);
 }
 
 void GamePlayHandler::OnHome() {
   isnextClick = false;
-  engine::SceneManager::loadScene(kMenuScene);
+  engine::SceneManager::loadScene(scene_names::kMainMenu);
   engine::Time::setTimeScale(1);
 }
 
 void GamePlayHandler::OnNext() {
   CustomAnalytics::logLevelStarted("GamePlay_Pause", "next");
   isnextClick = true;
-  engine::SceneManager::loadScene(kMenuScene);
+  engine::SceneManager::loadScene(scene_names::kMainMenu);
   engine::Time::setTimeScale(1);
 }
 

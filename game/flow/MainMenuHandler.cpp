@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "game/flow/GamePlayHandler.h"
+#include "game/flow/SceneNames.h"
 #include "game/flow/StoreKeys.h"
 #include "promo/analytics/CustomAnalytics.h"
 
@@ -188,7 +189,7 @@ void MainMenuHandler::soundfun() {
 
 engine::Routine MainMenuHandler::Onload() {
   co_await engine::waitSeconds(0.001f);
-  engine::SceneManager::loadScene("Stunt_GamePlay");
+  engine::SceneManager::loadScene(scene_names::kGamePlay);
 }
 
 engine::Routine MainMenuHandler::loadinghide() {

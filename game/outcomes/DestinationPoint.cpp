@@ -5,6 +5,7 @@
 #include "engine/app/ProgressKeys.h"
 #include "engine/app/Store.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Tags.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
@@ -92,7 +93,7 @@ void DestinationPoint::advance(const CountStage& stage) {
 }
 
 void DestinationPoint::onTriggerEnter(engine::Collider& other) {
-  if (!other.compareTag("Player")) return;
+  if (!other.compareTag(engine::tags::kPlayer)) return;
   // A failed level stays failed: the wreck that rolls on here is not paid.
   if (level_failure::marked()) return;
   engine::vehicles::CarController::stopControl = true;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/app/Store.h"
+#include "engine/core/Tags.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -40,7 +41,7 @@ void FinishClock::update() {
 void FinishClock::onTriggerEnter(engine::Collider& other) {
   // The same test as the finish itself: only the player's car ends the drive, and only its
   // first entry counts.
-  if (stopped || !other.compareTag("Player")) return;
+  if (stopped || !other.compareTag(engine::tags::kPlayer)) return;
   stopped = true;
   showTimes();
 }

@@ -1,6 +1,7 @@
 #include "game/outcomes/boxdetector.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Tags.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 
@@ -12,7 +13,7 @@ constexpr float kSlowMotionRealSeconds = 0.4f;
 }  // namespace
 
 void boxdetector::onTriggerEnter(engine::Collider& other) {
-  if (!other.compareTag("Player")) return;
+  if (!other.compareTag(engine::tags::kPlayer)) return;
   engine::Log::info("box hit");
   for (const auto& piece : boxpieces) piece->setActive(false);
   particles->setActive(true);

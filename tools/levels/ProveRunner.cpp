@@ -17,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/vehicles/CarAIDriver.h"
 #include "game/flow/MainMenuHandler.h"
+#include "game/flow/SceneNames.h"
 #include "game/flow/StoreKeys.h"
 #include "game/outcomes/DestinationPoint.h"
 #include "game/outcomes/GCFailScript1.h"
@@ -138,7 +139,7 @@ ProveResult ProveRunner::drive(const LevelId& level) {
   // Built afresh from the parsed files rather than reset: a reset would have to return
   // every component, every process-wide flag and the physics world's own caches (its pair
   // cache and contact order) exactly to a fresh load's state, or the drives would drift.
-  if (!readScene(&why) || !world.loadSceneFromSource(scene_, "Stunt_GamePlay", &why))
+  if (!readScene(&why) || !world.loadSceneFromSource(scene_, scene_names::kGamePlay, &why))
     return done(why);
 
   // The showroom's first frames, then the select button, then the autopilot.

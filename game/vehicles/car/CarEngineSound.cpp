@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Tags.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
@@ -117,7 +118,7 @@ void CarEngineSound::onCollisionEnter(const engine::Collision& collision) {
 
 void CarEngineSound::onTriggerEnter(engine::Collider& other) {
   // Only the player's car takes the kick of a pickup, so only it makes the sound of one.
-  if (!isActiveAndEnabled() || !gameObject().compareTag("Player")) return;
+  if (!isActiveAndEnabled() || !gameObject().compareTag(engine::tags::kPlayer)) return;
   if (!other.gameObject().getComponent<nos>()) return;
   AudioSource* effects = effectSource.get();
   if (!effects) return;

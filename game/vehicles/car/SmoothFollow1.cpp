@@ -1,13 +1,14 @@
 #include "game/vehicles/car/SmoothFollow1.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Tags.h"
 
 using engine::GameObject;
 
 void SmoothFollow1::lateUpdate() {
   // After every per-frame update, so a car switched on this frame is already found.
   if (target_) return;
-  if (GameObject* player = GameObject::findWithTag("Player")) target_ = player->ref();
+  if (GameObject* player = GameObject::findWithTag(engine::tags::kPlayer)) target_ = player->ref();
 }
 
 SKYWAY_COMPONENT(SmoothFollow1, engine::Component) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Tags.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
@@ -34,7 +35,7 @@ void nos::onTriggerEnter(engine::Collider& other) {
     lastCandidate_ = candidate.name();
     candidateLogged_ = true;
   }
-  if (!candidate.compareTag("Player")) return;
+  if (!candidate.compareTag(engine::tags::kPlayer)) return;
   // Handled inside the physics step, where the time step is the fixed one: with 0.02 s the
   // car gains 12 m/s along the pickup's facing, whatever its mass.
   required<engine::Rigidbody>(candidate).addForce(
