@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks that every reflected field has one doc text: the string of its table entry.
 
-  check_field_docs.py --root SOURCE_DIR [FOLDER ...]
+  check_field_docs.py --root SOURCE_DIR [--modules MODULE_LIST] [FOLDER ...]
 
 A component's table (`t.field("name", &C::member, "doc")`, `t.property(...)`,
 `t.staticField(...)` in its SKYWAY_COMPONENT block) is where a field's doc lives: it
@@ -15,7 +15,8 @@ apart, so:
   on the member's line, and it may not repeat the table's text (one containing the other
   once case, punctuation and spacing are set aside).
 
-FOLDERS default to the source folders (engine, game, promo, frontend, app, tools).
+The folders read are the FOLDERs given, else those of the build's module list (see
+check_includes.py), else the source folders (engine, game, promo, frontend, app, tools).
 Prints one line per fault, naming the file and the field, and exits 1 when there is any.
 """
 
@@ -23,6 +24,8 @@ import argparse
 import re
 import sys
 from pathlib import Path
+
+from check_includes import Modules
 
 FOLDERS = ["engine", "game", "promo", "frontend", "app", "tools"]
 TABLE = re.compile(r"SKYWAY_(?:ABSTRACT_)?COMPONENT\(\s*(\w+)\s*,[^)]*\)\s*\{")
@@ -205,9 +208,14 @@ def field_faults(sources):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--root", required=True, type=Path)
-    parser.add_argument("folders", nargs="*", default=FOLDERS)
+    parser.add_argument("--modules", type=Path)
+    parser.add_argument("folders", nargs="*")
     options = parser.parse_args()
-    faults = field_faults(Sources(options.root, options.folders))
+    folders = options.folders
+    if not folders and options.modules:
+        modules = Modules(options.modules.read_text())
+        folders = sorted({f for listed in modules.folders.values() for f in listed})
+    faults = field_faults(Sources(options.root, folders or FOLDERS))
     for fault in faults:
         print(fault, file=sys.stderr)
     return 1 if faults else 0

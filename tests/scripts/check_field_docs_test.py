@@ -101,9 +101,15 @@ CASES = [
 ]
 
 
-def run_check(root):
-    return subprocess.run([sys.executable, str(SCRIPT), "--root", str(root), "engine"],
-                          capture_output=True, text=True)
+def run_check(root, *where):
+    command = [sys.executable, str(SCRIPT), "--root", str(root), *(where or ["engine"])]
+    return subprocess.run(command, capture_output=True, text=True)
+
+
+def write_component(folder, members, entries):
+    folder.mkdir(parents=True)
+    (folder / "Thing.h").write_text(HEADER.format(members=members))
+    (folder / "Thing.cpp").write_text(SOURCE.format(entries=entries, before=""))
 
 
 class CheckFieldDocsTest(unittest.TestCase):
@@ -146,6 +152,20 @@ class CheckFieldDocsTest(unittest.TestCase):
             self.assertTrue(any(line.startswith("engine/parts/Thing.h:9: Thing.speed")
                                 for line in lines), result.stderr)
             self.assertTrue(any("Thing.other" in line for line in lines))
+
+    def test_the_module_list_says_which_folders_are_read(self):
+        doubled = ("  /// Top speed, m/s.\n  float speed = 0;",
+                   '  t.field("speed", &Thing::speed, "top speed, m/s");')
+        with tempfile.TemporaryDirectory() as folder:
+            root = Path(folder)
+            write_component(root / "packages" / "cars", *doubled)
+            write_component(root / "scratch", *doubled)
+            modules = root / "modules.txt"
+            modules.write_text("cars folders=packages/cars public= private=\n")
+            result = run_check(root, "--modules", str(modules))
+            self.assertEqual(result.returncode, 1)
+            self.assertIn("packages/cars/Thing.h:9: Thing.speed", result.stderr)
+            self.assertNotIn("scratch", result.stderr)
 
 
 if __name__ == "__main__":
