@@ -19,6 +19,7 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent / "gameplay"))
 import levels  # noqa: E402
+from cpp_constants import COINS_KEY  # noqa: E402
 import promo  # noqa: E402
 from layout import (BOTTOM, TOP, TOP_LEFT, TOP_RIGHT, place,  # noqa: E402
                     stretch)
@@ -130,7 +131,7 @@ def main_panel():
                             image("ui/coin_bar")], [
         obj("CoinIcon", [rect(54, 54, -105, 0), image("ui/coin_icon")]),
         obj("Cashin", [rect(180, 60, 30, 0), text("0", 34, GOLD),
-                       {"type": "StoredIntLabel", "key": "cashin", "prefix": ""}]),
+                       {"type": "StoredIntLabel", "key": COINS_KEY, "prefix": ""}]),
     ])
     return obj("MainPanel", [stretch()], [
         # Below the coin counter, which a portrait screen puts right above it.

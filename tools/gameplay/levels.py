@@ -1,9 +1,7 @@
 """Scene object helpers of the gameplay generators, and the level objects the gameplay
 scene includes (their files are written by the level tool, skyway-levels)."""
 
-import pathlib
-import re
-
+from cpp_constants import MODE_NAMES
 from scene_refs import UI
 
 ROUND = 2  # decimals kept in the files (cm)
@@ -54,17 +52,6 @@ class LevelRef:
         return f"Levels/{MODE_NAMES[self.mode]}/{self.name()}"
 
 
-def read_mode_names(header):
-    """The level tool's kModeNames, in the order of the stored "mode" value."""
-    found = re.search(r"\bkModeNames\b[^{;]*\{([^}]*)\}", header.read_text(encoding="utf-8"))
-    if not found:
-        raise SystemExit(f"{header}: no kModeNames list")
-    return re.findall(r'"([^"]+)"', found.group(1))
-
-
-# The mode names are the level tool's: the level files and their object names use them.
-MODE_NAMES = read_mode_names(pathlib.Path(__file__).resolve().parents[1] / "levels" / "model"
-                             / "LevelNames.h")
 WHITE = [1, 1, 1, 1]
 RED = [0.85, 0.15, 0.1, 1]
 
