@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
 
 namespace engine {
 
@@ -16,7 +17,7 @@ void Oscillator::awake() {
 void Oscillator::fixedUpdate() {
   if (period <= 0) return;
   clock_ += Time::fixedDeltaTime() * speed;
-  float turn = 2.0f * 3.14159265f * (clock_ / period + phase);
+  float turn = 2.0f * mathf::kPi * (clock_ / period + phase);
   Vector3 direction = axis.normalized();
   transform().setLocalPosition(origin_ + direction * (amplitude * std::sin(turn)));
 }
