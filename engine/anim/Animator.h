@@ -17,6 +17,7 @@ class Animator : public Component {
   SKYWAY_COMPONENT_DECL(Animator)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in Animator.cpp.
   std::string controller;
   float speed = 1;
 

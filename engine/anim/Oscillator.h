@@ -12,6 +12,7 @@ class Oscillator : public Animator {
   SKYWAY_COMPONENT_DECL(Oscillator)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in Oscillator.cpp.
   Vector3 axis{1, 0, 0};
   float amplitude = 1;
   float period = 2;

@@ -20,6 +20,7 @@ class AudioSource : public Component {
   SKYWAY_COMPONENT_DECL(AudioSource)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in AudioSource.cpp.
   std::string clip;
   float volume = 1;
   float pitch = 1;

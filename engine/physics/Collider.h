@@ -16,6 +16,8 @@ class Collider : public Component {
   SKYWAY_COMPONENT_DECL(Collider)
 
  public:
+  // Scene fields, here and in the shapes below: each one's doc, unit included, is its
+  // string in the table in Collider.cpp.
   bool isTrigger() const { return trigger_; }
   void setIsTrigger(bool on);
   Vector3 center() const { return center_; }

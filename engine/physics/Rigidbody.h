@@ -27,6 +27,7 @@ class Rigidbody : public Component {
   SKYWAY_COMPONENT_DECL(Rigidbody)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in Rigidbody.cpp.
   // Scene values.
   float mass() const { return mass_; }
   void setMass(float kg);

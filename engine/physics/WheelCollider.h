@@ -46,6 +46,7 @@ class WheelCollider : public Component {
   SKYWAY_COMPONENT_DECL(WheelCollider)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in WheelCollider.cpp.
   // Scene values (changes take effect at once).
   Vector3 center() const { return desc_.center; }
   void setCenter(Vector3 c);

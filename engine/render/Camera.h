@@ -10,6 +10,7 @@ class Camera : public Component {
   SKYWAY_COMPONENT_DECL(Camera)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in Camera.cpp.
   float fieldOfView = 60;
   float nearClipPlane = 0.3f, farClipPlane = 2000;
   float depth = 0;

@@ -16,6 +16,7 @@ class MeshRenderer : public Component {
   SKYWAY_COMPONENT_DECL(MeshRenderer)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in MeshRenderer.cpp.
   std::string mesh;
   std::vector<float> color{1, 1, 1, 1};
   std::string texture;

@@ -12,6 +12,7 @@ class ParticleSystem : public Component {
   SKYWAY_COMPONENT_DECL(ParticleSystem)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in ParticleSystem.cpp.
   std::string effect;
   bool loop = false;
   float age = 0;

@@ -12,6 +12,7 @@ class SpriteRenderer : public Component {
   SKYWAY_COMPONENT_DECL(SpriteRenderer)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in SpriteRenderer.cpp.
   std::string sprite;
 };
 

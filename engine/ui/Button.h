@@ -34,6 +34,7 @@ class Button : public Component {
   SKYWAY_COMPONENT_DECL(Button)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in Button.cpp.
   bool interactable = true;
   std::vector<ButtonCall> onClick;
 

@@ -13,6 +13,7 @@ class Image : public Component {
   SKYWAY_COMPONENT_DECL(Image)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in Image.cpp.
   std::string sprite;
   float fillAmount() const { return fill_; }
   /// Sets the share drawn, kept within 0..1.

@@ -38,6 +38,7 @@ class RectTransform : public Component {
   SKYWAY_COMPONENT_DECL(RectTransform)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in RectTransform.cpp.
   float width = 100, height = 100;
   Vector2 pivot{0.5f, 0.5f};
   Vector2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f};

@@ -9,6 +9,7 @@ class Slider : public Component {
   SKYWAY_COMPONENT_DECL(Slider)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in Slider.cpp.
   float value() const { return value_; }
   /// Sets the value, clamped to [minValue, maxValue].
   void setValue(float v);

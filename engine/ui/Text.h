@@ -11,6 +11,7 @@ class Text : public Component {
   SKYWAY_COMPONENT_DECL(Text)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in Text.cpp.
   std::string text;
   int fontSize = 14;
   std::vector<float> color{1, 1, 1, 1};

@@ -25,6 +25,7 @@ class CarAIDriver : public engine::Component {
   SKYWAY_COMPONENT_DECL(CarAIDriver)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in CarAIDriver.cpp.
   Ref<CarRoute> route;
   float lookAhead = 7;
   float lookAheadTime = 0.35f;

@@ -29,6 +29,7 @@ class CarController : public engine::Component, public engine::Visual {
   SKYWAY_COMPONENT_DECL(CarController)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in CarController.cpp.
   // ---- wheels ----
   Ref<WheelCollider> frontLeftWheel;
   Ref<WheelCollider> frontRightWheel;

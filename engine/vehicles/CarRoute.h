@@ -14,6 +14,7 @@ class CarRoute : public engine::Component {
   SKYWAY_COMPONENT_DECL(CarRoute)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in CarRoute.cpp.
   std::vector<Ref<GameObject>> waypoints;
   std::vector<Vector3> points;
   bool closed = true;

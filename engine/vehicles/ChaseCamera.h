@@ -16,6 +16,7 @@ class ChaseCamera : public engine::Component {
   /// Name of the chase camera's object in the gameplay scene.
   static constexpr const char* kObjectName = "CarCamera";
 
+  // Scene fields: each one's doc, unit included, is its string in the table in ChaseCamera.cpp.
   Ref<GameObject> target;
   float distance = 25;
   float height = 7;

@@ -22,6 +22,7 @@ class DrivingButtons : public engine::Component {
   SKYWAY_COMPONENT_DECL(DrivingButtons)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in DrivingButtons.cpp.
   Ref<RectTransform> gasArea;
   Ref<RectTransform> brakeArea;
   Ref<RectTransform> leftArea;

@@ -10,6 +10,7 @@ class CountDown : public engine::Component {
   SKYWAY_COMPONENT_DECL(CountDown)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in CountDown.cpp.
   float timeLeft = 300;
   engine::Ref<engine::AudioSource> audio;
   engine::Ref<engine::GameObject> StartingPanel;

@@ -18,6 +18,7 @@ class DriveKeys : public engine::Component {
   SKYWAY_COMPONENT_DECL(DriveKeys)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in DriveKeys.cpp.
   float resetPenalty = 2;
   float onRoadDistance = 10;
   float resetHeight = 1;

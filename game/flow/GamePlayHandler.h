@@ -16,6 +16,7 @@ class GamePlayHandler : public engine::Component {
   SKYWAY_COMPONENT_DECL(GamePlayHandler)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in GamePlayHandler.cpp.
   // ---- level set-up ----
   std::vector<engine::Ref<engine::GameObject>> levels;
   std::vector<engine::Ref<engine::GameObject>> levels2;

@@ -10,6 +10,8 @@ class LoadSceneOnClick : public engine::Component {
   SKYWAY_COMPONENT_DECL(LoadSceneOnClick)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in
+  // LoadSceneOnClick.cpp.
   std::string sceneName;
 
   /// Asks for the scene; it replaces the current one when the frame ends.

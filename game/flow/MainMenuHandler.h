@@ -15,6 +15,7 @@ class MainMenuHandler : public engine::Component {
   SKYWAY_COMPONENT_DECL(MainMenuHandler)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in MainMenuHandler.cpp.
   engine::Ref<engine::GameObject> MainPanel;
   engine::Ref<engine::GameObject> LoadingPanel;
   engine::Ref<engine::GameObject> QuitPanel;

@@ -11,6 +11,8 @@ class StartRoutineOnStart : public engine::Component {
   SKYWAY_COMPONENT_DECL(StartRoutineOnStart)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in
+  // StartRoutineOnStart.cpp.
   engine::Ref<engine::GameObject> target;
   std::string component;
   std::string routine;

@@ -8,6 +8,7 @@ class StoreCamera : public engine::Component {
   SKYWAY_COMPONENT_DECL(StoreCamera)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in StoreCamera.cpp.
   engine::Ref<engine::GameObject> target;
   float distance = 0;
 

@@ -13,6 +13,7 @@ class StoredIntLabel : public engine::Component {
   SKYWAY_COMPONENT_DECL(StoredIntLabel)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in StoredIntLabel.cpp.
   std::string key;
   std::string prefix;
 

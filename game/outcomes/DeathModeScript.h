@@ -12,5 +12,6 @@ class DeathModeScript : public engine::Component {
   void onCollisionEnter(const engine::Collision& collision) override;
 
  private:
+  // Scene fields: each one's doc, unit included, is its string in the table in DeathModeScript.cpp.
   bool once = false;
 };

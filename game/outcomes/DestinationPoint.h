@@ -15,6 +15,8 @@ class DestinationPoint : public engine::Component {
   SKYWAY_COMPONENT_DECL(DestinationPoint)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in
+  // DestinationPoint.cpp.
   engine::Ref<engine::GameObject> ParkingBar;
   engine::Ref<engine::GameObject> CompletePanel;
   engine::Ref<engine::GameObject> rcpanel;

@@ -9,6 +9,7 @@ class FailLinks : public engine::Component {
   SKYWAY_COMPONENT_DECL(FailLinks)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in FailLinks.cpp.
   engine::Ref<engine::GameObject> FailPanel;
   engine::Ref<engine::GameObject> FailText;
   engine::Ref<engine::GameObject> rcpanel;

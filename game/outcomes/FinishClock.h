@@ -17,6 +17,7 @@ class FinishClock : public engine::Component {
   SKYWAY_COMPONENT_DECL(FinishClock)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in FinishClock.cpp.
   engine::Ref<engine::GameObject> drivingControls;
   engine::Ref<engine::Text> timeText;
   engine::Ref<engine::Text> parText;

@@ -10,6 +10,7 @@ class GCFailScript1 : public FailLinks {
   SKYWAY_COMPONENT_DECL(GCFailScript1)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in GCFailScript1.cpp.
   static bool isfail;
 
   void start() override;

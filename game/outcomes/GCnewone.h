@@ -8,6 +8,7 @@ class GCnewone : public engine::Component {
   SKYWAY_COMPONENT_DECL(GCnewone)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in GCnewone.cpp.
   engine::Ref<engine::GameObject> Bostshashka;
 
   void start() override;

@@ -10,6 +10,7 @@ class Pplayer : public engine::Component {
   SKYWAY_COMPONENT_DECL(Pplayer)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in Pplayer.cpp.
   engine::Ref<engine::GameObject> FailPanel;
   engine::Ref<engine::GameObject> FailText;
   engine::Ref<engine::GameObject> rcpanel;

@@ -12,6 +12,7 @@ class boxdetector : public engine::Component {
   SKYWAY_COMPONENT_DECL(boxdetector)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in boxdetector.cpp.
   std::vector<engine::Ref<engine::GameObject>> boxpieces;
   engine::Ref<engine::GameObject> particles;
 

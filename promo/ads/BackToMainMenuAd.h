@@ -8,6 +8,8 @@ class BackToMainMenuAd : public engine::Component {
   SKYWAY_COMPONENT_DECL(BackToMainMenuAd)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in
+  // BackToMainMenuAd.cpp.
   int sceneIndex = 0;
   static bool isBack;
   void onEnable() override;

@@ -8,6 +8,7 @@ class MoreGames : public engine::Component {
   SKYWAY_COMPONENT_DECL(MoreGames)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in MoreGames.cpp.
   engine::Ref<engine::Button> MoreAppsButton;
 
   void start() override;

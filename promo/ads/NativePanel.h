@@ -7,6 +7,7 @@ class NativePanel : public engine::Component {
   SKYWAY_COMPONENT_DECL(NativePanel)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in NativePanel.cpp.
   engine::Ref<engine::GameObject> Cross;
   void onEnable() override;
   void onDisable() override;

@@ -7,6 +7,7 @@ class PanelAds : public engine::Component {
   SKYWAY_COMPONENT_DECL(PanelAds)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in PanelAds.cpp.
   int PanelAdsIndex = 0;
   int SmartBannerIndex = 0;
   void onEnable() override;

@@ -12,6 +12,7 @@ class PelloryAds : public engine::Component, public engine::ads::AdListener {
   SKYWAY_COMPONENT_DECL(PelloryAds)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in PelloryAds.cpp.
   static engine::Ref<PelloryAds> _instance;
   /// The registered facade, or the first one of the loaded scene (which then registers).
   static PelloryAds* Instance();

@@ -8,6 +8,7 @@ class RateUS : public engine::Component {
   SKYWAY_COMPONENT_DECL(RateUS)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in RateUS.cpp.
   engine::Ref<engine::Button> RateUSButton;
 
   void start() override;

@@ -12,6 +12,7 @@ class AdIDs : public engine::Component {
   SKYWAY_COMPONENT_DECL(AdIDs)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in AdIDs.cpp.
   static int NativePopupCount;
   static std::string AppName;
   static std::string AppBundleID;

@@ -10,6 +10,8 @@ class AdsConsentFirstController : public engine::Component {
   SKYWAY_COMPONENT_DECL(AdsConsentFirstController)
 
  public:
+  // Scene fields: each one's doc and unit are its string in the table in
+  // AdsConsentFirstController.cpp.
   engine::Ref<engine::GameObject> consentad_untickpanel;
   engine::Ref<engine::GameObject> consenttad_tickpanel;
   engine::Ref<engine::GameObject> UserSplash;

@@ -12,6 +12,7 @@ class LoadAdIcon : public engine::Component {
   SKYWAY_COMPONENT_DECL(LoadAdIcon)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in LoadAdIcon.cpp.
   int iterateicon = 0;
   std::string tempaddpackage;
   std::string url;

@@ -19,6 +19,8 @@ class MiniADdIcon_script : public engine::Component {
   /// Game seconds the icon stays hidden after its close button.
   static constexpr float kHideSeconds = 11;
 
+  // Scene fields: each one's doc, unit included, is its string in the table in
+  // MiniADdIcon_script.cpp.
   bool switchadicon = false;
   std::string url;
   std::string miniicon_url;

@@ -9,6 +9,8 @@ class PrivacyTextGetter : public engine::Component {
   SKYWAY_COMPONENT_DECL(PrivacyTextGetter)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in
+  // PrivacyTextGetter.cpp.
   static std::string privacy_Content;
   std::string filePath, imagePath;
   engine::Ref<engine::GameObject> G_loadingsplash;

@@ -11,6 +11,8 @@ class Privacy_PolicyUIText : public engine::Component {
   SKYWAY_COMPONENT_DECL(Privacy_PolicyUIText)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in
+  // Privacy_PolicyUIText.cpp.
   std::vector<engine::Ref<engine::Text>> privacyUI;
   std::string filePath;
   static std::string result;

@@ -22,6 +22,7 @@ class ZandrelAds : public engine::Component {
   SKYWAY_COMPONENT_DECL(ZandrelAds)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in ZandrelAds.cpp.
   static std::string dataObj;
   static bool isDataRead;
   static std::string packageName;

@@ -11,6 +11,7 @@ class Zandrellocal : public PelloryAdSdk::PelloryNetworkHandlerDelegate {
   SKYWAY_COMPONENT_DECL(Zandrellocal)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in Zandrellocal.cpp.
   static int xmltype;
   static bool onetimecall;
   static bool onetimetimer;

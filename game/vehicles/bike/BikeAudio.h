@@ -23,6 +23,7 @@ class BikeAudio : public engine::Component {
   /// No skid at or below this speed, km/h.
   static constexpr float kSkidMinSpeed = 1;
 
+  // Scene fields: each one's doc, unit included, is its string in the table in BikeAudio.cpp.
   engine::Ref<BikeController> linkToBike;
   int lastGear = 0;
 

@@ -26,6 +26,7 @@ class BikeController : public engine::Component {
   SKYWAY_COMPONENT_DECL(BikeController)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in BikeController.cpp.
   engine::Ref<engine::WheelCollider> coll_frontWheel;
   engine::Ref<engine::WheelCollider> coll_rearWheel;
   engine::Ref<engine::GameObject> meshFrontWheel;

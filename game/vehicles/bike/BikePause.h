@@ -16,6 +16,7 @@ class BikePause : public engine::Component {
   SKYWAY_COMPONENT_DECL(BikePause)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in BikePause.cpp.
   engine::Ref<engine::GameObject> pausePanel;
   std::vector<engine::Ref<engine::GameObject>> hiddenWhilePaused;
   engine::Ref<BikeController> bike;

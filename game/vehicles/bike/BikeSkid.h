@@ -16,6 +16,7 @@ class BikeSkid : public engine::Component {
   SKYWAY_COMPONENT_DECL(BikeSkid)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in BikeSkid.cpp.
   engine::Ref<BikeController> linkToBike;
   engine::Ref<engine::GameObject> skidMarkDecal;
 

@@ -20,6 +20,7 @@ class BikerAnim : public engine::Component {
   /// Animator layer of slow, upright riding.
   static constexpr int kSlowLayer = 3;
 
+  // Scene fields: each one's doc, unit included, is its string in the table in BikerAnim.cpp.
   engine::Ref<engine::GameObject> camPoint;
   engine::Ref<engine::GameObject> poi01;
   float distanceToPoi = 0;

@@ -13,6 +13,8 @@ class PlaygroundBounds : public engine::Component {
   SKYWAY_COMPONENT_DECL(PlaygroundBounds)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in
+  // PlaygroundBounds.cpp.
   engine::Ref<engine::GameObject> ground;
   engine::Ref<BikeController> bike;
   float fallDepth = 2;

@@ -11,6 +11,7 @@ class SkidMarksDestr : public engine::Component {
   SKYWAY_COMPONENT_DECL(SkidMarksDestr)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in SkidMarksDestr.cpp.
   int destoryThisTime = 3;
   float alphaFade = 0.001f;
 

@@ -42,6 +42,7 @@ class SpeedoMeter : public engine::Component {
   SKYWAY_COMPONENT_DECL(SpeedoMeter)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in SpeedoMeter.cpp.
   GuiTexture GUIDashboard;
   GuiTexture dashboardArrow;
   float speed = 0;

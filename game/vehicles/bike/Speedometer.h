@@ -8,6 +8,7 @@ class Speedometer : public engine::Component {
   SKYWAY_COMPONENT_DECL(Speedometer)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in Speedometer.cpp.
   static float minangle;
   static float maxangle;
   static engine::Ref<Speedometer> thisspeedo;

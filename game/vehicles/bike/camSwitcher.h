@@ -22,6 +22,7 @@ class camSwitcher : public engine::Component {
   /// Field-of-view change per unit of throttle, degrees per second.
   static constexpr float kFovPerThrottle = 20;
 
+  // Scene fields: each one's doc, unit included, is its string in the table in camSwitcher.cpp.
   engine::Ref<engine::Camera> backCamera;
   engine::Ref<engine::Camera> aroundCamera;
   engine::Ref<engine::GameObject> cameraTarget;

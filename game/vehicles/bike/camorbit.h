@@ -12,6 +12,7 @@ class camorbit : public engine::Component {
   /// Degrees per second of the turn for each unit of `speedMod`.
   static constexpr float kDegreesPerSecond = 20;
 
+  // Scene fields: each one's doc, unit included, is its string in the table in camorbit.cpp.
   engine::Ref<engine::GameObject> target;
   float speedMod = 0.9f;
 

@@ -14,6 +14,7 @@ class controlHub : public engine::Component {
   SKYWAY_COMPONENT_DECL(controlHub)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in controlHub.cpp.
   float Vertical = 0;
   float Horizontal = 0;
   float VerticalMassShift = 0;

@@ -19,6 +19,8 @@ class keyboardControls : public engine::Component {
   void readInput() override;
 
  private:
+  // Scene fields: each one's doc, unit included, is its string in the table in
+  // keyboardControls.cpp.
   engine::Ref<engine::GameObject> ctrlHub;
   engine::Ref<controlHub> outsideControls;
 };

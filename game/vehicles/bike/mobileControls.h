@@ -31,6 +31,7 @@ class mobileControls : public engine::Component {
   /// Left-stick drags count only below this height, screen pixels from the bottom.
   static constexpr float kLeftStickTop = 170;
 
+  // Scene fields: each one's doc, unit included, is its string in the table in mobileControls.cpp.
   engine::Ref<engine::Image> bgImgJoyRight;
   engine::Ref<engine::Image> bgImgJoyLeft;
 

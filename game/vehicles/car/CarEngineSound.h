@@ -19,6 +19,7 @@ class CarEngineSound : public engine::Component {
   SKYWAY_COMPONENT_DECL(CarEngineSound)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in CarEngineSound.cpp.
   // ---- sources (child objects of the car, so each can run its own loop) ----
   engine::Ref<engine::AudioSource> idleSource;
   engine::Ref<engine::AudioSource> highSource;

@@ -10,6 +10,7 @@ class HandleTyreGrip : public engine::Component {
   SKYWAY_COMPONENT_DECL(HandleTyreGrip)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in HandleTyreGrip.cpp.
   float tireGrip = 1000;
   float downforce = 55000;
   float zVel = 0;

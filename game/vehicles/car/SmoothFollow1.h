@@ -9,6 +9,7 @@ class SmoothFollow1 : public engine::Component {
   SKYWAY_COMPONENT_DECL(SmoothFollow1)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in SmoothFollow1.cpp.
   float distance = 10;
   float height = 5;
 

@@ -9,6 +9,7 @@ class carScript : public engine::Component {
   SKYWAY_COMPONENT_DECL(carScript)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in carScript.cpp.
   engine::Ref<engine::WheelCollider> wheelRR;
   engine::Ref<engine::WheelCollider> wheelRL;
   int enginePower = 0;

@@ -16,6 +16,7 @@ class nos : public engine::Component {
   SKYWAY_COMPONENT_DECL(nos)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in nos.cpp.
   int Max = 0;
   int Min = 0;
   static bool NOS;

@@ -14,6 +14,7 @@ class player_Car : public engine::Component {
   SKYWAY_COMPONENT_DECL(player_Car)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in player_Car.cpp.
   engine::Ref<engine::GameObject> Player_Car_Camera;
   engine::Ref<engine::GameObject> stunt_point_One;
   engine::Ref<engine::GameObject> NewShashka;
