@@ -65,6 +65,7 @@ SPRING = {"spring": 18000, "damper": 1800, "targetPosition": 0.5}
 
 
 from make_gameplay_scene import obj  # noqa: E402
+from cpp_constants import MAIN_CAMERA_TAG  # noqa: E402
 from levels import look  # noqa: E402
 from make_menu_scene import BUILD_LIST  # noqa: E402
 from layout import (BOTTOM_LEFT, BOTTOM_RIGHT, TOP_LEFT, TOP_RIGHT,  # noqa: E402
@@ -189,7 +190,7 @@ def cameras():
         {"type": "Camera", "fieldOfView": 60, "farClipPlane": 1500},
         {"type": "camSwitcher", "backCamera": "BikeCamera", "aroundCamera": "OrbitCamera",
          "cameraTarget": BIKE},
-    ], tag="MainCamera", position=[START[0], START[1] + 1, START[2] - 3])
+    ], tag=MAIN_CAMERA_TAG, position=[START[0], START[1] + 1, START[2] - 3])
     orbit = obj("OrbitCamera", [
         {"type": "Camera", "fieldOfView": 55, "enabled": False},
         {"type": "camorbit", "target": "PointOfInterest", "speedMod": 0.9},

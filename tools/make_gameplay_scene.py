@@ -21,6 +21,7 @@ import scene_refs  # noqa: E402
 import promo  # noqa: E402
 import sounds  # noqa: E402
 import ui  # noqa: E402
+from cpp_constants import MAIN_CAMERA_TAG  # noqa: E402
 from levels import obj  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -92,7 +93,7 @@ def endpoint():
     x, y, z = scene_refs.DEFAULT_FINISH
     fx = [
         obj("FinishCamera", [{"type": "Camera", "fieldOfView": 55}], position=[9, 5, -14],
-            rotation=[12, -30, 0], tag="MainCamera", active=False),
+            rotation=[12, -30, 0], tag=MAIN_CAMERA_TAG, active=False),
         obj("Confetti", [{"type": "ParticleSystem", "effect": "confetti"}], position=[0, 6, 0],
             active=False),
         obj("Fireworks", [{"type": "ParticleSystem", "effect": "fireworks", "loop": True}],
@@ -139,10 +140,10 @@ def cameras():
         obj("CarCamera", [{"type": "Camera", "fieldOfView": 60, "farClipPlane": 3000},
                           {"type": "ChaseCamera", "distance": 25, "height": 6},
                           {"type": "SmoothFollow1", "enabled": False}],
-            tag="MainCamera", active=False, position=[0, 6, -25]),
+            tag=MAIN_CAMERA_TAG, active=False, position=[0, 6, -25]),
         obj("ShowroomCamera", [{"type": "Camera", "fieldOfView": 50},
                                {"type": "StoreCamera", "target": "Showroom/CameraSpot"}],
-            tag="MainCamera", position=[9, 3.5, 11], rotation=[10, -140, 0]),
+            tag=MAIN_CAMERA_TAG, position=[9, 3.5, 11], rotation=[10, -140, 0]),
     ]
 
 

@@ -18,6 +18,8 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent / "gameplay"))
+import levels  # noqa: E402
+from cpp_constants import COINS_KEY  # noqa: E402
 import promo  # noqa: E402
 from layout import (BOTTOM, TOP, TOP_LEFT, TOP_RIGHT, place,  # noqa: E402
                     stretch)
@@ -43,6 +45,10 @@ MODES = [
     (3, "Galaxytrack", "GALAXY", "ui/mode_galaxy", "GalaxyTracks", 4, "levelnum4", "GalaxyImg"),
     (4, "Multitrack", "MULTI", "ui/mode_multi", "multitrack", 12, "levelnum5", "multiImg"),
 ]
+# A card's title is its mode's name as the level tool spells it, in capitals.
+if [row[2] for row in MODES] != [name.upper() for name in levels.MODE_NAMES]:
+    raise SystemExit("make_menu_scene.py: the MODES titles are not the level tool's mode names "
+                     "(tools/levels/model/LevelNames.h) in capitals")
 
 WHITE = [1, 1, 1, 1]
 GOLD = [1, 0.84, 0.2, 1]
@@ -125,7 +131,7 @@ def main_panel():
                             image("ui/coin_bar")], [
         obj("CoinIcon", [rect(54, 54, -105, 0), image("ui/coin_icon")]),
         obj("Cashin", [rect(180, 60, 30, 0), text("0", 34, GOLD),
-                       {"type": "StoredIntLabel", "key": "cashin", "prefix": ""}]),
+                       {"type": "StoredIntLabel", "key": COINS_KEY, "prefix": ""}]),
     ])
     return obj("MainPanel", [stretch()], [
         # Below the coin counter, which a portrait screen puts right above it.

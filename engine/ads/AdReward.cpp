@@ -22,7 +22,8 @@ void AdReward::pay() {
 }
 
 SKYWAY_COMPONENT(AdReward, Component) {
-  t.field("onReward", &AdReward::onReward, "operations called when a rewarded video pays");
+  t.field("onReward", &AdReward::onReward,
+          "operations called once for every rewarded video watched to its end");
 }
 
 void HouseAdClock::update() {

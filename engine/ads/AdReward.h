@@ -13,7 +13,7 @@ class AdReward : public Component {
   SKYWAY_COMPONENT_DECL(AdReward)
 
  public:
-  /// Operations called once for every rewarded video watched to its end.
+  // Scene fields: each one's doc, unit included, is its string in the table in AdReward.cpp.
   std::vector<ButtonCall> onReward;
 
   /// Runs the bound operations.

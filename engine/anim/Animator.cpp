@@ -53,7 +53,8 @@ Vector3 Animator::getIKPosition(AvatarGoal goal) const {
 }
 
 SKYWAY_COMPONENT(Animator, Component) {
-  t.field("controller", &Animator::controller, "animation set name");
+  t.field("controller", &Animator::controller,
+          "name of the animation set (controller) the drawing uses");
   t.field("speed", &Animator::speed, "playback speed factor");
 }
 

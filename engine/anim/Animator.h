@@ -17,9 +17,8 @@ class Animator : public Component {
   SKYWAY_COMPONENT_DECL(Animator)
 
  public:
-  /// Name of the animation set (controller) the drawing uses.
+  // Scene fields: each one's doc, unit included, is its string in the table in Animator.cpp.
   std::string controller;
-  /// Playback speed factor.
   float speed = 1;
 
   void setBool(const std::string& name, bool value);

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
 
 namespace engine {
 
@@ -16,16 +17,17 @@ void Oscillator::awake() {
 void Oscillator::fixedUpdate() {
   if (period <= 0) return;
   clock_ += Time::fixedDeltaTime() * speed;
-  float turn = 2.0f * 3.14159265f * (clock_ / period + phase);
+  float turn = 2.0f * mathf::kPi * (clock_ / period + phase);
   Vector3 direction = axis.normalized();
   transform().setLocalPosition(origin_ + direction * (amplitude * std::sin(turn)));
 }
 
 SKYWAY_COMPONENT(Oscillator, Animator) {
-  t.field("axis", &Oscillator::axis, "direction of travel in parent space");
-  t.field("amplitude", &Oscillator::amplitude, "largest distance from the start, m");
-  t.field("period", &Oscillator::period, "one full swing, s (scaled)");
-  t.field("phase", &Oscillator::phase, "start point in the swing, 0..1 of a period");
+  t.field("axis", &Oscillator::axis,
+          "direction of travel in the object's parent space (normalised when used)");
+  t.field("amplitude", &Oscillator::amplitude, "largest distance from the starting place, m");
+  t.field("period", &Oscillator::period, "time of one full swing, seconds of scaled time");
+  t.field("phase", &Oscillator::phase, "where in the swing the clip starts, 0..1 of a period");
 }
 
 }  // namespace engine

@@ -12,13 +12,10 @@ class Oscillator : public Animator {
   SKYWAY_COMPONENT_DECL(Oscillator)
 
  public:
-  /// Direction of travel in the object's parent space (normalised when used).
+  // Scene fields: each one's doc, unit included, is its string in the table in Oscillator.cpp.
   Vector3 axis{1, 0, 0};
-  /// Largest distance from the starting place, m.
   float amplitude = 1;
-  /// Time of one full swing, seconds of scaled time.
   float period = 2;
-  /// Where in the swing the clip starts, 0..1 of a period.
   float phase = 0;
 
   void awake() override;

@@ -68,13 +68,16 @@ void AudioSource::onDisable() {
 }
 
 SKYWAY_COMPONENT(AudioSource, Component) {
-  t.field("clip", &AudioSource::clip, "clip name");
+  t.field("clip", &AudioSource::clip, "name of the clip under the packaged sounds folder");
   t.field("volume", &AudioSource::volume, "volume, 0..1");
-  t.field("pitch", &AudioSource::pitch, "pitch factor");
+  t.field("pitch", &AudioSource::pitch, "playback speed and pitch factor");
   t.field("loop", &AudioSource::loop, "repeats");
-  t.field("playOnAwake", &AudioSource::playOnAwake, "plays when first enabled");
+  t.field("playOnAwake", &AudioSource::playOnAwake,
+          "starts playing when the component is first enabled");
   t.field("mute", &AudioSource::mute, "silenced");
-  t.field("spatialBlend", &AudioSource::spatialBlend, "0 heard flat, 1 placed in the world");
+  t.field("spatialBlend", &AudioSource::spatialBlend,
+          "how far the sound is placed in the world: 0 heard flat wherever the listener is (music, "
+          "the UI), 1 at the object's position, fading with distance");
 }
 
 }  // namespace engine

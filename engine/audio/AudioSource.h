@@ -20,18 +20,13 @@ class AudioSource : public Component {
   SKYWAY_COMPONENT_DECL(AudioSource)
 
  public:
-  /// Name of the clip under the packaged sounds folder.
+  // Scene fields: each one's doc, unit included, is its string in the table in AudioSource.cpp.
   std::string clip;
-  /// Volume 0..1.
   float volume = 1;
-  /// Playback speed and pitch factor.
   float pitch = 1;
   bool loop = false;
-  /// Starts playing when the component is first enabled.
   bool playOnAwake = true;
   bool mute = false;
-  /// How far the sound is placed in the world: 0 heard flat wherever the listener is
-  /// (music, the UI), 1 at the object's position, fading with distance.
   float spatialBlend = 0;
 
   ~AudioSource() override;

@@ -75,6 +75,20 @@ void AutomationConsole::registerObjectCommands() {
     return vectorText(referencedObject(ref).transform().eulerAngles());
   });
 
+  // A field's doc, from its type's table: read from the type alone, so it needs no scene.
+  commands_["doc"] = [this](ScriptLine& line) {
+    std::string text = line.word("field");
+    line.end();
+    size_t dot = text.find('.');
+    if (dot == std::string::npos || dot + 1 == text.size())
+      throw ConsoleError("'" + text + "' names no field: write Type.field");
+    const TypeInfo& type = componentType(text.substr(0, dot));
+    std::string name = text.substr(dot + 1);
+    const FieldInfo* field = type.field(name);
+    if (!field) field = type.staticField(name);
+    if (!field) throw ConsoleError(type.name() + " has no field '" + name + "'");
+    print(field->doc());
+  };
   commands_["enabled"] = [this](ScriptLine& line) {
     Reference ref = resolveReference(world_, line.word("reference"));
     // An object reference names no component by itself: `enabled REF TYPE` picks one.

@@ -8,8 +8,9 @@ namespace engine::mathf {
 inline constexpr float kPi = 3.14159265358979f;
 inline constexpr float kDegToRad = kPi / 180.0f;
 inline constexpr float kRadToDeg = 180.0f / kPi;
-/// Kilometres an hour in one metre a second.
-inline constexpr float kKmhPerMs = 3.6f;
+/// Kilometres an hour in one metre a second; the level tool's sums take it in double.
+inline constexpr double kKmhPerMsDouble = 3.6;
+inline constexpr float kKmhPerMs = static_cast<float>(kKmhPerMsDouble);
 
 constexpr float clamp(float v, float lo, float hi) {
   return v < lo ? lo : (v > hi ? hi : v);

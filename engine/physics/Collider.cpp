@@ -126,7 +126,8 @@ void Collider::pushMovedPose() {
 }
 
 SKYWAY_ABSTRACT_COMPONENT(Collider, Component) {
-  t.property("isTrigger", &Collider::isTrigger, &Collider::setIsTrigger, "reports, does not push");
+  t.property("isTrigger", &Collider::isTrigger, &Collider::setIsTrigger,
+             "other colliders pass through and are reported instead of pushed");
   t.property("center", &Collider::center, &Collider::setCenter,
              "shape centre in the object's frame, m");
   t.property("friction", &Collider::friction, &Collider::setFriction,
@@ -143,7 +144,8 @@ physics::Shape BoxCollider::shape(Vector3 scale) const {
   return physics::BoxShape{{}, Vector3::scale(size_, scale)};
 }
 SKYWAY_COMPONENT(BoxCollider, Collider) {
-  t.property("size", &BoxCollider::size, &BoxCollider::setSize, "edge lengths, m");
+  t.property("size", &BoxCollider::size, &BoxCollider::setSize,
+             "edge lengths in the object's frame, m");
 }
 
 void SphereCollider::setRadius(float r) {
@@ -186,7 +188,8 @@ physics::Shape CapsuleCollider::shape(Vector3 scale) const {
 }
 SKYWAY_COMPONENT(CapsuleCollider, Collider) {
   t.property("radius", &CapsuleCollider::radius, &CapsuleCollider::setRadius, "radius, m");
-  t.property("height", &CapsuleCollider::height, &CapsuleCollider::setHeight, "end to end, m");
+  t.property("height", &CapsuleCollider::height, &CapsuleCollider::setHeight,
+             "end to end, caps included, m");
   t.property("direction", &CapsuleCollider::direction, &CapsuleCollider::setDirection,
              "axis: 0 X, 1 Y, 2 Z");
 }

@@ -16,16 +16,14 @@ class Collider : public Component {
   SKYWAY_COMPONENT_DECL(Collider)
 
  public:
-  /// Other colliders pass through and are reported instead of pushed.
+  // Scene fields, here and in the shapes below: each one's doc, unit included, is its
+  // string in the table in Collider.cpp.
   bool isTrigger() const { return trigger_; }
   void setIsTrigger(bool on);
-  /// Centre of the shape in the object's frame, m.
   Vector3 center() const { return center_; }
   void setCenter(Vector3 c);
-  /// Surface friction coefficient, 0..100.
   float friction() const { return friction_; }
   void setFriction(float f);
-  /// Bounciness, 0..1.
   float bounciness() const { return bounciness_; }
   void setBounciness(float b);
 
@@ -63,7 +61,6 @@ class BoxCollider : public Collider {
   SKYWAY_COMPONENT_DECL(BoxCollider)
 
  public:
-  /// Edge lengths in the object's frame, m.
   Vector3 size() const { return size_; }
   void setSize(Vector3 s);
 
@@ -79,7 +76,6 @@ class SphereCollider : public Collider {
   SKYWAY_COMPONENT_DECL(SphereCollider)
 
  public:
-  /// m.
   float radius() const { return radius_; }
   void setRadius(float r);
 
@@ -95,13 +91,10 @@ class CapsuleCollider : public Collider {
   SKYWAY_COMPONENT_DECL(CapsuleCollider)
 
  public:
-  /// m.
   float radius() const { return radius_; }
   void setRadius(float r);
-  /// End to end, caps included, m.
   float height() const { return height_; }
   void setHeight(float h);
-  /// 0 X, 1 Y, 2 Z.
   int direction() const { return direction_; }
   void setDirection(int d);
 

@@ -200,7 +200,8 @@ bool Physics::raycastMeetsAnything(Vector3 origin, Vector3 direction, float maxD
 
 Vector3 Physics::gravity() {
   PhysicsSystem* s = PhysicsSystem::current();
-  return s ? s->physicsWorld().gravity() : Vector3{0, -9.81f, 0};
+  // Without a physics system, the gravity a new world starts with.
+  return s ? s->physicsWorld().gravity() : physics::WorldSettings{}.gravity;
 }
 
 }  // namespace engine

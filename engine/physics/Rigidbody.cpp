@@ -243,7 +243,7 @@ SKYWAY_COMPONENT(Rigidbody, Component) {
   t.property("constraints", &Rigidbody::constraints, &Rigidbody::setConstraints,
              "freeze bits: 2/4/8 position x/y/z, 16/32/64 rotation x/y/z");
   t.property("centerOfMass", &Rigidbody::centerOfMass, &Rigidbody::setCenterOfMass,
-             "centre of mass in the object's frame, m");
+             "centre of mass in the object's own frame, m");
 }
 
 }  // namespace engine

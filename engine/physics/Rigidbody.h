@@ -27,26 +27,22 @@ class Rigidbody : public Component {
   SKYWAY_COMPONENT_DECL(Rigidbody)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in Rigidbody.cpp.
   // Scene values.
   float mass() const { return mass_; }
   void setMass(float kg);
-  /// Linear damping per second.
   float drag() const { return drag_; }
   void setDrag(float d);
-  /// Angular damping per second.
   float angularDrag() const { return angularDrag_; }
   void setAngularDrag(float d);
   bool useGravity() const { return useGravity_; }
   void setUseGravity(bool on);
   bool isKinematic() const { return kinematic_; }
   void setIsKinematic(bool on);
-  /// 0 none, 1 interpolate.
   int interpolation() const { return interpolation_; }
   void setInterpolation(int mode);
-  /// Bits of RigidbodyConstraints.
   int constraints() const { return constraints_; }
   void setConstraints(int bits);
-  /// Centre of mass in the object's own frame, m.
   Vector3 centerOfMass() const;
   void setCenterOfMass(Vector3 local);
   void resetCenterOfMass();

@@ -224,22 +224,27 @@ void WheelCollider::getWorldPose(Vector3& position, Quaternion& rotation) const 
 }
 
 SKYWAY_COMPONENT(WheelCollider, Component) {
-  t.property("center", &WheelCollider::center, &WheelCollider::setCenter, "wheel centre, m");
-  t.property("radius", &WheelCollider::radius, &WheelCollider::setRadius, "m");
-  t.property("mass", &WheelCollider::mass, &WheelCollider::setMass, "kg");
+  t.property("center", &WheelCollider::center, &WheelCollider::setCenter,
+             "wheel centre at full compression in the object's frame, m");
+  t.property("radius", &WheelCollider::radius, &WheelCollider::setRadius, "wheel radius, m");
+  t.property("mass", &WheelCollider::mass, &WheelCollider::setMass, "wheel mass, kg");
   t.property("suspensionDistance", &WheelCollider::suspensionDistance,
              &WheelCollider::setSuspensionDistance, "suspension travel, m");
   t.property("forceAppPointDistance", &WheelCollider::forceAppPointDistance,
-             &WheelCollider::setForceAppPointDistance, "force height above the contact, m");
+             &WheelCollider::setForceAppPointDistance,
+             "height above the contact where forces act, m");
   t.property("suspensionSpring", &WheelCollider::suspensionSpring,
              &WheelCollider::setSuspensionSpring, "spring N/m, damper N s/m, target position 0..1");
   t.property("forwardFriction", &WheelCollider::forwardFriction, &WheelCollider::setForwardFriction,
              "friction curve along the tyre");
   t.property("sidewaysFriction", &WheelCollider::sidewaysFriction,
              &WheelCollider::setSidewaysFriction, "friction curve across the tyre");
-  t.property("motorTorque", &WheelCollider::motorTorque, &WheelCollider::setMotorTorque, "N m");
-  t.property("brakeTorque", &WheelCollider::brakeTorque, &WheelCollider::setBrakeTorque, "N m");
-  t.property("steerAngle", &WheelCollider::steerAngle, &WheelCollider::setSteerAngle, "degrees");
+  t.property("motorTorque", &WheelCollider::motorTorque, &WheelCollider::setMotorTorque,
+             "drive torque, N m, positive drives forward");
+  t.property("brakeTorque", &WheelCollider::brakeTorque, &WheelCollider::setBrakeTorque,
+             "brake torque, N m, always slows the spin");
+  t.property("steerAngle", &WheelCollider::steerAngle, &WheelCollider::setSteerAngle,
+             "steer angle, degrees about the wheel's up axis, positive to the right");
 }
 
 }  // namespace engine

@@ -46,20 +46,16 @@ class WheelCollider : public Component {
   SKYWAY_COMPONENT_DECL(WheelCollider)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in WheelCollider.cpp.
   // Scene values (changes take effect at once).
-  /// Wheel centre at full compression in the object's frame, m.
   Vector3 center() const { return desc_.center; }
   void setCenter(Vector3 c);
-  /// m.
   float radius() const { return desc_.radius; }
   void setRadius(float r);
-  /// kg.
   float mass() const { return desc_.mass; }
   void setMass(float m);
-  /// Suspension travel, m.
   float suspensionDistance() const { return desc_.suspensionDistance; }
   void setSuspensionDistance(float d);
-  /// Height above the contact where forces act, m.
   float forceAppPointDistance() const { return desc_.forceAppPointDistance; }
   void setForceAppPointDistance(float d);
   physics::SuspensionSpring suspensionSpring() const { return desc_.suspensionSpring; }
@@ -70,13 +66,10 @@ class WheelCollider : public Component {
   void setSidewaysFriction(physics::WheelFrictionCurve f);
 
   // Drive.
-  /// N m, positive drives forward.
   float motorTorque() const { return motor_; }
   void setMotorTorque(float nm);
-  /// N m, always slows the spin.
   float brakeTorque() const { return brake_; }
   void setBrakeTorque(float nm);
-  /// Degrees about the wheel's up axis, positive to the right.
   float steerAngle() const { return steer_; }
   void setSteerAngle(float degrees);
 

@@ -1,5 +1,6 @@
 #include "engine/render/Camera.h"
 
+#include "engine/core/Tags.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -19,7 +20,7 @@ Camera* Camera::main() {
   World& world = World::current();
   std::vector<GameObject*> tagged;
   for (Component* c : world.runningListed(staticType()))
-    if (c->gameObject().compareTag("MainCamera")) tagged.push_back(&c->gameObject());
+    if (c->gameObject().compareTag(engine::tags::kMainCamera)) tagged.push_back(&c->gameObject());
   if (tagged.empty()) return nullptr;
   GameObject* first = world.firstInSceneOrder(tagged);
   if (!first) return nullptr;
@@ -33,7 +34,7 @@ SKYWAY_COMPONENT(Camera, Component) {
   t.field("fieldOfView", &Camera::fieldOfView, "vertical field of view, degrees");
   t.field("nearClipPlane", &Camera::nearClipPlane, "near clip, m");
   t.field("farClipPlane", &Camera::farClipPlane, "far clip, m");
-  t.field("depth", &Camera::depth, "draw order");
+  t.field("depth", &Camera::depth, "draw order: a higher depth draws later (on top)");
 }
 
 }  // namespace engine

@@ -10,11 +10,9 @@ class Camera : public Component {
   SKYWAY_COMPONENT_DECL(Camera)
 
  public:
-  /// Vertical field of view, degrees.
+  // Scene fields: each one's doc, unit included, is its string in the table in Camera.cpp.
   float fieldOfView = 60;
-  /// Near and far clipping distances, metres.
   float nearClipPlane = 0.3f, farClipPlane = 2000;
-  /// Higher depth draws later (on top).
   float depth = 0;
 
   /// The enabled camera on the active object tagged "MainCamera", or nullptr; the first

@@ -16,11 +16,9 @@ class MeshRenderer : public Component {
   SKYWAY_COMPONENT_DECL(MeshRenderer)
 
  public:
-  /// Name of the built-in mesh ("road", "wheel", "car_body_coupe"...).
+  // Scene fields: each one's doc, unit included, is its string in the table in MeshRenderer.cpp.
   std::string mesh;
-  /// RGBA tint, 0..1 each.
   std::vector<float> color{1, 1, 1, 1};
-  /// Picture laid over the mesh (none: plain colour).
   std::string texture;
 };
 

@@ -9,9 +9,11 @@ void ParticleSystem::update() {
 }
 
 SKYWAY_COMPONENT(ParticleSystem, Component) {
-  t.field("effect", &ParticleSystem::effect, "built-in effect name");
-  t.field("loop", &ParticleSystem::loop, "keeps emitting while active");
-  t.field("age", &ParticleSystem::age, "real seconds since the effect started");
+  t.field("effect", &ParticleSystem::effect,
+          "name of the built-in effect (\"confetti\", \"nitro_flame\", \"crate\", \"blast\"...)");
+  t.field("loop", &ParticleSystem::loop,
+          "keeps emitting while active; otherwise one burst each time the object is switched on");
+  t.field("age", &ParticleSystem::age, "real seconds since the effect last started");
 }
 
 }  // namespace engine

@@ -12,11 +12,9 @@ class ParticleSystem : public Component {
   SKYWAY_COMPONENT_DECL(ParticleSystem)
 
  public:
-  /// Name of the built-in effect ("confetti", "nitro_flame", "crate", "blast"...).
+  // Scene fields: each one's doc, unit included, is its string in the table in ParticleSystem.cpp.
   std::string effect;
-  /// Keeps emitting while active; otherwise one burst each time the object is switched on.
   bool loop = false;
-  /// Real seconds since the effect last started.
   float age = 0;
 
   void onEnable() override { age = 0; }

@@ -12,7 +12,7 @@ class SpriteRenderer : public Component {
   SKYWAY_COMPONENT_DECL(SpriteRenderer)
 
  public:
-  /// Name of the picture drawn.
+  // Scene fields: each one's doc, unit included, is its string in the table in SpriteRenderer.cpp.
   std::string sprite;
 };
 

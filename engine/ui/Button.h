@@ -34,9 +34,8 @@ class Button : public Component {
   SKYWAY_COMPONENT_DECL(Button)
 
  public:
-  /// The player may press it.
+  // Scene fields: each one's doc, unit included, is its string in the table in Button.cpp.
   bool interactable = true;
-  /// Operations bound in the scene.
   std::vector<ButtonCall> onClick;
 
   /// Listeners added by code (not saved in scenes).

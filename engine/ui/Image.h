@@ -13,15 +13,12 @@ class Image : public Component {
   SKYWAY_COMPONENT_DECL(Image)
 
  public:
-  /// Name of the picture under the packaged pictures folder (empty: a plain rectangle).
+  // Scene fields: each one's doc, unit included, is its string in the table in Image.cpp.
   std::string sprite;
   float fillAmount() const { return fill_; }
   /// Sets the share drawn, kept within 0..1.
   void setFillAmount(float v);
-  /// RGBA tint, each 0..1.
   std::vector<float> color{1, 1, 1, 1};
-  /// How a fill below 1 is cut: "horizontal" (from the left), "vertical" (from the bottom)
-  /// or "radial" (clockwise from the top); anything else reads as "horizontal".
   std::string fillMethod = "horizontal";
 
  private:

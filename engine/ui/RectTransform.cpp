@@ -119,13 +119,18 @@ bool RectTransform::contains(Vector2 screenPoint) const {
 SKYWAY_COMPONENT(RectTransform, Component) {
   t.field("width", &RectTransform::width, "width, own units (beyond the anchors' span)");
   t.field("height", &RectTransform::height, "height, own units (beyond the anchors' span)");
-  t.field("pivot", &RectTransform::pivot, "pivot within the rectangle, 0..1");
+  t.field("pivot", &RectTransform::pivot,
+          "pivot within the rectangle, (0,0) bottom-left to (1,1) top-right");
   t.field("anchorMin", &RectTransform::anchorMin, "lower-left anchor in the parent, 0..1");
   t.field("anchorMax", &RectTransform::anchorMax, "upper-right anchor in the parent, 0..1");
   t.field("anchoredPosition", &RectTransform::anchoredPosition,
-          "pivot from the anchor, the parent's units");
-  t.field("fitInside", &RectTransform::fitInside, "shrinks to lie inside the parent");
-  t.field("safeArea", &RectTransform::safeArea, "top level: clear of the banner's strip");
+          "pivot position from the anchor, in the parent's units");
+  t.field("fitInside", &RectTransform::fitInside,
+          "shrinks the element (and all it holds, evenly) until it lies inside its parent, so a "
+          "panel designed for a landscape screen stays whole on a narrow one");
+  t.field("safeArea", &RectTransform::safeArea,
+          "top level: laid out in the screen's safe area, clear of the banner's strip (off: over "
+          "the whole screen)");
 }
 
 }  // namespace engine

@@ -38,19 +38,12 @@ class RectTransform : public Component {
   SKYWAY_COMPONENT_DECL(RectTransform)
 
  public:
-  /// Size in the element's own units (its span beyond the anchors' when stretched).
+  // Scene fields: each one's doc, unit included, is its string in the table in RectTransform.cpp.
   float width = 100, height = 100;
-  /// Pivot within the rectangle, (0,0) bottom-left to (1,1) top-right.
   Vector2 pivot{0.5f, 0.5f};
-  /// The anchors in the parent's rectangle, 0..1 from its bottom-left.
   Vector2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f};
-  /// Pivot position from the anchor, in the parent's units.
   Vector2 anchoredPosition;
-  /// Shrinks the element (and all it holds, evenly) until it lies inside its parent, so
-  /// a panel designed for a landscape screen stays whole on a narrow one.
   bool fitInside = false;
-  /// A top-level element is laid out in the screen's safe area (clear of the banner's
-  /// strip); off, over the whole screen.
   bool safeArea = true;
 
   /// Where the element is on the screen.

@@ -20,7 +20,7 @@ SKYWAY_COMPONENT(Slider, Component) {
   t.property("minValue", &Slider::minValue, &Slider::setMinValue, "lower end of the range");
   t.property("maxValue", &Slider::maxValue, &Slider::setMaxValue, "upper end of the range");
   t.property("value", &Slider::value, &Slider::setValue, "current value, within the range");
-  t.field("interactable", &Slider::interactable, "the player may drag it");
+  t.field("interactable", &Slider::interactable, "whether the handle can be dragged by the player");
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@ class Slider : public Component {
   SKYWAY_COMPONENT_DECL(Slider)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in Slider.cpp.
   float value() const { return value_; }
   /// Sets the value, clamped to [minValue, maxValue].
   void setValue(float v);
@@ -16,7 +17,6 @@ class Slider : public Component {
   void setMinValue(float v);
   float maxValue() const { return max_; }
   void setMaxValue(float v);
-  /// Whether the handle can be dragged by the player.
   bool interactable = true;
 
  private:

@@ -11,14 +11,10 @@ class Text : public Component {
   SKYWAY_COMPONENT_DECL(Text)
 
  public:
-  /// The shown text.
+  // Scene fields: each one's doc, unit included, is its string in the table in Text.cpp.
   std::string text;
-  /// Font size in points.
   int fontSize = 14;
-  /// RGBA colour, each 0..1.
   std::vector<float> color{1, 1, 1, 1};
-  /// Where the lines sit across the rectangle: "left", "center" or "right" (anything else
-  /// reads as "center"); they are always centred from top to bottom.
   std::string alignment = "center";
 };
 

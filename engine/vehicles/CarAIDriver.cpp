@@ -346,26 +346,36 @@ void CarAIDriver::resetToRoute() {
 }
 
 SKYWAY_COMPONENT(CarAIDriver, engine::Component) {
-  t.field("route", &CarAIDriver::route, "route followed; none: the first active route");
-  t.field("lookAhead", &CarAIDriver::lookAhead, "least steering look-ahead, m");
-  t.field("lookAheadTime", &CarAIDriver::lookAheadTime, "look-ahead per m/s, s");
-  t.field("maxSpeed", &CarAIDriver::maxSpeed, "top speed allowed, km/h");
-  t.field("cornerGrip", &CarAIDriver::cornerGrip, "grip trusted in turns, m/s squared");
-  t.field("brakeDecel", &CarAIDriver::brakeDecel, "planned braking, m/s squared");
-  t.field("stuckTime", &CarAIDriver::stuckTime, "gas without moving before backing out, s");
-  t.field("reverseTime", &CarAIDriver::reverseTime, "backing-out time, s");
-  t.field("resetTime", &CarAIDriver::resetTime, "off route or fallen before a reset, s");
-  t.field("noProgressTime", &CarAIDriver::noProgressTime, "no progress before a reset, s");
-  t.field("offRouteDistance", &CarAIDriver::offRouteDistance, "off-route distance, m");
-  t.field("fallDistance", &CarAIDriver::fallDistance, "fallen below the route, m");
-  t.field("resetHeight", &CarAIDriver::resetHeight, "reset height above the waypoint, m");
-  t.field("followDistance", &CarAIDriver::followDistance, "keeps behind cars this close, m");
-  t.field("passOffset", &CarAIDriver::passOffset, "pulls out this far to pass, m");
-  t.field("autopilot", &CarAIDriver::autopilot, "driving the player's car for the console");
-  t.field("laps", &CarAIDriver::laps, "full laps driven");
+  t.field("route", &CarAIDriver::route,
+          "the route to follow (none: the first active route of the scene)");
+  t.field("lookAhead", &CarAIDriver::lookAhead, "least look-ahead distance for steering, m");
+  t.field("lookAheadTime", &CarAIDriver::lookAheadTime, "extra look-ahead per m/s of speed, s");
+  t.field("maxSpeed", &CarAIDriver::maxSpeed, "top speed this driver allows itself, km/h");
+  t.field("cornerGrip", &CarAIDriver::cornerGrip, "sideways grip it trusts in a turn, m/s squared");
+  t.field("brakeDecel", &CarAIDriver::brakeDecel, "braking it plans with, m/s squared");
+  t.field("stuckTime", &CarAIDriver::stuckTime,
+          "seconds of pressing the gas without moving before backing out, s");
+  t.field("reverseTime", &CarAIDriver::reverseTime, "how long it backs out, s");
+  t.field("resetTime", &CarAIDriver::resetTime,
+          "seconds off the route, fallen or upside down before being put back, s");
+  t.field("noProgressTime", &CarAIDriver::noProgressTime,
+          "seconds without progress along the route before being put back, s");
+  t.field("offRouteDistance", &CarAIDriver::offRouteDistance,
+          "farther than this from the route counts as off it, m");
+  t.field("fallDistance", &CarAIDriver::fallDistance,
+          "lower than this below the route counts as fallen, m");
+  t.field("resetHeight", &CarAIDriver::resetHeight,
+          "height above the waypoint a reset car is put at, m");
+  t.field("followDistance", &CarAIDriver::followDistance,
+          "keeps behind a car this close ahead in its lane instead of running into it, m (0: off)");
+  t.field("passOffset", &CarAIDriver::passOffset,
+          "how far it pulls out beside the line to pass a car it follows, m (0: never passes)");
+  t.field("autopilot", &CarAIDriver::autopilot,
+          "set by the console's autopilot on the player's car");
+  t.field("laps", &CarAIDriver::laps, "full laps driven since the driver started (closed routes)");
   t.field("segment", &CarAIDriver::segment, "route segment the car is on");
-  t.field("progress", &CarAIDriver::progress, "distance driven along the route, m");
-  t.field("resets", &CarAIDriver::resets, "times put back on the route");
+  t.field("progress", &CarAIDriver::progress, "distance driven along the route since the start, m");
+  t.field("resets", &CarAIDriver::resets, "times the car was put back on the route");
 }
 
 }  // namespace engine::vehicles

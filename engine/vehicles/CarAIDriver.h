@@ -25,46 +25,27 @@ class CarAIDriver : public engine::Component {
   SKYWAY_COMPONENT_DECL(CarAIDriver)
 
  public:
-  /// The route to follow (none: the first active route of the scene).
+  // Scene fields: each one's doc, unit included, is its string in the table in CarAIDriver.cpp.
   Ref<CarRoute> route;
-  /// Least look-ahead distance for steering, m.
   float lookAhead = 7;
-  /// Extra look-ahead per m/s of speed, s.
   float lookAheadTime = 0.35f;
-  /// Top speed this driver allows itself, km/h.
   float maxSpeed = 150;
-  /// Sideways grip it trusts in a turn, m/s squared.
   float cornerGrip = 6;
-  /// Braking it plans with, m/s squared.
   float brakeDecel = 6;
-  /// Seconds of pressing the gas without moving before backing out, s.
   float stuckTime = 1.5f;
-  /// How long it backs out, s.
   float reverseTime = 1.5f;
-  /// Seconds off the route, fallen or upside down before being put back, s.
   float resetTime = 3;
-  /// Seconds without progress along the route before being put back, s.
   float noProgressTime = 12;
-  /// Farther than this from the route counts as off it, m.
   float offRouteDistance = 14;
-  /// Lower than this below the route counts as fallen, m.
   float fallDistance = 6;
-  /// Height above the waypoint a reset car is put at, m.
   float resetHeight = 1;
-  /// Keeps behind a car this close ahead in its lane instead of running into it, m (0: off).
   float followDistance = 0;
-  /// How far it pulls out beside the line to pass a car it follows, m (0: never passes).
   float passOffset = 0;
-  /// Set by the console's autopilot on the player's car.
   bool autopilot = false;
 
-  /// Full laps driven since the driver started (closed routes).
   int laps = 0;
-  /// Route segment the car is on.
   int segment = 0;
-  /// Distance driven along the route since the start, m.
   float progress = 0;
-  /// Times the car was put back on the route.
   int resets = 0;
 
   /// Finds the car's place on the route afresh (after it was moved by hand), without

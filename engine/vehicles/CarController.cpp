@@ -384,57 +384,84 @@ SKYWAY_COMPONENT(CarController, engine::Component) {
   t.field("frontRightWheel", &CarController::frontRightWheel, "front right wheel collider");
   t.field("rearLeftWheel", &CarController::rearLeftWheel, "rear left wheel collider");
   t.field("rearRightWheel", &CarController::rearRightWheel, "rear right wheel collider");
-  t.field("frontLeftModel", &CarController::frontLeftModel, "visible front left wheel");
+  t.field("frontLeftModel", &CarController::frontLeftModel,
+          "visible front left wheel, placed from its collider every frame (none: not drawn)");
   t.field("frontRightModel", &CarController::frontRightModel, "visible front right wheel");
   t.field("rearLeftModel", &CarController::rearLeftModel, "visible rear left wheel");
   t.field("rearRightModel", &CarController::rearRightModel, "visible rear right wheel");
-  t.field("torqueCurve", &CarController::torqueCurve, "engine torque: (rpm, N m) points");
-  t.field("idleRpm", &CarController::idleRpm, "idle engine speed, rpm");
-  t.field("maxRpm", &CarController::maxRpm, "rev limit, rpm");
+  t.field("torqueCurve", &CarController::torqueCurve,
+          "engine torque curve: (engine rpm, N m) points sorted by rpm");
+  t.field("idleRpm", &CarController::idleRpm, "engine speed with the clutch in, rpm");
+  t.field("maxRpm", &CarController::maxRpm, "rev limit: no torque above it, rpm");
   t.field("gearRatios", &CarController::gearRatios, "forward gear ratios, first first");
   t.field("reverseRatio", &CarController::reverseRatio, "reverse gear ratio");
   t.field("finalDrive", &CarController::finalDrive, "final drive ratio");
-  t.field("shiftUpRpm", &CarController::shiftUpRpm, "shift up above, rpm");
-  t.field("shiftDownRpm", &CarController::shiftDownRpm, "shift down below, rpm");
-  t.field("shiftDelay", &CarController::shiftDelay, "least time between shifts, s");
-  t.field("driveType", &CarController::driveType, "driven wheels: 0 rear, 1 front, 2 all");
-  t.field("topSpeed", &CarController::topSpeed, "top speed, km/h");
+  t.field("shiftUpRpm", &CarController::shiftUpRpm, "engine speed for shifting up, rpm");
+  t.field("shiftDownRpm", &CarController::shiftDownRpm, "engine speed for shifting down, rpm");
+  t.field("shiftDelay", &CarController::shiftDelay, "least time between two shifts, s");
+  t.field("driveType", &CarController::driveType, "driven wheels: 0 rear, 1 front, 2 all four");
+  t.field("topSpeed", &CarController::topSpeed,
+          "top speed, km/h; the engine's pull fades out over the last 5 %");
   t.field("reverseTopSpeed", &CarController::reverseTopSpeed, "top speed backwards, km/h");
-  t.field("maxSteerAngle", &CarController::maxSteerAngle, "steer angle at a standstill, degrees");
+  t.field("maxSteerAngle", &CarController::maxSteerAngle,
+          "front wheel steer angle at a standstill, degrees");
   t.field("highSpeedSteerAngle", &CarController::highSpeedSteerAngle,
-          "steer angle at top speed, degrees");
-  t.field("steerSpeed", &CarController::steerSpeed, "steering rate, degrees per second");
-  t.field("brakeTorque", &CarController::brakeTorque, "brake torque per wheel, N m");
-  t.field("handbrakeTorque", &CarController::handbrakeTorque, "handbrake per rear wheel, N m");
-  t.field("engineBraking", &CarController::engineBraking, "coasting brake per driven wheel, N m");
-  t.field("slipControl", &CarController::slipControl, "traction and anti-lock control on");
-  t.field("slipLimit", &CarController::slipLimit, "forward slip where slip control steps in");
-  t.field("antiRoll", &CarController::antiRoll, "anti-roll stiffness per axle, N");
-  t.field("downforce", &CarController::downforce, "downforce, N per (m/s) squared");
-  t.field("bumpStop", &CarController::bumpStop, "bump stop past the travel, N per m a wheel");
-  t.field("bumpDamper", &CarController::bumpDamper, "bump stop damping, N per m/s");
-  t.field("airUpright", &CarController::airUpright, "levelling in the air, 1/s squared");
-  t.field("airDamping", &CarController::airDamping, "spin damping in the air, 1/s");
-  t.field("canControl", &CarController::canControl, "the player's input drives the car");
-  t.staticField("stopControl", &CarController::stopControl,
-                "one-shot: the next frame withdraws player control");
+          "front wheel steer angle at top speed, degrees");
+  t.field("steerSpeed", &CarController::steerSpeed,
+          "how fast the front wheels turn toward the asked angle, degrees per second");
+  t.field("brakeTorque", &CarController::brakeTorque, "full brake torque per wheel, N m");
+  t.field("handbrakeTorque", &CarController::handbrakeTorque,
+          "full handbrake torque per rear wheel, N m");
+  t.field("engineBraking", &CarController::engineBraking,
+          "brake torque per driven wheel with the gas released, N m");
+  t.field("slipControl", &CarController::slipControl,
+          "traction and anti-lock control: eases a wheel's drive or brake while it slips");
+  t.field("slipLimit", &CarController::slipLimit, "forward slip above which slip control steps in");
+  t.field("antiRoll", &CarController::antiRoll,
+          "anti-roll bar stiffness per axle: N per unit of travel difference (travel 0..1)");
+  t.field("downforce", &CarController::downforce,
+          "downforce while a wheel touches, N per (m/s) squared");
+  t.field("bumpStop", &CarController::bumpStop,
+          "bump stop per axle on a loop's deck: what carries the car once its wheels are pressed "
+          "past the end of their travel there, N per m beyond it");
+  t.field("bumpDamper", &CarController::bumpDamper,
+          "damping of the bump stop, N per m/s of closing speed");
+  t.field("airUpright", &CarController::airUpright,
+          "turns the car back level while all wheels are off the ground, 1/s squared");
+  t.field("airDamping", &CarController::airDamping,
+          "damps spinning while all wheels are off the ground, 1/s");
+  t.field("canControl", &CarController::canControl,
+          "the player's input drives the car; the gameplay controller grants it every frame");
+  t.staticField(
+      "stopControl", &CarController::stopControl,
+      "one-shot, process-wide: the next frame of a player-controlled car withdraws its control "
+      "(gas and brake released, handbrake held) and clears the flag. A scene load lowers it");
   // Raised for the car of one scene: a load lowers it, so it never takes the next scene's car.
   engine::SceneManager::lowerOnSceneLoad(&CarController::stopControl);
-  t.field("camreverser", &CarController::camreverser, "pull the chase camera in to 18 m");
-  t.field("Bostshashka", &CarController::Bostshashka, "boost-effect object");
-  t.field("autopilotRoute", &CarController::autopilotRoute, "route of the autopilot");
-  t.field("groundedRearLeft", &CarController::groundedRearLeft, "rear left wheel touches");
-  t.field("groundedFrontLeft", &CarController::groundedFrontLeft, "front left wheel touches");
-  t.field("groundedRearRight", &CarController::groundedRearRight, "rear right wheel touches");
-  t.field("groundedFrontRight", &CarController::groundedFrontRight, "front right wheel touches");
+  t.field("camreverser", &CarController::camreverser,
+          "while set, the chase camera is pulled in to 18 m and the boost effect is switched off");
+  t.field("Bostshashka", &CarController::Bostshashka,
+          "the boost-effect object; its first child is switched off while camreverser is set");
+  t.field(
+      "autopilotRoute", &CarController::autopilotRoute,
+      "the route the autopilot follows on this car (none: the first active route of the scene)");
+  t.field("groundedRearLeft", &CarController::groundedRearLeft,
+          "rear left wheel touches the ground (refreshed every fixed step)");
+  t.field("groundedFrontLeft", &CarController::groundedFrontLeft,
+          "front left wheel touches the ground");
+  t.field("groundedRearRight", &CarController::groundedRearRight,
+          "rear right wheel touches the ground");
+  t.field("groundedFrontRight", &CarController::groundedFrontRight,
+          "front right wheel touches the ground");
   t.field("speed", &CarController::speed, "speed over ground, km/h");
   t.field("engineRpm", &CarController::engineRpm, "engine speed, rpm");
-  t.field("currentGear", &CarController::currentGear, "gear: -1 reverse, 0 first...");
+  t.field("currentGear", &CarController::currentGear,
+          "gear in use: -1 reverse, 0 first, 1 second...");
   t.field("throttleInput", &CarController::throttleInput, "gas in use, 0..1");
   t.field("brakeInput", &CarController::brakeInput, "brake in use, 0..1");
   t.field("steerInput", &CarController::steerInput, "steering in use, -1..1");
   t.field("handbrakeInput", &CarController::handbrakeInput, "handbrake in use, 0..1");
-  t.field("steerAngle", &CarController::steerAngle, "front wheel steer angle, degrees");
+  t.field("steerAngle", &CarController::steerAngle, "front wheel steer angle now, degrees");
 }
 
 }  // namespace engine::vehicles

@@ -37,11 +37,17 @@ float CarRoute::speedLimit(int segment) const {
 }
 
 SKYWAY_COMPONENT(CarRoute, engine::Component) {
-  t.field("waypoints", &CarRoute::waypoints, "waypoint objects in order; empty: the children");
-  t.field("points", &CarRoute::points, "waypoint positions in the route's space, m");
-  t.field("normals", &CarRoute::normals, "road's up at each point, route space; empty: level");
+  t.field("waypoints", &CarRoute::waypoints,
+          "waypoint objects in driving order (empty: the children of this object, in order)");
+  t.field("points", &CarRoute::points,
+          "waypoint positions in the route object's own space, m, for routes that need no objects "
+          "to stand on (a level's road line); used when waypoints is empty");
+  t.field("normals", &CarRoute::normals,
+          "the road's up at each of points, in the route object's own space (empty: a level road "
+          "throughout); a loop's route needs them to tell its turn over from a bend");
   t.field("closed", &CarRoute::closed, "the last waypoint leads back to the first");
-  t.field("speedLimits", &CarRoute::speedLimits, "speed limit per segment, km/h; 0 none");
+  t.field("speedLimits", &CarRoute::speedLimits,
+          "speed limit of segment i (waypoint i to i + 1), km/h; 0 or missing means none");
 }
 
 }  // namespace engine::vehicles

@@ -14,17 +14,11 @@ class CarRoute : public engine::Component {
   SKYWAY_COMPONENT_DECL(CarRoute)
 
  public:
-  /// Waypoint objects in driving order (empty: the children of this object, in order).
+  // Scene fields: each one's doc, unit included, is its string in the table in CarRoute.cpp.
   std::vector<Ref<GameObject>> waypoints;
-  /// Waypoint positions in the route object's own space, m, for routes that need no objects
-  /// to stand on (a level's road line); used when `waypoints` is empty.
   std::vector<Vector3> points;
-  /// The last waypoint leads back to the first.
   bool closed = true;
-  /// The road's up at each of `points`, in the route object's own space (empty: a level
-  /// road throughout); a loop's route needs them to tell its turn over from a bend.
   std::vector<Vector3> normals;
-  /// Speed limit of segment i (waypoint i to i + 1), km/h; 0 or missing means none.
   std::vector<float> speedLimits;
 
   /// The route as it stands (built on first use; rebuild() after moving waypoints).

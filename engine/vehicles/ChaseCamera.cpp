@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Tags.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 
@@ -16,7 +17,7 @@ void ChaseCamera::onEnable() {
 GameObject* ChaseCamera::followed() {
   GameObject* t = target.get();
   if (t && t->activeInHierarchy()) return t;
-  GameObject* player = GameObject::findWithTag("Player");
+  GameObject* player = GameObject::findWithTag(engine::tags::kPlayer);
   if (player) target = player->ref();
   return player;
 }
@@ -62,15 +63,22 @@ void ChaseCamera::follow(float dt) {
 }
 
 SKYWAY_COMPONENT(ChaseCamera, engine::Component) {
-  t.field("target", &ChaseCamera::target, "car followed; none: the object tagged Player");
-  t.field("distance", &ChaseCamera::distance, "follow distance, m");
+  t.field("target", &ChaseCamera::target,
+          "the car followed (none: the first active object tagged \"Player\")");
+  t.field("distance", &ChaseCamera::distance, "follow distance behind the car, m");
   t.field("height", &ChaseCamera::height, "height above the car, m");
-  t.field("lookHeight", &ChaseCamera::lookHeight, "aim point above the car, m");
-  t.field("rotationDamping", &ChaseCamera::rotationDamping, "swing rate, 1/s");
-  t.field("heightDamping", &ChaseCamera::heightDamping, "height follow rate, 1/s");
-  t.field("views", &ChaseCamera::views, "camera button views: (distance m, height m)");
-  t.field("view", &ChaseCamera::view, "view in use");
-  t.field("lookBack", &ChaseCamera::lookBack, "camera ahead of the car, looking back at it");
+  t.field("lookHeight", &ChaseCamera::lookHeight,
+          "height above the car's origin the camera looks at, m");
+  t.field("rotationDamping", &ChaseCamera::rotationDamping,
+          "how fast the camera swings round behind the car, 1/s");
+  t.field("heightDamping", &ChaseCamera::heightDamping,
+          "how fast the camera follows the car's height, 1/s");
+  t.field("views", &ChaseCamera::views,
+          "views the camera button steps through: (distance m, height m) each");
+  t.field("view", &ChaseCamera::view, "view in use, index into views");
+  t.field("lookBack", &ChaseCamera::lookBack,
+          "looking back: the camera sits ahead of the car and looks at it from the front, so the "
+          "player sees what follows");
 }
 
 }  // namespace engine::vehicles

@@ -16,24 +16,15 @@ class ChaseCamera : public engine::Component {
   /// Name of the chase camera's object in the gameplay scene.
   static constexpr const char* kObjectName = "CarCamera";
 
-  /// The car followed (none: the first active object tagged "Player").
+  // Scene fields: each one's doc, unit included, is its string in the table in ChaseCamera.cpp.
   Ref<GameObject> target;
-  /// Follow distance behind the car, m.
   float distance = 25;
-  /// Height above the car, m.
   float height = 7;
-  /// Height above the car's origin the camera looks at, m.
   float lookHeight = 1;
-  /// How fast the camera swings round behind the car, 1/s.
   float rotationDamping = 3;
-  /// How fast the camera follows the car's height, 1/s.
   float heightDamping = 2;
-  /// Views the camera button steps through: (distance m, height m) each.
   std::vector<Vector2> views{{25, 7}, {12, 4}, {40, 14}};
-  /// View in use, index into `views`.
   int view = 0;
-  /// Looking back: the camera sits ahead of the car and looks at it from the front, so the
-  /// player sees what follows.
   bool lookBack = false;
 
   /// Steps to the next view and takes its distance and height.

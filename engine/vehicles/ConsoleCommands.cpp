@@ -2,6 +2,7 @@
 
 #include "engine/console/ConsoleExtensions.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Tags.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/vehicles/CarAIDriver.h"
@@ -19,7 +20,7 @@ CarController* playerCar(World& world) {
   CarController* fallback = nullptr;
   for (Component* c : world.findComponents(CarController::staticType(), /*activeOnly=*/true)) {
     auto* car = static_cast<CarController*>(c);
-    if (!car->gameObject().compareTag("Player")) continue;
+    if (!car->gameObject().compareTag(engine::tags::kPlayer)) continue;
     if (car->canControl) return car;
     if (!fallback) fallback = car;
   }

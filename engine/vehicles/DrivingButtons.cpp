@@ -197,18 +197,24 @@ void DrivingButtons::showPanel() {
 }
 
 SKYWAY_COMPONENT(DrivingButtons, engine::Component) {
-  t.field("gasArea", &DrivingButtons::gasArea, "gas button rectangle");
-  t.field("brakeArea", &DrivingButtons::brakeArea, "brake button rectangle");
-  t.field("leftArea", &DrivingButtons::leftArea, "steer-left button rectangle");
-  t.field("rightArea", &DrivingButtons::rightArea, "steer-right button rectangle");
-  t.field("handbrakeArea", &DrivingButtons::handbrakeArea, "handbrake button rectangle");
-  t.field("controlPanels", &DrivingButtons::controlPanels, "one panel per control type");
-  t.field("controlType", &DrivingButtons::controlType, "control type in use");
-  t.field("controlTypeNames", &DrivingButtons::controlTypeNames, "caption of each control type");
-  t.field("cameraCaption", &DrivingButtons::cameraCaption, "camera button's caption");
-  t.field("lookBackCaption", &DrivingButtons::lookBackCaption, "look-back button's caption");
+  t.field("gasArea", &DrivingButtons::gasArea,
+          "gas button area, held under the pointer (none: press/release operations only)");
+  t.field("brakeArea", &DrivingButtons::brakeArea, "brake / reverse button area");
+  t.field("leftArea", &DrivingButtons::leftArea, "steer-left button area");
+  t.field("rightArea", &DrivingButtons::rightArea, "steer-right button area");
+  t.field("handbrakeArea", &DrivingButtons::handbrakeArea, "handbrake button area");
+  t.field("controlPanels", &DrivingButtons::controlPanels,
+          "one panel per control type; the one of controlType is shown, the others hidden");
+  t.field("controlType", &DrivingButtons::controlType,
+          "control type in use, index into controlPanels");
+  t.field("controlTypeNames", &DrivingButtons::controlTypeNames,
+          "name of each control type, shown on controlTypeCaption");
+  t.field("cameraCaption", &DrivingButtons::cameraCaption,
+          "camera button's caption, an object with a UI text (none: nothing written)");
+  t.field("lookBackCaption", &DrivingButtons::lookBackCaption,
+          "look-back button's caption, an object with a UI text (none: nothing written)");
   t.field("controlTypeCaption", &DrivingButtons::controlTypeCaption,
-          "control-type button's caption");
+          "control-type button's caption, an object with a UI text (none: nothing written)");
   t.field("gas", &DrivingButtons::gas, "gas held");
   t.field("brake", &DrivingButtons::brake, "brake held");
   t.field("left", &DrivingButtons::left, "steer left held");

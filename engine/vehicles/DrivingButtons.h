@@ -22,35 +22,21 @@ class DrivingButtons : public engine::Component {
   SKYWAY_COMPONENT_DECL(DrivingButtons)
 
  public:
-  /// Gas button area, held under the pointer (none: press/release operations only).
+  // Scene fields: each one's doc, unit included, is its string in the table in DrivingButtons.cpp.
   Ref<RectTransform> gasArea;
-  /// Brake / reverse button area.
   Ref<RectTransform> brakeArea;
-  /// Steer-left button area.
   Ref<RectTransform> leftArea;
-  /// Steer-right button area.
   Ref<RectTransform> rightArea;
-  /// Handbrake button area.
   Ref<RectTransform> handbrakeArea;
-  /// One panel per control type; the one of `controlType` is shown, the others hidden.
   std::vector<Ref<GameObject>> controlPanels;
-  /// Control type in use, index into `controlPanels`.
   int controlType = 0;
-  /// Name of each control type, shown on `controlTypeCaption`.
   std::vector<std::string> controlTypeNames;
-  /// Captions (objects with a UI text) of the camera, look-back and control-type buttons;
-  /// none: nothing written.
   Ref<GameObject> cameraCaption, lookBackCaption, controlTypeCaption;
 
-  /// Gas held.
   bool gas = false;
-  /// Brake held.
   bool brake = false;
-  /// Steer left held.
   bool left = false;
-  /// Steer right held.
   bool right = false;
-  /// Handbrake held.
   bool handbrake = false;
 
   void GasDown();

@@ -1,6 +1,7 @@
 #include "frontend/draw/DrawList.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Tags.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -44,7 +45,7 @@ struct Walker {
         auto* camera = static_cast<engine::Camera*>(c);
         if (!c->enabled()) continue;
         if (!bestCamera || camera->depth > bestCamera->depth) bestCamera = camera;
-        if (!mainCamera && object.compareTag("MainCamera")) mainCamera = camera;
+        if (!mainCamera && object.compareTag(engine::tags::kMainCamera)) mainCamera = camera;
       }
     }
     for (engine::Transform* child : t.children()) visit(child->gameObject(), world);

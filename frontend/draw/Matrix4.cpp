@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/math/Mathf.h"
+
 namespace frontend {
 
 using engine::Quaternion;
@@ -28,7 +30,7 @@ Matrix4 Matrix4::scaling(Vector3 s) {
 }
 
 Matrix4 Matrix4::perspective(float fovYDegrees, float aspect, float n, float f) {
-  float t = 1.0f / std::tan(fovYDegrees * 3.14159265f / 360.0f);
+  float t = 1.0f / std::tan(fovYDegrees * engine::mathf::kPi / 360.0f);
   Matrix4 r;
   for (float& v : r.m) v = 0;
   r.at(0, 0) = t / aspect;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/Mathf.h"
 #include "frontend/draw/Matrix4.h"
 
 namespace frontend {
@@ -10,10 +11,9 @@ namespace frontend {
 using engine::Quaternion;
 using engine::Vector2;
 using engine::Vector3;
+using engine::mathf::kPi;
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 Vector3 position(const Vertex& v) {
   return {v.px, v.py, v.pz};

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Mathf.h"
 #include "frontend/draw/MeshCatalog.h"
 
 namespace frontend::meshes {
@@ -46,7 +47,7 @@ bool buildProp(const std::string& name, MeshData& out) {
   if (name == "bump") {
     std::vector<Vector2> arc;
     for (int i = 0; i <= 10; ++i) {
-      float t = 3.14159265f * i / 10;
+      float t = engine::mathf::kPi * i / 10;
       arc.push_back({0.5f * std::cos(t), -0.5f + std::sin(t)});
     }
     out.addExtrusion(arc, 0.5f, Paint::own());

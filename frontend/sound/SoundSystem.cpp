@@ -8,6 +8,7 @@
 #include "engine/app/Store.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/core/Tags.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -34,7 +35,7 @@ engine::Camera* listeningCamera(engine::World& world) {
   for (engine::Component* c : world.findComponents(engine::Camera::staticType(), true)) {
     if (!c->isActiveAndEnabled()) continue;
     auto* camera = static_cast<engine::Camera*>(c);
-    if (c->gameObject().compareTag("MainCamera")) return camera;
+    if (c->gameObject().compareTag(engine::tags::kMainCamera)) return camera;
     if (!deepest || camera->depth > deepest->depth) deepest = camera;
   }
   return deepest;

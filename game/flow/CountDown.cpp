@@ -32,9 +32,11 @@ void CountDown::Timer() {
 }
 
 SKYWAY_COMPONENT(CountDown, engine::Component) {
-  t.field("timeLeft", &CountDown::timeLeft, "the count, falling 0.7 per second");
-  t.field("audio", &CountDown::audio, "the countdown sound");
-  t.field("StartingPanel", &CountDown::StartingPanel, "the start panel");
-  t.field("text", &CountDown::text, "the count display");
+  t.field("timeLeft", &CountDown::timeLeft,
+          "the count, falling while the component runs (count units, 0.7 per second)");
+  t.field("audio", &CountDown::audio, "the countdown sound; enabled at start, disabled at the end");
+  t.field("StartingPanel", &CountDown::StartingPanel,
+          "the start panel; shown at start, hidden at the end");
+  t.field("text", &CountDown::text, "the count display; its object is hidden at the end");
   t.operation("Timer", &CountDown::Timer);
 }

@@ -10,13 +10,10 @@ class CountDown : public engine::Component {
   SKYWAY_COMPONENT_DECL(CountDown)
 
  public:
-  /// The count, falling while the component runs (count units, 0.7 per second).
+  // Scene fields: each one's doc, unit included, is its string in the table in CountDown.cpp.
   float timeLeft = 300;
-  /// The countdown sound; enabled at start, disabled at the end.
   engine::Ref<engine::AudioSource> audio;
-  /// The start panel; shown at start, hidden at the end.
   engine::Ref<engine::GameObject> StartingPanel;
-  /// The count display; its object is hidden at the end.
   engine::Ref<engine::Text> text;
 
   void start() override;

@@ -198,10 +198,16 @@ void DriveKeys::onDestroy() {
 }
 
 SKYWAY_COMPONENT(DriveKeys, engine::Component) {
-  t.field("resetPenalty", &DriveKeys::resetPenalty, "seconds added to the clock by a reset, s");
-  t.field("onRoadDistance", &DriveKeys::onRoadDistance, "on the road within this of the route, m");
-  t.field("resetHeight", &DriveKeys::resetHeight, "reset height above the route point, m");
-  t.field("resets", &DriveKeys::resets, "times the car was put back on the road");
+  t.field("resetPenalty", &DriveKeys::resetPenalty,
+          "seconds added to the drive's clock by each reset, s of game time");
+  t.field("onRoadDistance", &DriveKeys::onRoadDistance,
+          "farther than this from the route the car is not on the road, and its place on the route "
+          "is not taken as reached, m");
+  t.field("resetHeight", &DriveKeys::resetHeight,
+          "height above the route point a reset car is put at, m");
+  t.field("resets", &DriveKeys::resets,
+          "times the player's car was put back on the road in this drive");
   t.staticField("chosenCarOnLoad", &DriveKeys::chosenCarOnLoad,
-                "the next gameplay scene takes the stored car at once");
+                "process-wide, one-shot: the next gameplay scene takes the stored car at once. Set "
+                "by the restart key, cleared when a scene uses it");
 }

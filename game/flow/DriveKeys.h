@@ -26,18 +26,12 @@ class DriveKeys : public engine::Component {
   SKYWAY_COMPONENT_DECL(DriveKeys)
 
  public:
-  /// Seconds added to the drive's clock by each reset, s of game time.
+  // Scene fields: each one's doc, unit included, is its string in the table in DriveKeys.cpp.
   float resetPenalty = 2;
-  /// Farther than this from the route the car is not on the road, and its place on the
-  /// route is not taken as reached, m.
   float onRoadDistance = 10;
-  /// Height above the route point a reset car is put at, m.
   float resetHeight = 1;
-  /// Times the player's car was put back on the road in this drive.
   int resets = 0;
 
-  /// Process-wide, one-shot: the next gameplay scene takes the stored car at once. Set by
-  /// the restart key, cleared when a scene uses it.
   static bool chosenCarOnLoad;
 
   void update() override;

@@ -21,6 +21,8 @@
 #include "game/flow/ModelPrices.h"
 #include "game/flow/MultiLevels.h"
 #include "game/flow/RampsLevels.h"
+#include "game/flow/SceneNames.h"
+#include "game/flow/StoreKeys.h"
 #include "game/flow/StoredCounters.h"
 #include "game/outcomes/LevelFailure.h"
 #include "promo/analytics/CustomAnalytics.h"
@@ -36,8 +38,6 @@ bool GamePlayHandler::tfunction = false;
 
 namespace {
 
-const char* const kGamePlayScene = "Stunt_GamePlay";
-const char* const kMenuScene = "Stunt_MainMenu";
 /// How long the shop's messages stay up, seconds of scaled time.
 constexpr float kMessageSeconds = 3;
 /// Coins a watched video pays.
@@ -48,7 +48,7 @@ constexpr size_t kRivalCars = 12;
 /// The row for the stored "level_number", or none when the table has no such row. A level
 /// that is found is reported before the set-up changes anything.
 const LevelRow* startStoredLevel(std::span<const LevelRow> table) {
-  int level = Store::getInt("level_number");
+  int level = Store::getInt(store_keys::kLevelNumber);
   if (level < 0 || level >= static_cast<int>(table.size())) return nullptr;
   CustomAnalytics::logLevelStarted("Level", engine::mathf::formatInt(level));
   return &table[static_cast<size_t>(level)];
@@ -59,17 +59,12 @@ void enableImage(const Ref<GameObject>& object) {
 }
 
 std::string coinLabel() {
-  return " " + engine::mathf::formatInt(Store::getInt("cashin"));
-}
-
-/// "car1" to "car26": the ownership key of a model for sale.
-std::string ownershipKey(int model) {
-  return "car" + engine::mathf::formatInt(model);
+  return " " + engine::mathf::formatInt(Store::getInt(store_keys::kCoins));
 }
 
 bool isOwned(int model) {
   if (model == 0) return true;
-  return model_prices::priceOf(model) && Store::getInt(ownershipKey(model)) == 1;
+  return model_prices::priceOf(model) && Store::getInt(store_keys::ownershipKey(model)) == 1;
 }
 
 engine::vehicles::CarController* controllerOf(const Ref<GameObject>& model) {
@@ -89,14 +84,14 @@ void GamePlayHandler::awake() {
 void GamePlayHandler::start() {
   engine::Time::setTimeScale(1);
   engine::AudioListener::setVolume(1);
-  ModleNum = Store::getInt("MNum");
+  ModleNum = Store::getInt(store_keys::kModel);
   // The store is not validated: a model index from another build of the scene, or one
   // written by hand, shows the free model instead of leaving the showroom empty and the
   // rest of the set-up undone.
   if (ModleNum < 0 || ModleNum >= static_cast<int>(CarModle.size())) ModleNum = 0;
   if (!CarModle.empty()) CarModle[static_cast<size_t>(ModleNum)]->setActive(true);
   cash->text = coinLabel();
-  switch (Store::getInt("mode")) {
+  switch (Store::getInt(store_keys::kMode)) {
     case 0:
       LevelSelection();
       break;
@@ -212,7 +207,7 @@ void GamePlayHandler::OnResume() {
 
 void GamePlayHandler::OnRestart() {
   CustomAnalytics::logLevelStarted("GamePlay_Pause", "Restrart");
-  engine::SceneManager::loadScene(kGamePlayScene);
+  engine::SceneManager::loadScene(scene_names::kGamePlay);
   engine::Time::setTimeScale(1);
 }
 
@@ -220,21 +215,21 @@ void GamePlayHandler::OnCompleteRestart() {
   // The completion has already stepped "level_number" on; step it back to replay. Never
   // below the first level: from 0 (or a value the store should not hold) that would be a
   // level no table has, and the scene would come up without a track.
-  int replay = stored_counters::addSaturated(Store::getInt("level_number"), -1);
-  Store::setInt("level_number", std::max(replay, 0));
-  engine::SceneManager::loadScene(kGamePlayScene);
+  int replay = stored_counters::addSaturated(Store::getInt(store_keys::kLevelNumber), -1);
+  Store::setInt(store_keys::kLevelNumber, std::max(replay, 0));
+  engine::SceneManager::loadScene(scene_names::kGamePlay);
 }
 
 void GamePlayHandler::OnHome() {
   isnextClick = false;
-  engine::SceneManager::loadScene(kMenuScene);
+  engine::SceneManager::loadScene(scene_names::kMainMenu);
   engine::Time::setTimeScale(1);
 }
 
 void GamePlayHandler::OnNext() {
   CustomAnalytics::logLevelStarted("GamePlay_Pause", "next");
   isnextClick = true;
-  engine::SceneManager::loadScene(kMenuScene);
+  engine::SceneManager::loadScene(scene_names::kMainMenu);
   engine::Time::setTimeScale(1);
 }
 
@@ -249,7 +244,7 @@ void GamePlayHandler::toglee() {
 }
 
 void GamePlayHandler::rewardvido() {
-  stored_counters::addToKey("cashin", kVideoReward);
+  stored_counters::addToKey(store_keys::kCoins, kVideoReward);
 }
 
 void GamePlayHandler::textoff() {
@@ -346,9 +341,9 @@ void GamePlayHandler::CarCheck() {
 
 void GamePlayHandler::buyCars() {
   auto price = model_prices::priceOf(ModleNum);
-  if (price && Store::getInt("cashin") >= price->price) {
-    stored_counters::addToKey("cashin", -price->price);
-    Store::setInt(ownershipKey(ModleNum), 1);
+  if (price && Store::getInt(store_keys::kCoins) >= price->price) {
+    stored_counters::addToKey(store_keys::kCoins, -price->price);
+    Store::setInt(store_keys::ownershipKey(ModleNum), 1);
     cash->text = coinLabel();
     buybtn->setActive(false);
     PurchasedText->setActive(true);
@@ -360,7 +355,7 @@ void GamePlayHandler::buyCars() {
 }
 
 void GamePlayHandler::ModleSelctionBtn() {
-  Store::setInt("MNum", ModleNum);
+  Store::setInt(store_keys::kModel, ModleNum);
   CarSelectionPanel->setActive(false);
   RcPanel->setActive(true);
   rccam->setActive(true);
@@ -372,37 +367,49 @@ void GamePlayHandler::ModleSelctionBtn() {
 
 SKYWAY_COMPONENT(GamePlayHandler, engine::Component) {
   using G = GamePlayHandler;
-  t.field("levels", &G::levels, "Ramps level objects (mode 0)");
-  t.field("levels2", &G::levels2, "Impossible level objects (mode 1)");
-  t.field("levels3", &G::levels3, "Death level objects (mode 2)");
-  t.field("levels4", &G::levels4, "Galaxy level objects (mode 3)");
-  t.field("levels5", &G::levels5, "Multi level objects (mode 4)");
-  t.field("Endpoint", &G::Endpoint, "the finish object");
-  t.field("boundery", &G::boundery, "the boundary object");
-  t.field("SkyboxMAt", &G::SkyboxMAt, "sky material names");
-  t.field("ParentImage", &G::ParentImage, "image shown in Death mode");
-  t.field("ForDeathMode", &G::ForDeathMode, "the death-mode bar");
-  t.field("cash", &G::cash, "the coin label");
-  t.field("RcPanel", &G::RcPanel, "the driving controls");
-  t.field("bikepanel", &G::bikepanel, "a second controls panel");
+  t.field("levels", &G::levels,
+          "level objects of Ramps (mode 0), all switched off in the scene; at least 25");
+  t.field("levels2", &G::levels2, "level objects of Impossible (mode 1); at least 20");
+  t.field("levels3", &G::levels3, "level objects of Death (mode 2); at least 6");
+  t.field("levels4", &G::levels4, "level objects of Galaxy (mode 3); at least 4");
+  t.field("levels5", &G::levels5, "level objects of Multi (mode 4); at least 12");
+  t.field("Endpoint", &G::Endpoint,
+          "the finish object, moved and turned to the level's end of track");
+  t.field("boundery", &G::boundery,
+          "the boundary (fall catcher) object, moved for the levels that need it elsewhere");
+  t.field("SkyboxMAt", &G::SkyboxMAt,
+          "sky material names; entries 1 (space) and 2 (dusk) are used, so at least 3");
+  t.field("ParentImage", &G::ParentImage, "an object with a UI image, shown in Death mode");
+  t.field("ForDeathMode", &G::ForDeathMode,
+          "the death-mode bar: an object with a UI image whose fill (0..1) is the car's health");
+  t.field("cash", &G::cash, "the gameplay coin label (\" \" and the coins)");
+  t.field("RcPanel", &G::RcPanel, "the on-screen driving controls");
+  t.field("bikepanel", &G::bikepanel,
+          "a second controls panel; hidden on pause and never shown again by the controls");
   t.field("PausePanel", &G::PausePanel, "the pause panel");
-  t.field("uianim", &G::uianim, "the settings drawer animator");
-  t.field("addloading", &G::addloading, "the loading veil");
-  t.field("FailPanel", &G::FailPanel, "the fail panel of the death-mode bar");
-  t.field("CarModle", &G::CarModle, "the vehicle models");
-  t.field("ModleNum", &G::ModleNum, "index of the model on display");
+  t.field("uianim", &G::uianim, "the settings drawer's animator; boolean parameter \"Open\"");
+  t.field("addloading", &G::addloading,
+          "the loading veil over the scene; loadinghide takes it away");
+  t.field("FailPanel", &G::FailPanel,
+          "the fail panel NewLevelFail shows (the death-mode obstacles fail through it)");
+  t.field("CarModle", &G::CarModle,
+          "the vehicle models, each with a car controller; entry i is model i (at least 27)");
+  t.field("ModleNum", &G::ModleNum,
+          "index into CarModle of the model on display (and, once selected, in use)");
   t.field("CarSelectionPanel", &G::CarSelectionPanel, "the showroom controls");
   t.field("buybtn", &G::buybtn, "the buy button");
   t.field("Selectbtn", &G::Selectbtn, "the select button");
-  t.field("LockImage", &G::LockImage, "the lock over a model not owned");
-  t.field("CashRequired", &G::CashRequired, "the price label");
-  t.field("PurchasedText", &G::PurchasedText, "message after a purchase");
-  t.field("LowCashText", &G::LowCashText, "message when the coins fall short");
-  t.field("rccam", &G::rccam, "the chase camera");
+  t.field("LockImage", &G::LockImage, "the lock shown over a model not owned");
+  t.field("CashRequired", &G::CashRequired, "the price label of a model not owned");
+  t.field("PurchasedText", &G::PurchasedText, "message shown for 3 s (scaled) after a purchase");
+  t.field("LowCashText", &G::LowCashText,
+          "message shown for 3 s (scaled) when the coins do not cover the price");
+  t.field("rccam", &G::rccam, "the chase camera used while driving");
   t.field("carscam", &G::carscam, "the showroom camera");
-  t.field("cars", &G::cars, "the computer-driven cars");
-  t.staticField("inst", &G::inst, "the live gameplay controller");
-  t.staticField("isnextClick", &G::isnextClick, "left the level with \"next\"");
+  t.field("cars", &G::cars, "the computer-driven cars, each with a computer driver; at least 12");
+  t.staticField("inst", &G::inst, "the live gameplay controller (none outside the gameplay scene)");
+  t.staticField("isnextClick", &G::isnextClick,
+                "the level was left with \"next\" (false after \"home\" and at process start)");
   t.staticField("tfunction", &G::tfunction, "the settings drawer is open");
   t.operation("LevelSelection", &G::LevelSelection);
   t.operation("levelselection2", &G::levelselection2);

@@ -16,76 +16,45 @@ class GamePlayHandler : public engine::Component {
   SKYWAY_COMPONENT_DECL(GamePlayHandler)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in GamePlayHandler.cpp.
   // ---- level set-up ----
-  /// Level objects of Ramps (mode 0), all switched off in the scene; at least 25.
   std::vector<engine::Ref<engine::GameObject>> levels;
-  /// Level objects of Impossible (mode 1); at least 20.
   std::vector<engine::Ref<engine::GameObject>> levels2;
-  /// Level objects of Death (mode 2); at least 6.
   std::vector<engine::Ref<engine::GameObject>> levels3;
-  /// Level objects of Galaxy (mode 3); at least 4.
   std::vector<engine::Ref<engine::GameObject>> levels4;
-  /// Level objects of Multi (mode 4); at least 12.
   std::vector<engine::Ref<engine::GameObject>> levels5;
-  /// The finish object, moved and turned to the level's end of track.
   engine::Ref<engine::GameObject> Endpoint;
-  /// The boundary (fall catcher) object, moved for the levels that need it elsewhere.
   engine::Ref<engine::GameObject> boundery;
-  /// Sky material names; entries 1 (space) and 2 (dusk) are used, so at least 3.
   std::vector<std::string> SkyboxMAt;
-  /// An object with a UI image, shown in Death mode.
   engine::Ref<engine::GameObject> ParentImage;
-  /// The death-mode bar: an object with a UI image whose fill (0..1) is the car's health.
   engine::Ref<engine::GameObject> ForDeathMode;
-  /// The gameplay coin label (" " and the coins).
   engine::Ref<engine::Text> cash;
 
   // ---- controls ----
-  /// The on-screen driving controls.
   engine::Ref<engine::GameObject> RcPanel;
-  /// A second controls panel; hidden on pause and never shown again by the controls.
   engine::Ref<engine::GameObject> bikepanel;
-  /// The pause panel.
   engine::Ref<engine::GameObject> PausePanel;
-  /// The settings drawer; boolean parameter "Open".
   engine::Ref<engine::Animator> uianim;
-  /// The loading veil over the scene; `loadinghide` takes it away.
   engine::Ref<engine::GameObject> addloading;
-  /// The fail panel `NewLevelFail` shows (the death-mode obstacles fail through it).
   engine::Ref<engine::GameObject> FailPanel;
 
   // ---- showroom and shop ----
-  /// The vehicle models, each with a car controller; entry i is model i (at least 27).
   std::vector<engine::Ref<engine::GameObject>> CarModle;
-  /// Index into `CarModle` of the model on display (and, once selected, in use).
   int ModleNum = 0;
-  /// The showroom controls.
   engine::Ref<engine::GameObject> CarSelectionPanel;
-  /// The buy button.
   engine::Ref<engine::GameObject> buybtn;
-  /// The select button.
   engine::Ref<engine::GameObject> Selectbtn;
-  /// The lock shown over a model not owned.
   engine::Ref<engine::GameObject> LockImage;
-  /// The price label of a model not owned.
   engine::Ref<engine::Text> CashRequired;
-  /// Message shown for 3 s (scaled) after a purchase.
   engine::Ref<engine::GameObject> PurchasedText;
-  /// Message shown for 3 s (scaled) when the coins do not cover the price.
   engine::Ref<engine::GameObject> LowCashText;
-  /// The chase camera used while driving.
   engine::Ref<engine::GameObject> rccam;
-  /// The showroom camera.
   engine::Ref<engine::GameObject> carscam;
-  /// The computer-driven cars, each with a computer driver; at least 12.
   std::vector<engine::Ref<engine::GameObject>> cars;
 
   // ---- process-wide ----
-  /// The live gameplay controller (none outside the gameplay scene).
   static engine::Ref<GamePlayHandler> inst;
-  /// True after the "next" control, false after "home" and at process start.
   static bool isnextClick;
-  /// The settings drawer is open.
   static bool tfunction;
 
   void awake() override;

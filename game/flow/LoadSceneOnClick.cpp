@@ -7,6 +7,7 @@ void LoadSceneOnClick::load() {
 }
 
 SKYWAY_COMPONENT(LoadSceneOnClick, engine::Component) {
-  t.field("sceneName", &LoadSceneOnClick::sceneName, "name of the scene to load");
+  t.field("sceneName", &LoadSceneOnClick::sceneName,
+          "name of the scene to load, as listed in the build list");
   t.operation("load", &LoadSceneOnClick::load);
 }

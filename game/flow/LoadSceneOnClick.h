@@ -10,7 +10,8 @@ class LoadSceneOnClick : public engine::Component {
   SKYWAY_COMPONENT_DECL(LoadSceneOnClick)
 
  public:
-  /// Name of the scene to load, as listed in the build list.
+  // Scene fields: each one's doc, unit included, is its string in the table in
+  // LoadSceneOnClick.cpp.
   std::string sceneName;
 
   /// Asks for the scene; it replaces the current one when the frame ends.

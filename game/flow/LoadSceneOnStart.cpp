@@ -7,5 +7,6 @@ void LoadSceneOnStart::start() {
 }
 
 SKYWAY_COMPONENT(LoadSceneOnStart, engine::Component) {
-  t.field("buildIndex", &LoadSceneOnStart::buildIndex, "build index of the scene to load");
+  t.field("buildIndex", &LoadSceneOnStart::buildIndex,
+          "build index of the scene to load (1 is the main menu)");
 }

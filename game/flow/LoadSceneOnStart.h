@@ -8,7 +8,8 @@ class LoadSceneOnStart : public engine::Component {
   SKYWAY_COMPONENT_DECL(LoadSceneOnStart)
 
  public:
-  /// Build index of the scene to load (1 is the main menu).
+  // Scene fields: each one's doc, unit included, is its string in the table in
+  // LoadSceneOnStart.cpp.
   int buildIndex = 1;
 
   void start() override;

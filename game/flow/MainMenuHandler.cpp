@@ -10,6 +10,8 @@
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "game/flow/GamePlayHandler.h"
+#include "game/flow/SceneNames.h"
+#include "game/flow/StoreKeys.h"
 #include "promo/analytics/CustomAnalytics.h"
 
 using engine::Application;
@@ -61,13 +63,13 @@ void MainMenuHandler::awake() {
 
 void MainMenuHandler::start() {
   if (Store::getInt("First") == 0) {
-    Store::setInt("cashin", 500);
+    Store::setInt(store_keys::kCoins, 500);
     Store::setFloat("sound", 1.0f);
     Store::setInt("First", 1);
   }
   engine::Time::setTimeScale(1);
   engine::AudioListener::setVolume(Store::getFloat("sound"));
-  Cashin->text = engine::mathf::formatInt(Store::getInt("cashin"));
+  Cashin->text = engine::mathf::formatInt(Store::getInt(store_keys::kCoins));
   unlockLevels();
   if (GamePlayHandler::isnextClick) reopenPlayedMode();
 }
@@ -89,7 +91,7 @@ void MainMenuHandler::unlockLevels() {
 
 void MainMenuHandler::reopenPlayedMode() {
   MainPanel->setActive(false);
-  int mode = Store::getInt("mode");
+  int mode = Store::getInt(store_keys::kMode);
   // A mode outside 0..4 opens no panel: the menu then shows nothing, as the store holds it.
   if (mode >= 0 && mode < static_cast<int>(kModes.size()))
     (this->*kModes[static_cast<size_t>(mode)].panel)->setActive(true);
@@ -116,7 +118,7 @@ void MainMenuHandler::chooseMode(int mode) {
   CustomAnalytics::logLevelStarted("Select", entry.mission);
   modeSelection->setActive(false);
   (this->*entry.panel)->setActive(true);
-  Store::setInt("mode", mode);
+  Store::setInt(store_keys::kMode, mode);
 }
 
 void MainMenuHandler::Rampstracks() {
@@ -138,7 +140,7 @@ void MainMenuHandler::multitrack() {
 }
 
 void MainMenuHandler::LevelSelection(int num) {
-  Store::setInt("level_number", num);
+  Store::setInt(store_keys::kLevelNumber, num);
   for (const ModeEntry& mode : kModes) (this->*mode.panel)->setActive(false);
   LoadingPanel->setActive(true);
   isloading = true;
@@ -187,7 +189,7 @@ void MainMenuHandler::soundfun() {
 
 engine::Routine MainMenuHandler::Onload() {
   co_await engine::waitSeconds(0.001f);
-  engine::SceneManager::loadScene("Stunt_GamePlay");
+  engine::SceneManager::loadScene(scene_names::kGamePlay);
 }
 
 engine::Routine MainMenuHandler::loadinghide() {
@@ -200,31 +202,38 @@ engine::Routine MainMenuHandler::loadinghide() {
 
 SKYWAY_COMPONENT(MainMenuHandler, engine::Component) {
   t.field("MainPanel", &Menu::MainPanel, "the main screen");
-  t.field("LoadingPanel", &Menu::LoadingPanel, "the loading screen");
+  t.field("LoadingPanel", &Menu::LoadingPanel, "the loading screen that holds the loading bar");
   t.field("QuitPanel", &Menu::QuitPanel, "the quit confirmation dialog");
-  t.field("addloading", &Menu::addloading, "a veil over the menu");
+  t.field("addloading", &Menu::addloading, "a veil over the menu; only loadinghide takes it away");
   t.field("isloading", &Menu::isloading, "the loading bar is filling");
-  t.field("loadingbar", &Menu::loadingbar, "the loading bar, full at 20");
-  t.field("LevelNum", &Menu::LevelNum, "Ramps level buttons (mode 0)");
+  t.field("loadingbar", &Menu::loadingbar,
+          "the loading bar, filled up to 20 (units of 1/4 s of game time)");
+  t.field("LevelNum", &Menu::LevelNum,
+          "level buttons of Ramps (mode 0); entry i starts level index i");
   t.field("levelnum2", &Menu::levelnum2, "Impossible level buttons (mode 1)");
   t.field("levelnum3", &Menu::levelnum3, "Death level buttons (mode 2)");
   t.field("levelnum4", &Menu::levelnum4, "Galaxy level buttons (mode 3)");
   t.field("levelnum5", &Menu::levelnum5, "Multi level buttons (mode 4)");
-  t.field("Rampslevelsimg", &Menu::Rampslevelsimg, "Ramps lock images");
-  t.field("stuntsimg", &Menu::stuntsimg, "Impossible lock images");
-  t.field("DeathImg", &Menu::DeathImg, "Death lock images");
-  t.field("GalaxyImg", &Menu::GalaxyImg, "Galaxy lock images");
-  t.field("multiImg", &Menu::multiImg, "Multi lock images");
-  t.field("Cashin", &Menu::Cashin, "the coin label");
+  t.field("Rampslevelsimg", &Menu::Rampslevelsimg,
+          "lock images over the Ramps level buttons; entry i covers button i");
+  t.field("stuntsimg", &Menu::stuntsimg, "lock images over the Impossible level buttons");
+  t.field("DeathImg", &Menu::DeathImg, "lock images over the Death level buttons");
+  t.field("GalaxyImg", &Menu::GalaxyImg, "lock images over the Galaxy level buttons");
+  t.field("multiImg", &Menu::multiImg, "lock images over the Multi level buttons");
+  t.field("Cashin", &Menu::Cashin, "the coin label (coins, plain decimal)");
   t.field("modeSelection", &Menu::modeSelection, "the mode selection screen");
-  t.field("Ramptrack", &Menu::Ramptrack, "Ramps level panel");
-  t.field("Impossibletrack", &Menu::Impossibletrack, "Impossible level panel");
-  t.field("DeathTrack", &Menu::DeathTrack, "Death level panel");
-  t.field("Galaxytrack", &Menu::Galaxytrack, "Galaxy level panel");
-  t.field("Multitrack", &Menu::Multitrack, "Multi level panel");
-  t.field("soundonbtnb", &Menu::soundonbtnb, "sound face shown while muted");
-  t.field("soundoffbtn", &Menu::soundoffbtn, "sound face shown while the sound is on");
-  t.staticField("ismultiplayer", &Menu::ismultiplayer, "the Multi mode was chosen");
+  t.field("Ramptrack", &Menu::Ramptrack, "level panel of Ramps (mode 0)");
+  t.field("Impossibletrack", &Menu::Impossibletrack, "level panel of Impossible (mode 1)");
+  t.field("DeathTrack", &Menu::DeathTrack, "level panel of Death (mode 2)");
+  t.field("Galaxytrack", &Menu::Galaxytrack, "level panel of Galaxy (mode 3)");
+  t.field("Multitrack", &Menu::Multitrack, "level panel of Multi (mode 4)");
+  t.field("soundonbtnb", &Menu::soundonbtnb,
+          "sound button face shown while the sound is off (pressing it turns the sound on)");
+  t.field("soundoffbtn", &Menu::soundoffbtn,
+          "sound button face shown while the sound is on (pressing it turns the sound off)");
+  t.staticField(
+      "ismultiplayer", &Menu::ismultiplayer,
+      "the last mode chosen was Multi; read by the vehicle selection in the gameplay scene");
   t.operation("OnPlay", &Menu::OnPlay);
   t.operation("Rampstracks", &Menu::Rampstracks);
   t.operation("Impossibletracks", &Menu::Impossibletracks);

@@ -21,6 +21,8 @@ void StartRoutineOnStart::start() {
 
 SKYWAY_COMPONENT(StartRoutineOnStart, engine::Component) {
   t.field("target", &StartRoutineOnStart::target, "object whose component runs the routine");
-  t.field("component", &StartRoutineOnStart::component, "type of the component on the target");
-  t.field("routine", &StartRoutineOnStart::routine, "name of the routine to start");
+  t.field("component", &StartRoutineOnStart::component,
+          "type name of the component on target that owns the routine");
+  t.field("routine", &StartRoutineOnStart::routine,
+          "name of the routine, as that component registers it");
 }

@@ -11,11 +11,10 @@ class StartRoutineOnStart : public engine::Component {
   SKYWAY_COMPONENT_DECL(StartRoutineOnStart)
 
  public:
-  /// The object whose component runs the routine.
+  // Scene fields: each one's doc, unit included, is its string in the table in
+  // StartRoutineOnStart.cpp.
   engine::Ref<engine::GameObject> target;
-  /// Type name of the component on `target` that owns the routine.
   std::string component;
-  /// Name of the routine, as that component registers it.
   std::string routine;
 
   void start() override;

@@ -49,6 +49,8 @@ void StoreCamera::update() {
 }
 
 SKYWAY_COMPONENT(StoreCamera, engine::Component) {
-  t.field("target", &StoreCamera::target, "the pose the camera eases to");
-  t.field("distance", &StoreCamera::distance, "distance to the target, units");
+  t.field("target", &StoreCamera::target,
+          "the pose the camera eases to; none leaves the camera alone");
+  t.field("distance", &StoreCamera::distance,
+          "distance from the camera to target, world units, refreshed every frame");
 }

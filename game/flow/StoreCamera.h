@@ -8,9 +8,8 @@ class StoreCamera : public engine::Component {
   SKYWAY_COMPONENT_DECL(StoreCamera)
 
  public:
-  /// The pose the camera eases to; none leaves the camera alone.
+  // Scene fields: each one's doc, unit included, is its string in the table in StoreCamera.cpp.
   engine::Ref<engine::GameObject> target;
-  /// Distance from the camera to `target`, world units, refreshed every frame.
   float distance = 0;
 
   void update() override;

@@ -26,6 +26,7 @@ void StoredIntLabel::refresh(bool force) {
 }
 
 SKYWAY_COMPONENT(StoredIntLabel, engine::Component) {
-  t.field("key", &StoredIntLabel::key, "the store key shown");
-  t.field("prefix", &StoredIntLabel::prefix, "text before the number");
+  t.field("key", &StoredIntLabel::key, "the store key shown (\"cashin\" for the coin balance)");
+  t.field("prefix", &StoredIntLabel::prefix,
+          "put before the number (the gameplay coin label starts with a space)");
 }

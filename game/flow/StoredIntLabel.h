@@ -13,9 +13,8 @@ class StoredIntLabel : public engine::Component {
   SKYWAY_COMPONENT_DECL(StoredIntLabel)
 
  public:
-  /// The store key shown ("cashin" for the coin balance).
+  // Scene fields: each one's doc, unit included, is its string in the table in StoredIntLabel.cpp.
   std::string key;
-  /// Put before the number (the gameplay coin label starts with a space).
   std::string prefix;
 
   void onEnable() override;

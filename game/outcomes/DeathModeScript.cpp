@@ -1,6 +1,7 @@
 #include "game/outcomes/DeathModeScript.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Tags.h"
 #include "engine/physics/Collision.h"
 #include "engine/ui/Image.h"
 #include "game/flow/GamePlayHandler.h"
@@ -11,7 +12,7 @@ constexpr float kHitDamage = 0.1f;
 }  // namespace
 
 void DeathModeScript::onCollisionEnter(const engine::Collision& collision) {
-  if (!collision.gameObject || !collision.gameObject->compareTag("Player")) return;
+  if (!collision.gameObject || !collision.gameObject->compareTag(engine::tags::kPlayer)) return;
   GamePlayHandler& handler = *GamePlayHandler::inst;
   auto* bar = handler.ForDeathMode->getComponent<engine::Image>();
   // Without its image the bar cannot count hits; the obstacle then does nothing.
@@ -27,5 +28,6 @@ void DeathModeScript::onCollisionEnter(const engine::Collision& collision) {
 }
 
 SKYWAY_COMPONENT(DeathModeScript, engine::Component) {
-  t.field("once", &DeathModeScript::once, "not read");
+  t.field("once", &DeathModeScript::once,
+          "kept for the scene; not read (the obstacle works on the controller's bar)");
 }

@@ -12,6 +12,6 @@ class DeathModeScript : public engine::Component {
   void onCollisionEnter(const engine::Collision& collision) override;
 
  private:
-  /// Kept for the scene; not read (the obstacle works on the controller's bar).
+  // Scene fields: each one's doc, unit included, is its string in the table in DeathModeScript.cpp.
   bool once = false;
 };

@@ -5,11 +5,13 @@
 #include "engine/app/ProgressKeys.h"
 #include "engine/app/Store.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Tags.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/vehicles/CarController.h"
+#include "game/flow/StoreKeys.h"
 #include "game/flow/StoredCounters.h"
 #include "game/outcomes/GCFailScript1.h"
 #include "game/outcomes/LevelFailure.h"
@@ -22,7 +24,7 @@ namespace {
 using stored_counters::addSaturated;
 
 void addCoins(int amount) {
-  stored_counters::addToKey("cashin", amount);
+  stored_counters::addToKey(store_keys::kCoins, amount);
 }
 
 /// The points panel comes this long after the finish, seconds of real time: the completion
@@ -91,7 +93,7 @@ void DestinationPoint::advance(const CountStage& stage) {
 }
 
 void DestinationPoint::onTriggerEnter(engine::Collider& other) {
-  if (!other.compareTag("Player")) return;
+  if (!other.compareTag(engine::tags::kPlayer)) return;
   // A failed level stays failed: the wreck that rolls on here is not paid.
   if (level_failure::marked()) return;
   engine::vehicles::CarController::stopControl = true;
@@ -105,7 +107,7 @@ void DestinationPoint::onTriggerEnter(engine::Collider& other) {
   addCoins(300);
   // No guard against a second entry: each "Player" collider that enters pays again and
   // starts another completion; the progress record still happens only once.
-  int level = Store::getInt("level_number");
+  int level = Store::getInt(store_keys::kLevelNumber);
   if (level >= 5 && level <= 8)
     addCoins(200);
   else if (level >= 9)
@@ -141,11 +143,11 @@ engine::Routine DestinationPoint::completed() {
 void DestinationPoint::recordProgress() {
   if (Store::getInt(engine::progress_keys::kFirstLevelFinished) != 1)
     Store::setInt(engine::progress_keys::kFirstLevelFinished, 1);
-  stored_counters::addToKey("level_number", 1);
-  int mode = Store::getInt("mode");
+  stored_counters::addToKey(store_keys::kLevelNumber, 1);
+  int mode = Store::getInt(store_keys::kMode);
   if (mode < 0 || mode >= static_cast<int>(kProgressKeys.size())) return;
   const char* key = kProgressKeys[static_cast<size_t>(mode)];
-  int reached = Store::getInt("level_number");
+  int reached = Store::getInt(store_keys::kLevelNumber);
   // Replaying an earlier level never takes progress back.
   if (Store::getInt(key) < reached) Store::setInt(key, reached);
 }
@@ -164,35 +166,43 @@ engine::Routine DestinationPoint::loadinghide() {
 }
 
 SKYWAY_COMPONENT(DestinationPoint, engine::Component) {
-  t.field("ParkingBar", &DP::ParkingBar, "parking bar display");
+  t.field("ParkingBar", &DP::ParkingBar,
+          "parking bar display; hidden when a collider leaves the finish volume");
   t.field("CompletePanel", &DP::CompletePanel, "the level-complete panel");
-  t.field("rcpanel", &DP::rcpanel, "the driving controls panel");
+  t.field("rcpanel", &DP::rcpanel, "the in-play driving controls panel; hidden at the finish");
   t.field("PointsPanel", &DP::PointsPanel, "the bonus-count panel");
-  t.field("addloading", &DP::addloading, "loading veil");
-  t.field("PBar", &DP::PBar, "parking bar value, bar units");
-  t.field("TimeSlider", &DP::TimeSlider, "time bar, bar units");
-  t.field("BonusSlider", &DP::BonusSlider, "bonus bar, bar units");
-  t.field("StuntsSlider", &DP::StuntsSlider, "stunts bar, bar units");
-  t.field("unlockL", &DP::unlockL, "progress may still be recorded");
-  t.field("bslider", &DP::bslider, "the bonus stage runs");
-  t.field("tslider", &DP::tslider, "the time stage runs");
-  t.field("sslider", &DP::sslider, "the stunts stage runs");
-  t.field("anim", &DP::anim, "finish animator (\"cal\", \"Paint\")");
-  t.field("rccam", &DP::rccam, "the car-follow camera");
-  t.field("bikecam", &DP::bikecam, "a second camera, not read");
-  t.field("finalCam", &DP::finalCam, "the finish camera");
-  t.field("shashka", &DP::shashka, "finish effect");
-  t.field("Particlesnewwaly", &DP::Particlesnewwaly, "finish effect");
-  t.field("BBonusText", &DP::BBonusText, "bonus bar label");
-  t.field("SStuntsText", &DP::SStuntsText, "stunts bar label");
-  t.field("TTimeText", &DP::TTimeText, "time bar label");
-  t.field("cashEarned", &DP::cashEarned, "count total label, coins");
-  t.field("Timer", &DP::Timer, "time bar target, bar units");
-  t.field("bonuser", &DP::bonuser, "bonus bar target, bar units");
-  t.field("stunter", &DP::stunter, "stunts bar target, bar units");
-  t.field("dumpingvalue", &DP::dumpingvalue, "current bar value, truncated");
+  t.field("addloading", &DP::addloading, "loading veil; hidden by loadinghide");
+  t.field("PBar", &DP::PBar, "parking bar value (bar units); reset to 0 when a collider leaves");
+  t.field("TimeSlider", &DP::TimeSlider,
+          "time bar of the bonus count (bar units; its maximum must reach 100)");
+  t.field("BonusSlider", &DP::BonusSlider,
+          "bonus bar of the bonus count (bar units; its maximum must reach 49)");
+  t.field("StuntsSlider", &DP::StuntsSlider,
+          "stunts bar of the bonus count (bar units; its maximum must reach 149)");
+  t.field("unlockL", &DP::unlockL,
+          "progress may still be recorded; cleared by the first completion");
+  t.field("bslider", &DP::bslider, "the bonus stage of the count runs");
+  t.field("tslider", &DP::tslider, "the time stage of the count runs");
+  t.field("sslider", &DP::sslider, "the stunts stage of the count runs");
+  t.field("anim", &DP::anim, "finish animator with the boolean parameters \"cal\" and \"Paint\"");
+  t.field("rccam", &DP::rccam, "the car-follow camera; switched off at the finish");
+  t.field("bikecam", &DP::bikecam, "a second camera reference, kept for the scene; not read here");
+  t.field("finalCam", &DP::finalCam, "the finish camera; switched on at the finish");
+  t.field("shashka", &DP::shashka, "finish effect; switched on at the finish");
+  t.field("Particlesnewwaly", &DP::Particlesnewwaly, "finish effect; switched on at the finish");
+  t.field("BBonusText", &DP::BBonusText, "label of the bonus bar (\"+N\")");
+  t.field("SStuntsText", &DP::SStuntsText, "label of the stunts bar (\"+N\")");
+  t.field("TTimeText", &DP::TTimeText, "label of the time bar (\"+N\")");
+  t.field("cashEarned", &DP::cashEarned, "label of the count's total, shown when it ends (coins)");
+  t.field("Timer", &DP::Timer, "target of the time bar, drawn at start from 20..100 (bar units)");
+  t.field("bonuser", &DP::bonuser,
+          "target of the bonus bar, drawn at start from 10..49 (bar units)");
+  t.field("stunter", &DP::stunter,
+          "target of the stunts bar, drawn at start from 30..149 (bar units)");
+  t.field("dumpingvalue", &DP::dumpingvalue,
+          "current bar value truncated toward zero; the coins paid when a stage ends");
   t.field("cashnmber", &DP::cashnmber, "count total, coins");
-  t.field("winsound", &DP::winsound, "win sound source object");
+  t.field("winsound", &DP::winsound, "win sound source object; switched on at the finish");
   t.routine("completed", &DP::completed);
   t.routine("Ddelay", &DP::Ddelay);
   t.routine("loadinghide", &DP::loadinghide);

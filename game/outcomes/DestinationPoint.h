@@ -15,69 +15,42 @@ class DestinationPoint : public engine::Component {
   SKYWAY_COMPONENT_DECL(DestinationPoint)
 
  public:
-  /// Parking bar display; hidden when a collider leaves the finish volume.
+  // Scene fields: each one's doc, unit included, is its string in the table in
+  // DestinationPoint.cpp.
   engine::Ref<engine::GameObject> ParkingBar;
-  /// The level-complete panel.
   engine::Ref<engine::GameObject> CompletePanel;
-  /// The in-play driving controls panel; hidden at the finish.
   engine::Ref<engine::GameObject> rcpanel;
-  /// The bonus-count panel.
   engine::Ref<engine::GameObject> PointsPanel;
-  /// Loading veil; hidden by `loadinghide`.
   engine::Ref<engine::GameObject> addloading;
-  /// Parking bar value (bar units); reset to 0 when a collider leaves.
   engine::Ref<engine::Slider> PBar;
-  /// Time bar of the bonus count (bar units; its maximum must reach 100).
   engine::Ref<engine::Slider> TimeSlider;
-  /// Bonus bar of the bonus count (bar units; its maximum must reach 49).
   engine::Ref<engine::Slider> BonusSlider;
-  /// Stunts bar of the bonus count (bar units; its maximum must reach 149).
   engine::Ref<engine::Slider> StuntsSlider;
 
  private:
-  /// Progress may still be recorded; cleared by the first completion.
   bool unlockL = true;
-  /// The bonus stage of the count runs.
   bool bslider = false;
-  /// The time stage of the count runs.
   bool tslider = false;
-  /// The stunts stage of the count runs.
   bool sslider = false;
   /// The bonus count has been started by a finish (it runs once per finish object).
   bool countStarted_ = false;
 
  public:
-  /// Finish animator with the boolean parameters "cal" and "Paint".
   engine::Ref<engine::Animator> anim;
-  /// The car-follow camera; switched off at the finish.
   engine::Ref<engine::GameObject> rccam;
-  /// A second camera reference, kept for the scene; not read here.
   engine::Ref<engine::GameObject> bikecam;
-  /// The finish camera; switched on at the finish.
   engine::Ref<engine::GameObject> finalCam;
-  /// Finish effect; switched on at the finish.
   engine::Ref<engine::GameObject> shashka;
-  /// Finish effect; switched on at the finish.
   engine::Ref<engine::GameObject> Particlesnewwaly;
-  /// Label of the bonus bar ("+N").
   engine::Ref<engine::Text> BBonusText;
-  /// Label of the stunts bar ("+N").
   engine::Ref<engine::Text> SStuntsText;
-  /// Label of the time bar ("+N").
   engine::Ref<engine::Text> TTimeText;
-  /// Total of the count, shown when it ends (coins).
   engine::Ref<engine::Text> cashEarned;
-  /// Target of the time bar, drawn at start from 20..100 (bar units).
   int Timer = 0;
-  /// Target of the bonus bar, drawn at start from 10..49 (bar units).
   int bonuser = 0;
-  /// Target of the stunts bar, drawn at start from 30..149 (bar units).
   int stunter = 0;
-  /// Current bar value truncated toward zero; the coins paid when a stage ends.
   int dumpingvalue = 0;
-  /// Running total shown on `cashEarned` (coins).
   int cashnmber = 300;
-  /// Win sound source object; switched on at the finish.
   engine::Ref<engine::GameObject> winsound;
 
   void start() override;

@@ -9,16 +9,11 @@ class FailLinks : public engine::Component {
   SKYWAY_COMPONENT_DECL(FailLinks)
 
  public:
-  /// The fail panel.
+  // Scene fields: each one's doc, unit included, is its string in the table in FailLinks.cpp.
   engine::Ref<engine::GameObject> FailPanel;
-  /// Fail message (the enemy fail leaves it hidden).
   engine::Ref<engine::GameObject> FailText;
-  /// The in-play driving controls panel.
   engine::Ref<engine::GameObject> rcpanel;
-  /// The car-follow camera object (only the fail volume stops its chase camera).
   engine::Ref<engine::GameObject> rccam;
-  /// A second camera reference, kept for the scene; not read.
   engine::Ref<engine::GameObject> bikecam;
-  /// Loading veil reference, kept for the scene; not read.
   engine::Ref<engine::GameObject> addloading;
 };

@@ -4,10 +4,12 @@
 #include <cstdio>
 
 #include "engine/app/Store.h"
+#include "engine/core/Tags.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Text.h"
+#include "game/flow/StoreKeys.h"
 #include "game/outcomes/ParTime.h"
 
 using engine::Store;
@@ -39,13 +41,14 @@ void FinishClock::update() {
 void FinishClock::onTriggerEnter(engine::Collider& other) {
   // The same test as the finish itself: only the player's car ends the drive, and only its
   // first entry counts.
-  if (stopped || !other.compareTag("Player")) return;
+  if (stopped || !other.compareTag(engine::tags::kPlayer)) return;
   stopped = true;
   showTimes();
 }
 
 void FinishClock::showTimes() {
-  std::string key = bestTimeKey(Store::getInt("mode"), Store::getInt("level_number"));
+  std::string key =
+      bestTimeKey(Store::getInt(store_keys::kMode), Store::getInt(store_keys::kLevelNumber));
   float best = Store::getFloat(key);
   // 0 is what the store gives for a level never finished; a drive without any time on the
   // clock (the car placed at the finish) sets no record.
@@ -63,11 +66,13 @@ void FinishClock::showTimes() {
 }
 
 SKYWAY_COMPONENT(FinishClock, engine::Component) {
-  t.field("drivingControls", &FinishClock::drivingControls, "the clock runs while shown");
+  t.field("drivingControls", &FinishClock::drivingControls,
+          "the driving controls: the clock runs while they are shown");
   t.field("timeText", &FinishClock::timeText, "the complete panel's time label");
   t.field("parText", &FinishClock::parText, "the complete panel's par label");
   t.field("bestText", &FinishClock::bestText, "the complete panel's best time label");
-  t.field("newBest", &FinishClock::newBest, "shown when the drive set a new best time");
-  t.field("elapsed", &FinishClock::elapsed, "game time driven, s");
-  t.field("stopped", &FinishClock::stopped, "the finish has been reached");
+  t.field("newBest", &FinishClock::newBest, "shown when this drive set a new best time");
+  t.field("elapsed", &FinishClock::elapsed, "game time driven so far, s");
+  t.field("stopped", &FinishClock::stopped,
+          "the finish has been reached; the clock no longer runs");
 }

@@ -17,18 +17,14 @@ class FinishClock : public engine::Component {
   SKYWAY_COMPONENT_DECL(FinishClock)
 
  public:
-  /// The driving controls: the clock runs while they are shown.
+  // Scene fields: each one's doc, unit included, is its string in the table in FinishClock.cpp.
   engine::Ref<engine::GameObject> drivingControls;
-  /// The complete panel's labels: "Time 1:32.4", "Par 1:35", "Best 1:30.2".
   engine::Ref<engine::Text> timeText;
   engine::Ref<engine::Text> parText;
   engine::Ref<engine::Text> bestText;
-  /// Shown when this drive set a new best time.
   engine::Ref<engine::GameObject> newBest;
 
-  /// Game time driven so far, s.
   float elapsed = 0;
-  /// The finish has been reached; the clock no longer runs.
   bool stopped = false;
 
   void update() override;

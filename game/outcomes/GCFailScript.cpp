@@ -2,12 +2,13 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/core/Tags.h"
 #include "engine/physics/Collider.h"
 #include "engine/vehicles/ChaseCamera.h"
 #include "game/outcomes/LevelFailure.h"
 
 void GCFailScript::onTriggerEnter(engine::Collider& other) {
-  if (!other.compareTag("Player")) return;
+  if (!other.compareTag(engine::tags::kPlayer)) return;
   level_failure::mark();
   rcpanel->setActive(false);
   FailText->setActive(true);

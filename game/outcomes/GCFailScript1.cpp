@@ -30,6 +30,7 @@ engine::Routine GCFailScript1::levelFail() {
 }
 
 SKYWAY_COMPONENT(GCFailScript1, FailLinks) {
-  t.staticField("isfail", &GCFailScript1::isfail, "an enemy fail has completed");
+  t.staticField("isfail", &GCFailScript1::isfail,
+                "process-wide: an enemy fail has completed since a GCFailScript1 last started");
   t.routine("levelFail", &GCFailScript1::levelFail);
 }

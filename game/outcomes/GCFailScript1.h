@@ -10,7 +10,7 @@ class GCFailScript1 : public FailLinks {
   SKYWAY_COMPONENT_DECL(GCFailScript1)
 
  public:
-  /// Process-wide: an enemy fail has completed since a GCFailScript1 last started.
+  // Scene fields: each one's doc, unit included, is its string in the table in GCFailScript1.cpp.
   static bool isfail;
 
   void start() override;

@@ -19,5 +19,6 @@ void GCnewone::start() {
 }
 
 SKYWAY_COMPONENT(GCnewone, engine::Component) {
-  t.field("Bostshashka", &GCnewone::Bostshashka, "the booster found by tag at start");
+  t.field("Bostshashka", &GCnewone::Bostshashka,
+          "the booster object found by its tag at start (none when there is none)");
 }

@@ -8,7 +8,7 @@ class GCnewone : public engine::Component {
   SKYWAY_COMPONENT_DECL(GCnewone)
 
  public:
-  /// The booster object found by its tag at start (none when there is none).
+  // Scene fields: each one's doc, unit included, is its string in the table in GCnewone.cpp.
   engine::Ref<engine::GameObject> Bostshashka;
 
   void start() override;

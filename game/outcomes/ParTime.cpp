@@ -1,5 +1,7 @@
 #include "game/outcomes/ParTime.h"
 
 SKYWAY_COMPONENT(ParTime, engine::Component) {
-  t.field("seconds", &ParTime::seconds, "the autopilot's time with the free car, s (0: none)");
+  t.field(
+      "seconds", &ParTime::seconds,
+      "game time the autopilot takes over the level with the free car, s (0: not measured yet)");
 }

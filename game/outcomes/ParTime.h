@@ -9,6 +9,6 @@ class ParTime : public engine::Component {
   SKYWAY_COMPONENT_DECL(ParTime)
 
  public:
-  /// Game time of the drive, s; 0 means not measured yet.
+  // Scene fields: each one's doc, unit included, is its string in the table in ParTime.cpp.
   float seconds = 0;
 };

@@ -60,8 +60,9 @@ engine::Routine Pplayer::levelFail() {
 SKYWAY_COMPONENT(Pplayer, engine::Component) {
   t.field("FailPanel", &Pplayer::FailPanel, "the fail panel");
   t.field("FailText", &Pplayer::FailText, "fail message, shown at once");
-  t.field("rcpanel", &Pplayer::rcpanel, "the driving controls panel");
-  t.field("SSpikes", &Pplayer::SSpikes, "spikes reference, not read");
-  t.field("blastobj", &Pplayer::blastobj, "explosion effect");
+  t.field("rcpanel", &Pplayer::rcpanel, "the in-play driving controls panel");
+  t.field("SSpikes", &Pplayer::SSpikes,
+          "spikes reference, kept for the scene; not read (the spikes are found by tag)");
+  t.field("blastobj", &Pplayer::blastobj, "explosion effect, switched on at the hit");
   t.routine("levelFail", &Pplayer::levelFail);
 }

@@ -10,15 +10,11 @@ class Pplayer : public engine::Component {
   SKYWAY_COMPONENT_DECL(Pplayer)
 
  public:
-  /// The fail panel.
+  // Scene fields: each one's doc, unit included, is its string in the table in Pplayer.cpp.
   engine::Ref<engine::GameObject> FailPanel;
-  /// Fail message, shown at once.
   engine::Ref<engine::GameObject> FailText;
-  /// The in-play driving controls panel.
   engine::Ref<engine::GameObject> rcpanel;
-  /// Spikes reference, kept for the scene; not read (the spikes are found by tag).
   engine::Ref<engine::GameObject> SSpikes;
-  /// Explosion effect, switched on at the hit.
   engine::Ref<engine::GameObject> blastobj;
 
   void onTriggerEnter(engine::Collider& other) override;

@@ -1,6 +1,7 @@
 #include "game/outcomes/boxdetector.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Tags.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 
@@ -12,7 +13,7 @@ constexpr float kSlowMotionRealSeconds = 0.4f;
 }  // namespace
 
 void boxdetector::onTriggerEnter(engine::Collider& other) {
-  if (!other.compareTag("Player")) return;
+  if (!other.compareTag(engine::tags::kPlayer)) return;
   engine::Log::info("box hit");
   for (const auto& piece : boxpieces) piece->setActive(false);
   particles->setActive(true);
@@ -35,7 +36,8 @@ engine::Routine boxdetector::close() {
 }
 
 SKYWAY_COMPONENT(boxdetector, engine::Component) {
-  t.field("boxpieces", &boxdetector::boxpieces, "the intact box's pieces");
-  t.field("particles", &boxdetector::particles, "breaking effect");
+  t.field("boxpieces", &boxdetector::boxpieces,
+          "the intact box's pieces, hidden at the hit in this order");
+  t.field("particles", &boxdetector::particles, "breaking effect, switched on at the hit");
   t.routine("close", &boxdetector::close);
 }

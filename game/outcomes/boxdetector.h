@@ -12,9 +12,8 @@ class boxdetector : public engine::Component {
   SKYWAY_COMPONENT_DECL(boxdetector)
 
  public:
-  /// The intact box's pieces, hidden at the hit in this order.
+  // Scene fields: each one's doc, unit included, is its string in the table in boxdetector.cpp.
   std::vector<engine::Ref<engine::GameObject>> boxpieces;
-  /// Breaking effect, switched on at the hit.
   engine::Ref<engine::GameObject> particles;
 
   void onTriggerEnter(engine::Collider& other) override;

@@ -5,5 +5,5 @@ void RoatateOuter::update() {
 }
 
 SKYWAY_COMPONENT(RoatateOuter, engine::Component) {
-  t.field("speed", &RoatateOuter::speed, "turn about the own z axis, degrees per frame");
+  t.field("speed", &RoatateOuter::speed, "turn about the object's own z axis, degrees per frame");
 }

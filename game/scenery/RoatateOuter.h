@@ -8,7 +8,7 @@ class RoatateOuter : public engine::Component {
   SKYWAY_COMPONENT_DECL(RoatateOuter)
 
  public:
-  /// Turn about the object's own z axis, degrees per frame.
+  // Scene fields: each one's doc, unit included, is its string in the table in RoatateOuter.cpp.
   float speed = 0;
 
   void update() override;

@@ -11,6 +11,7 @@ void BackToMainMenuAd::onEnable() {
 }
 
 SKYWAY_COMPONENT(BackToMainMenuAd, engine::Component) {
-  t.field("sceneIndex", &BackToMainMenuAd::sceneIndex, "placement index");
-  t.staticField("isBack", &BackToMainMenuAd::isBack, "such a panel was shown since launch");
+  t.field("sceneIndex", &BackToMainMenuAd::sceneIndex, "placement index of the ad package");
+  t.staticField("isBack", &BackToMainMenuAd::isBack,
+                "a panel of this kind has been shown since launch (shared by all of them)");
 }

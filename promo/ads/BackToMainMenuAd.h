@@ -8,9 +8,9 @@ class BackToMainMenuAd : public engine::Component {
   SKYWAY_COMPONENT_DECL(BackToMainMenuAd)
 
  public:
-  /// Placement index of the ad package.
+  // Scene fields: each one's doc, unit included, is its string in the table in
+  // BackToMainMenuAd.cpp.
   int sceneIndex = 0;
-  /// A panel of this kind has been shown since launch (shared by all of them).
   static bool isBack;
   void onEnable() override;
 };

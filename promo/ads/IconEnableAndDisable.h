@@ -7,7 +7,8 @@ class IconEnableAndDisable : public engine::Component {
   SKYWAY_COMPONENT_DECL(IconEnableAndDisable)
 
  public:
-  /// The object hidden while this one shows.
+  // Scene fields: each one's doc, unit included, is its string in the table in
+  // IconEnableAndDisable.cpp.
   engine::Ref<engine::GameObject> icon;
   void onEnable() override;
   void onDisable() override;

@@ -17,5 +17,5 @@ void LoadingAd::onDestroy() {
 }
 
 SKYWAY_COMPONENT(LoadingAd, engine::Component) {
-  t.field("sceneIndex", &LoadingAd::sceneIndex, "placement index");
+  t.field("sceneIndex", &LoadingAd::sceneIndex, "placement index of the ad package");
 }

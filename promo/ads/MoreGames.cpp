@@ -10,5 +10,6 @@ void MoreGames::start() {
 }
 
 SKYWAY_COMPONENT(MoreGames, engine::Component) {
-  t.field("MoreAppsButton", &MoreGames::MoreAppsButton, "the button on this object");
+  t.field("MoreAppsButton", &MoreGames::MoreAppsButton,
+          "the button on this object, found when the component starts");
 }

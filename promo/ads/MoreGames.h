@@ -8,7 +8,7 @@ class MoreGames : public engine::Component {
   SKYWAY_COMPONENT_DECL(MoreGames)
 
  public:
-  /// The button on this object, found when the component starts.
+  // Scene fields: each one's doc, unit included, is its string in the table in MoreGames.cpp.
   engine::Ref<engine::Button> MoreAppsButton;
 
   void start() override;

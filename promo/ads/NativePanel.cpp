@@ -14,5 +14,5 @@ engine::Routine NativePanel::showCross() {
 }
 
 SKYWAY_COMPONENT(NativePanel, engine::Component) {
-  t.field("Cross", &NativePanel::Cross, "the close button, shown after 5 s");
+  t.field("Cross", &NativePanel::Cross, "the close button, shown 5 s after the panel");
 }

@@ -7,7 +7,7 @@ class NativePanel : public engine::Component {
   SKYWAY_COMPONENT_DECL(NativePanel)
 
  public:
-  /// The close button, shown 5 s after the panel.
+  // Scene fields: each one's doc, unit included, is its string in the table in NativePanel.cpp.
   engine::Ref<engine::GameObject> Cross;
   void onEnable() override;
   void onDisable() override;

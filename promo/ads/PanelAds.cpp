@@ -16,6 +16,7 @@ void PanelAds::onDisable() {
 }
 
 SKYWAY_COMPONENT(PanelAds, engine::Component) {
-  t.field("PanelAdsIndex", &PanelAds::PanelAdsIndex, "placement while the panel shows");
-  t.field("SmartBannerIndex", &PanelAds::SmartBannerIndex, "banner placement after it");
+  t.field("PanelAdsIndex", &PanelAds::PanelAdsIndex, "placement shown while the panel is up");
+  t.field("SmartBannerIndex", &PanelAds::SmartBannerIndex,
+          "placement of the banner once the panel is gone");
 }

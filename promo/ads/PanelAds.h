@@ -7,9 +7,8 @@ class PanelAds : public engine::Component {
   SKYWAY_COMPONENT_DECL(PanelAds)
 
  public:
-  /// Placement shown while the panel is up.
+  // Scene fields: each one's doc, unit included, is its string in the table in PanelAds.cpp.
   int PanelAdsIndex = 0;
-  /// Placement of the banner once the panel is gone.
   int SmartBannerIndex = 0;
   void onEnable() override;
   void onDisable() override;

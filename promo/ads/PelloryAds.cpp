@@ -160,8 +160,10 @@ void PelloryAds::MoreApps() {
 }
 
 SKYWAY_COMPONENT(PelloryAds, engine::Component) {
-  t.field("userConsent", &PelloryAds::userConsent, "handed to the ad package at start");
-  t.staticField("_instance", &PelloryAds::_instance, "the registered facade");
+  t.field("userConsent", &PelloryAds::userConsent,
+          "handed to the ad-mediation package when it is initialised");
+  t.staticField("_instance", &PelloryAds::_instance,
+                "the registered facade (none once its scene is gone)");
   // The placement index is the button's argument (a video button passes its placement).
   t.operation("ShowRewardedVideo", &PelloryAds::ShowRewardedVideo);
   t.operation("ShowInterstitial", &PelloryAds::ShowInterstitial);

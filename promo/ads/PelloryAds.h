@@ -12,7 +12,7 @@ class PelloryAds : public engine::Component, public engine::ads::AdListener {
   SKYWAY_COMPONENT_DECL(PelloryAds)
 
  public:
-  /// The registered facade (none once its scene is gone).
+  // Scene fields: each one's doc, unit included, is its string in the table in PelloryAds.cpp.
   static engine::Ref<PelloryAds> _instance;
   /// The registered facade, or the first one of the loaded scene (which then registers).
   static PelloryAds* Instance();
@@ -20,7 +20,6 @@ class PelloryAds : public engine::Component, public engine::ads::AdListener {
   /// logs the failed hook.
   static PelloryAds& Required();
 
-  /// Handed to the ad-mediation package when it is initialised.
   bool userConsent = false;
 
   void awake() override;

@@ -26,5 +26,5 @@ engine::Routine PelloryIconAd::refreshLoop() {
 }
 
 SKYWAY_COMPONENT(PelloryIconAd, engine::Component) {
-  t.field("sceneIndex", &PelloryIconAd::sceneIndex, "placement index");
+  t.field("sceneIndex", &PelloryIconAd::sceneIndex, "placement index of the ad package");
 }

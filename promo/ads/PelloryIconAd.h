@@ -7,7 +7,7 @@ class PelloryIconAd : public engine::Component {
   SKYWAY_COMPONENT_DECL(PelloryIconAd)
 
  public:
-  /// Placement index of the ad package.
+  // Scene fields: each one's doc, unit included, is its string in the table in PelloryIconAd.cpp.
   int sceneIndex = 0;
   void onEnable() override;
   void onDisable() override;

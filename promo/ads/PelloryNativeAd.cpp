@@ -11,5 +11,5 @@ void PelloryNativeAd::onDisable() {
 }
 
 SKYWAY_COMPONENT(PelloryNativeAd, engine::Component) {
-  t.field("sceneIndex", &PelloryNativeAd::sceneIndex, "placement index");
+  t.field("sceneIndex", &PelloryNativeAd::sceneIndex, "placement index of the ad package");
 }

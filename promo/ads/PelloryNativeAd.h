@@ -7,7 +7,7 @@ class PelloryNativeAd : public engine::Component {
   SKYWAY_COMPONENT_DECL(PelloryNativeAd)
 
  public:
-  /// Placement index of the ad package.
+  // Scene fields: each one's doc, unit included, is its string in the table in PelloryNativeAd.cpp.
   int sceneIndex = 0;
   void onEnable() override;
   void onDisable() override;

@@ -13,5 +13,6 @@ void PrivacyPolicyAd::onDisable() {
 }
 
 SKYWAY_COMPONENT(PrivacyPolicyAd, engine::Component) {
-  t.field("sceneIndex", &PrivacyPolicyAd::sceneIndex, "banner placement after the panel");
+  t.field("sceneIndex", &PrivacyPolicyAd::sceneIndex,
+          "placement of the banner once the privacy panel is gone");
 }

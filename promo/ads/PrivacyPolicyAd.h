@@ -7,7 +7,7 @@ class PrivacyPolicyAd : public engine::Component {
   SKYWAY_COMPONENT_DECL(PrivacyPolicyAd)
 
  public:
-  /// Placement of the banner once the privacy panel is gone.
+  // Scene fields: each one's doc, unit included, is its string in the table in PrivacyPolicyAd.cpp.
   int sceneIndex = 0;
   void onEnable() override;
   void onDisable() override;

@@ -10,5 +10,6 @@ void RateUS::start() {
 }
 
 SKYWAY_COMPONENT(RateUS, engine::Component) {
-  t.field("RateUSButton", &RateUS::RateUSButton, "the button on this object");
+  t.field("RateUSButton", &RateUS::RateUSButton,
+          "the button on this object, found when the component starts");
 }

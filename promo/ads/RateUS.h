@@ -8,7 +8,7 @@ class RateUS : public engine::Component {
   SKYWAY_COMPONENT_DECL(RateUS)
 
  public:
-  /// The button on this object, found when the component starts.
+  // Scene fields: each one's doc, unit included, is its string in the table in RateUS.cpp.
   engine::Ref<engine::Button> RateUSButton;
 
   void start() override;

@@ -8,5 +8,5 @@ void SelectionSceneAds::onEnable() {
 }
 
 SKYWAY_COMPONENT(SelectionSceneAds, engine::Component) {
-  t.field("sceneIndex", &SelectionSceneAds::sceneIndex, "placement index");
+  t.field("sceneIndex", &SelectionSceneAds::sceneIndex, "placement index of the ad package");
 }

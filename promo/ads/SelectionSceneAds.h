@@ -7,7 +7,8 @@ class SelectionSceneAds : public engine::Component {
   SKYWAY_COMPONENT_DECL(SelectionSceneAds)
 
  public:
-  /// Placement index of the ad package.
+  // Scene fields: each one's doc, unit included, is its string in the table in
+  // SelectionSceneAds.cpp.
   int sceneIndex = 0;
   void onEnable() override;
 };

@@ -7,5 +7,5 @@ void ShowSmartBanner::onEnable() {
 }
 
 SKYWAY_COMPONENT(ShowSmartBanner, engine::Component) {
-  t.field("sceneIndex", &ShowSmartBanner::sceneIndex, "placement index");
+  t.field("sceneIndex", &ShowSmartBanner::sceneIndex, "placement index of the ad package");
 }

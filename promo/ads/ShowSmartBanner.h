@@ -7,7 +7,7 @@ class ShowSmartBanner : public engine::Component {
   SKYWAY_COMPONENT_DECL(ShowSmartBanner)
 
  public:
-  /// Placement index of the ad package.
+  // Scene fields: each one's doc, unit included, is its string in the table in ShowSmartBanner.cpp.
   int sceneIndex = 0;
   void onEnable() override;
 };

@@ -42,5 +42,5 @@ engine::Routine SwapIcon::blinkLoop() {
 }
 
 SKYWAY_COMPONENT(SwapIcon, engine::Component) {
-  t.field("sceneIndex", &SwapIcon::sceneIndex, "placement index (not read)");
+  t.field("sceneIndex", &SwapIcon::sceneIndex, "placement index (kept for the scene; not read)");
 }

@@ -7,7 +7,7 @@ class SwapIcon : public engine::Component {
   SKYWAY_COMPONENT_DECL(SwapIcon)
 
  public:
-  /// Placement index (kept for the scene; not read).
+  // Scene fields: each one's doc, unit included, is its string in the table in SwapIcon.cpp.
   int sceneIndex = 0;
   void onEnable() override;
   void onDisable() override;

@@ -15,10 +15,15 @@ void AdIDs::resetProgramState() {
 }
 
 SKYWAY_ABSTRACT_COMPONENT(AdIDs, engine::Component) {
-  t.staticField("NativePopupCount", &AdIDs::NativePopupCount, "promoted apps announced");
-  t.staticField("AppName", &AdIDs::AppName, "the app's product name");
+  t.staticField(
+      "NativePopupCount", &AdIDs::NativePopupCount,
+      "number of promoted-app entries announced by the last parsed configuration element");
+  t.staticField("AppName", &AdIDs::AppName,
+                "the app's product name and bundle version, recorded when a request is configured");
   t.staticField("AppBundleID", &AdIDs::AppBundleID, "the app's bundle version");
-  t.staticField("DN", &AdIDs::DN, "developer name from the configuration");
+  t.staticField(
+      "DN", &AdIDs::DN,
+      "developer name for a more-apps link, from the configuration (\"DN\"); nothing reads it");
 }
 
 }  // namespace PelloryAdSdk

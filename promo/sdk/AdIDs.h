@@ -12,12 +12,10 @@ class AdIDs : public engine::Component {
   SKYWAY_COMPONENT_DECL(AdIDs)
 
  public:
-  /// Number of promoted-app entries announced by the last parsed configuration element.
+  // Scene fields: each one's doc, unit included, is its string in the table in AdIDs.cpp.
   static int NativePopupCount;
-  /// The app's product name and bundle version, recorded when a request is configured.
   static std::string AppName;
   static std::string AppBundleID;
-  /// Developer name for a more-apps link, from the configuration ("DN"); nothing reads it.
   static std::string DN;
 
   /// Back to the values of program start (tests).

@@ -106,12 +106,14 @@ void AdsConsentFirstController::On_consentokMainbutton() {
 
 SKYWAY_COMPONENT(AdsConsentFirstController, engine::Component) {
   using C = AdsConsentFirstController;
-  t.field("consentad_untickpanel", &C::consentad_untickpanel, "panel while unticked");
-  t.field("consenttad_tickpanel", &C::consenttad_tickpanel, "panel while ticked");
-  t.field("UserSplash", &C::UserSplash, "the splash object");
+  t.field("consentad_untickpanel", &C::consentad_untickpanel,
+          "panel shown while the consent box is unticked");
+  t.field("consenttad_tickpanel", &C::consenttad_tickpanel,
+          "panel shown while the consent box is ticked");
+  t.field("UserSplash", &C::UserSplash, "the splash picture's object");
   t.field("imagePath1", &C::imagePath1, "path being loaded");
   t.field("imagePath2", &C::imagePath2, "path being loaded");
-  t.staticField("firstcount", &C::firstcount, "not used");
+  t.staticField("firstcount", &C::firstcount, "kept from the SDK; nothing reads it");
   t.operation("On_tickbutton", &C::On_tickbutton);
   t.operation("On_Untickbutton", &C::On_Untickbutton);
   t.operation("On_consentokbutton", &C::On_consentokbutton);

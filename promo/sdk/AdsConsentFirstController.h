@@ -10,15 +10,12 @@ class AdsConsentFirstController : public engine::Component {
   SKYWAY_COMPONENT_DECL(AdsConsentFirstController)
 
  public:
-  /// Panel shown while the consent box is unticked.
+  // Scene fields: each one's doc and unit are its string in the table in
+  // AdsConsentFirstController.cpp.
   engine::Ref<engine::GameObject> consentad_untickpanel;
-  /// Panel shown while the consent box is ticked.
   engine::Ref<engine::GameObject> consenttad_tickpanel;
-  /// The splash picture's object.
   engine::Ref<engine::GameObject> UserSplash;
-  /// Paths of the pictures being loaded.
   std::string imagePath1, imagePath2;
-  /// Kept from the SDK; nothing reads it.
   static int firstcount;
 
   /// The player has accepted the advertising consent (and not withdrawn it since).

@@ -9,6 +9,7 @@ class GameId : public engine::Component {
   SKYWAY_COMPONENT_DECL(GameId)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in GameId.cpp.
   std::string gameid;
 
   void awake() override;

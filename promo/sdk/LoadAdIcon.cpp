@@ -54,7 +54,7 @@ engine::Routine LoadAdIcon::Temp_atbackend_GetAddPackage() {
 
 SKYWAY_COMPONENT(LoadAdIcon, engine::Component) {
   t.field("iterateicon", &LoadAdIcon::iterateicon, "position in the promotion list");
-  t.field("tempaddpackage", &LoadAdIcon::tempaddpackage, "package id being pre-loaded");
+  t.field("tempaddpackage", &LoadAdIcon::tempaddpackage, "package id and address being pre-loaded");
   t.field("url", &LoadAdIcon::url, "address being pre-loaded");
   t.routine("Temp_atbackend_GetAddPackage", &LoadAdIcon::Temp_atbackend_GetAddPackage);
 }

@@ -12,9 +12,8 @@ class LoadAdIcon : public engine::Component {
   SKYWAY_COMPONENT_DECL(LoadAdIcon)
 
  public:
-  /// Position in the promotion list.
+  // Scene fields: each one's doc, unit included, is its string in the table in LoadAdIcon.cpp.
   int iterateicon = 0;
-  /// Package id and address being pre-loaded.
   std::string tempaddpackage;
   std::string url;
 

@@ -269,29 +269,33 @@ void MiniADdIcon_script::OnthisObject() {
 
 SKYWAY_COMPONENT(MiniADdIcon_script, engine::Component) {
   using C = MiniADdIcon_script;
-  t.field("switchadicon", &C::switchadicon, "icon rotation is wanted");
+  t.field("switchadicon", &C::switchadicon,
+          "icon rotation is wanted (cleared when the object has no child)");
   t.field("url", &C::url, "address of the first icon's picture");
   t.field("miniicon_url", &C::miniicon_url, "store link of the shown icon");
-  t.field("tempaddpackage", &C::tempaddpackage, "package id of the shown icon");
-  t.field("quadmesh", &C::quadmesh, "mesh for a mesh-renderer display");
-  t.field("switchtempaddpackage", &C::switchtempaddpackage, "package id of the next icon");
+  t.field("tempaddpackage", &C::tempaddpackage, "store package id of the shown icon");
+  t.field("quadmesh", &C::quadmesh, "mesh used when the object displays through a mesh renderer");
+  t.field("switchtempaddpackage", &C::switchtempaddpackage,
+          "store package id and picture address of the next icon");
   t.field("switchurl", &C::switchurl, "address of the next icon's picture");
   t.field("tempaddsprite", &C::tempaddsprite, "sprite of the shown icon");
   t.field("switchtempaddsprite", &C::switchtempaddsprite, "sprite of the next icon");
-  t.field("checkurl", &C::checkurl, "the first icon is chosen and loading");
-  t.field("tempurl", &C::tempurl, "address chosen for the first icon");
-  t.field("checkshowadd", &C::checkshowadd, "the object has a display");
-  t.field("isNicon", &C::isNicon, "the next icon is ready");
-  t.field("isTransicon", &C::isTransicon, "a switch waits for the next icon");
-  t.field("child", &C::child, "first child, showing the next icon");
-  t.field("journeyLength", &C::journeyLength, "length of the slide, local units");
-  t.field("speed", &C::speed, "slide speed, local units per real second");
-  t.field("startTime", &C::startTime, "real time the slide began, s");
+  t.field("checkurl", &C::checkurl, "the first icon has been chosen and its loading started");
+  t.field("tempurl", &C::tempurl, "address chosen for the first icon, not yet loading");
+  t.field("checkshowadd", &C::checkshowadd,
+          "the object has a display (UI image, mesh renderer or sprite renderer)");
+  t.field("isNicon", &C::isNicon, "the next icon is loaded and ready");
+  t.field("isTransicon", &C::isTransicon, "a switch is due and waits for the next icon");
+  t.field("child", &C::child, "the first child, whose UI image shows the next icon");
+  t.field("journeyLength", &C::journeyLength,
+          "length of the slide, local units (pixels for a UI icon)");
+  t.field("speed", &C::speed, "slide speed, local units per second of real time");
+  t.field("startTime", &C::startTime, "real time at which the current slide began, s");
   t.field("startMarker", &C::startMarker, "local position where a slide starts");
   t.field("endMarker", &C::endMarker, "local position where a slide ends");
   t.field("checktransition", &C::checktransition, "a slide is running");
-  t.field("lerpiconcheck", &C::lerpiconcheck, "not read");
-  t.field("recursivecalls", &C::recursivecalls, "draws made while picking a next icon");
+  t.field("lerpiconcheck", &C::lerpiconcheck, "kept from the SDK; not read");
+  t.field("recursivecalls", &C::recursivecalls, "draws made so far while picking a next icon");
   t.operation("OnMiniaddicon", &C::OnMiniaddicon);
   t.operation("OnCrossbtn", &C::OnCrossbtn);
   t.operation("OnthisObject", &C::OnthisObject);

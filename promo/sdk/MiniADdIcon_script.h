@@ -19,47 +19,29 @@ class MiniADdIcon_script : public engine::Component {
   /// Game seconds the icon stays hidden after its close button.
   static constexpr float kHideSeconds = 11;
 
-  /// Rotation is wanted (cleared when the object has no child).
+  // Scene fields: each one's doc, unit included, is its string in the table in
+  // MiniADdIcon_script.cpp.
   bool switchadicon = false;
-  /// Address of the first icon's picture.
   std::string url;
-  /// Store link of the shown icon.
   std::string miniicon_url;
-  /// Store package id of the shown icon.
   std::string tempaddpackage;
-  /// Mesh used when the object displays through a mesh renderer.
   std::string quadmesh;
-  /// Store package id and picture address of the next icon.
   std::string switchtempaddpackage;
   std::string switchurl;
-  /// Sprites of the shown and of the next icon.
   std::string tempaddsprite;
   std::string switchtempaddsprite;
-  /// The first icon has been chosen and its loading started.
   bool checkurl = false;
-  /// Address chosen for the first icon, not yet loading.
   std::string tempurl;
-  /// The object has a display (UI image, mesh renderer or sprite renderer).
   bool checkshowadd = false;
-  /// The next icon is loaded and ready.
   bool isNicon = false;
-  /// A switch is due and waits for the next icon.
   bool isTransicon = false;
-  /// The first child, whose UI image shows the next icon.
   engine::Ref<engine::GameObject> child;
-  /// Length of the slide, local units (pixels for a UI icon).
   float journeyLength = 0;
-  /// Slide speed, local units per second of real time.
   float speed = 200;
-  /// Real time at which the current slide began, s.
   float startTime = 0;
-  /// Local positions at which a slide starts and ends.
   engine::Vector3 startMarker, endMarker;
-  /// A slide is running.
   bool checktransition = false;
-  /// Kept from the SDK; not read.
   bool lerpiconcheck = true;
-  /// Draws made so far while picking a next icon.
   int recursivecalls = 0;
 
   void start() override;

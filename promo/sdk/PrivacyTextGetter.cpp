@@ -41,10 +41,11 @@ void PrivacyTextGetter::onDestroy() {
 
 SKYWAY_COMPONENT(PrivacyTextGetter, engine::Component) {
   using C = PrivacyTextGetter;
-  t.staticField("privacy_Content", &C::privacy_Content, "the deciphered privacy text");
-  t.field("filePath", &C::filePath, "path of the privacy text");
-  t.field("imagePath", &C::imagePath, "path of the splash picture");
-  t.field("G_loadingsplash", &C::G_loadingsplash, "object showing the splash");
-  t.field("tempaddsprite", &C::tempaddsprite, "sprite of the splash");
+  t.staticField("privacy_Content", &C::privacy_Content,
+                "the deciphered privacy text (empty until read)");
+  t.field("filePath", &C::filePath, "path of the packaged privacy text");
+  t.field("imagePath", &C::imagePath, "path of the packaged splash picture");
+  t.field("G_loadingsplash", &C::G_loadingsplash, "object whose UI image shows the splash");
+  t.field("tempaddsprite", &C::tempaddsprite, "sprite made from the splash picture");
   t.operation("onloadprivacycontent", &C::onloadprivacycontent);
 }

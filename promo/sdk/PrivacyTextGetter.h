@@ -9,13 +9,11 @@ class PrivacyTextGetter : public engine::Component {
   SKYWAY_COMPONENT_DECL(PrivacyTextGetter)
 
  public:
-  /// The deciphered privacy text (empty until read).
+  // Scene fields: each one's doc, unit included, is its string in the table in
+  // PrivacyTextGetter.cpp.
   static std::string privacy_Content;
-  /// Paths of the packaged privacy text and splash picture.
   std::string filePath, imagePath;
-  /// Object whose UI image shows the splash.
   engine::Ref<engine::GameObject> G_loadingsplash;
-  /// Sprite made from the splash picture.
   std::string tempaddsprite;
 
   /// Reads the privacy text and loads the splash (bound in a scene).

@@ -59,10 +59,10 @@ void Privacy_PolicyUIText::OnPrivacyClick() {}
 
 SKYWAY_COMPONENT(Privacy_PolicyUIText, engine::Component) {
   using C = Privacy_PolicyUIText;
-  t.field("privacyUI", &C::privacyUI, "texts showing the privacy text");
+  t.field("privacyUI", &C::privacyUI, "the texts that show the privacy text");
   t.field("filePath", &C::filePath, "path of the packaged privacy text");
-  t.staticField("result", &C::result, "the deciphered privacy text");
-  t.staticField("check", &C::check, "reading has been started in this run");
+  t.staticField("result", &C::result, "the deciphered privacy text (empty until read)");
+  t.staticField("check", &C::check, "reading the text has been started in this run");
   t.operation("PrivacyEnd", &C::PrivacyEnd);
   t.operation("OnPrivacyClick", &C::OnPrivacyClick);
 }

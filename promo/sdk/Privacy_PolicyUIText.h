@@ -11,13 +11,11 @@ class Privacy_PolicyUIText : public engine::Component {
   SKYWAY_COMPONENT_DECL(Privacy_PolicyUIText)
 
  public:
-  /// The texts that show the privacy text.
+  // Scene fields: each one's doc, unit included, is its string in the table in
+  // Privacy_PolicyUIText.cpp.
   std::vector<engine::Ref<engine::Text>> privacyUI;
-  /// Path of the packaged privacy text.
   std::string filePath;
-  /// The deciphered privacy text (empty until read).
   static std::string result;
-  /// Reading the text has been started in this run.
   static bool check;
 
   void start() override;

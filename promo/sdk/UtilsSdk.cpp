@@ -52,7 +52,9 @@ void UtilsSdk::setRating(bool rated) {
 }
 
 SKYWAY_ABSTRACT_COMPONENT(UtilsSdk, engine::Component) {
-  t.staticField("isDebugOn", &UtilsSdk::isDebugOn, "the SDK writes its debug lines");
+  t.staticField(
+      "isDebugOn", &UtilsSdk::isDebugOn,
+      "the SDK's own debug lines are written only while this is on (the app turns it off)");
 }
 
 }  // namespace PelloryAdSdk

@@ -12,7 +12,7 @@ class UtilsSdk : public engine::Component {
   SKYWAY_COMPONENT_DECL(UtilsSdk)
 
  public:
-  /// The SDK's own debug lines are written only while this is on (the app turns it off).
+  // Scene fields: each one's doc, unit included, is its string in the table in UtilsSdk.cpp.
   static bool isDebugOn;
 
   /// Reachable through a carrier data network or a local area network.

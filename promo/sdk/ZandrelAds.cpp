@@ -204,14 +204,22 @@ SKYWAY_ABSTRACT_COMPONENT(ZandrelAds, engine::Component) {
   t.staticField("UR", &ZandrelAds::UR, "address of the global configuration");
   t.staticField("AUR", &ZandrelAds::AUR, "address of the account configuration");
   t.staticField("GUR", &ZandrelAds::GUR, "the last promoted-app address read");
-  t.staticField("arrpackages", &ZandrelAds::arrpackages, "promoted apps off Android");
-  t.staticField("arlist", &ZandrelAds::arlist, "icon addresses of the promoted apps");
-  t.staticField("ScreenOrientation_Landscape", &ZandrelAds::ScreenOrientation_Landscape);
-  t.staticField("ScreenOrientation_Portrait", &ZandrelAds::ScreenOrientation_Portrait);
-  t.staticField("Current_ScreenOrientation", &ZandrelAds::Current_ScreenOrientation);
-  t.staticField("isadIDS_loadcounter", &ZandrelAds::isadIDS_loadcounter, "the load counter");
-  t.staticField("zandrelAdsSdk_initialized", &ZandrelAds::zandrelAdsSdk_initialized);
-  t.staticField("HaltEverything", &ZandrelAds::HaltEverything, "no network at configuration");
+  t.staticField(
+      "arrpackages", &ZandrelAds::arrpackages,
+      "promoted-app list of platforms other than Android (sized by the count, left empty)");
+  t.staticField("arlist", &ZandrelAds::arlist, "icon addresses of the promoted apps (Android)");
+  t.staticField("ScreenOrientation_Landscape", &ZandrelAds::ScreenOrientation_Landscape,
+                "code of the landscape orientation (1)");
+  t.staticField("ScreenOrientation_Portrait", &ZandrelAds::ScreenOrientation_Portrait,
+                "code of the portrait orientation (2)");
+  t.staticField("Current_ScreenOrientation", &ZandrelAds::Current_ScreenOrientation,
+                "orientation code the app configured the SDK with");
+  t.staticField("isadIDS_loadcounter", &ZandrelAds::isadIDS_loadcounter,
+                "0 nothing fetched yet, 1 a fetch failed or was not possible, 2 a text was parsed");
+  t.staticField("zandrelAdsSdk_initialized", &ZandrelAds::zandrelAdsSdk_initialized,
+                "kept from the SDK: nothing raises it; dropping the configuration lowers it");
+  t.staticField("HaltEverything", &ZandrelAds::HaltEverything,
+                "no network at configuration time: fetched texts are not parsed");
 }
 
 }  // namespace PelloryAdSdk

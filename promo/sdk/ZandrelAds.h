@@ -22,28 +22,22 @@ class ZandrelAds : public engine::Component {
   SKYWAY_COMPONENT_DECL(ZandrelAds)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in ZandrelAds.cpp.
   static std::string dataObj;
   static bool isDataRead;
   static std::string packageName;
-  /// Address of the global configuration.
   static std::string UR;
-  /// Address of the account configuration.
   static std::string AUR;
-  /// The last promoted-app address read.
   static std::string GUR;
-  /// Promoted-app list of platforms other than Android (sized by the count, left empty).
   static std::vector<std::string> arrpackages;
-  /// Icon addresses of the promoted apps (Android).
   static std::vector<std::string> arlist;
   static int ScreenOrientation_Landscape;
   static int ScreenOrientation_Portrait;
   static int Current_ScreenOrientation;
-  /// 0 nothing fetched yet, 1 a fetch failed or was not possible, 2 a text was parsed.
   static int isadIDS_loadcounter;
   static bool zandrelAdsSdk_initialized;
   /// The last document that loaded (empty until one did).
   static std::shared_ptr<pugi::xml_document> xmlObj;
-  /// No network at configuration time: fetched texts are not parsed.
   static bool HaltEverything;
 
   static void setConfig(bool debugMode, const std::string& mpackageName, const std::string& AppName,

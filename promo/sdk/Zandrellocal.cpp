@@ -186,8 +186,10 @@ void Zandrellocal::NetworkCallFailure(const std::string& errorMsg) {
 }
 
 SKYWAY_COMPONENT(Zandrellocal, PelloryAdSdk::PelloryNetworkHandlerDelegate) {
-  t.staticField("xmltype", &Zandrellocal::xmltype, "0 local, 2 account, 1 global");
-  t.staticField("onetimecall", &Zandrellocal::onetimecall, "the request sequence is allowed");
+  t.staticField(
+      "xmltype", &Zandrellocal::xmltype,
+      "kind of configuration being handled: 0 local (packaged file), 2 account, 1 global");
+  t.staticField("onetimecall", &Zandrellocal::onetimecall, "the request sequence is still allowed");
   t.staticField("onetimetimer", &Zandrellocal::onetimetimer, "the window is open");
   t.field("filePath", &Zandrellocal::filePath, "path of the packaged configuration");
   t.field("result", &Zandrellocal::result, "the packaged text, then its deciphered text");

@@ -11,11 +11,9 @@ class Zandrellocal : public PelloryAdSdk::PelloryNetworkHandlerDelegate {
   SKYWAY_COMPONENT_DECL(Zandrellocal)
 
  public:
-  /// Kind of configuration being handled: 0 local (packaged file), 2 account, 1 global.
+  // Scene fields: each one's doc, unit included, is its string in the table in Zandrellocal.cpp.
   static int xmltype;
-  /// The request sequence is still allowed.
   static bool onetimecall;
-  /// The window is open.
   static bool onetimetimer;
   /// The live instance (the last one that woke), or null.
   static Zandrellocal* live;

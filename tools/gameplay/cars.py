@@ -5,6 +5,7 @@ each apart. Every model must finish every level, so even the free one has enough
 the steepest climb and the dearest one is still steerable at its top speed.
 """
 
+from cpp_constants import PLAYER_TAG
 from scene_refs import UI
 
 # name, body shape, RGBA colour
@@ -164,7 +165,7 @@ def player_model(k):
         {"type": "HandleTyreGrip", "tireGrip": round(spec["tireGrip"]),
          "downforce": round(spec["gripDownforce"])},
     ]
-    car = car_object(name, shape, color, spec, "Player", components,
+    car = car_object(name, shape, color, spec, PLAYER_TAG, components,
                      [boost, sensor, *points])
     car["active"] = False
     car["components"][1]["Bostshashka"] = f"{path}/Boost"

@@ -1,6 +1,7 @@
 """Scene object helpers of the gameplay generators, and the level objects the gameplay
 scene includes (their files are written by the level tool, skyway-levels)."""
 
+from cpp_constants import MODE_NAMES
 from scene_refs import UI
 
 ROUND = 2  # decimals kept in the files (cm)
@@ -51,7 +52,6 @@ class LevelRef:
         return f"Levels/{MODE_NAMES[self.mode]}/{self.name()}"
 
 
-MODE_NAMES = ["Ramps", "Impossible", "Death", "Galaxy", "Multi"]
 WHITE = [1, 1, 1, 1]
 RED = [0.85, 0.15, 0.1, 1]
 

@@ -3,6 +3,7 @@ drawer, pause, fail and complete panels, the points panel, the countdown and the
 death-mode bar. Designed on a 1280x720 canvas, positions from its centre, pixels; each
 control hangs from the edge or corner it belongs to (layout.py)."""
 
+from cpp_constants import COINS_KEY
 from layout import (BOTTOM, BOTTOM_LEFT, BOTTOM_RIGHT, LEFT, RIGHT, TOP, TOP_LEFT,
                     TOP_RIGHT, place, stretch)
 
@@ -103,7 +104,7 @@ def coin_bar():
         obj("CoinIcon", [rect(54, 54, -105, 0), image("ui/coin_icon")]),
         obj("Cash", [rect(180, 60, 30, 0), text(" 500", 34, GOLD),
                      # Reads the balance again after every payment and purchase.
-                     {"type": "StoredIntLabel", "key": "cashin", "prefix": " "}]),
+                     {"type": "StoredIntLabel", "key": COINS_KEY, "prefix": " "}]),
     ])
 
 

@@ -17,6 +17,8 @@
 #include "engine/ui/Button.h"
 #include "engine/vehicles/CarAIDriver.h"
 #include "game/flow/MainMenuHandler.h"
+#include "game/flow/SceneNames.h"
+#include "game/flow/StoreKeys.h"
 #include "game/outcomes/DestinationPoint.h"
 #include "game/outcomes/GCFailScript1.h"
 #include "game/vehicles/car/nos.h"
@@ -114,10 +116,10 @@ ProveResult ProveRunner::drive(const LevelId& level) {
   // What the menu would leave behind: the chosen mode and level, the Multi flag, and the
   // model owned and on display. Process-wide flags of earlier drives are cleared.
   engine::Store::resetMemory();
-  engine::Store::setInt("mode", level.mode);
-  engine::Store::setInt("level_number", level.index);
-  engine::Store::setInt("MNum", settings_.model);
-  if (settings_.model > 0) engine::Store::setInt("car" + std::to_string(settings_.model), 1);
+  engine::Store::setInt(store_keys::kMode, level.mode);
+  engine::Store::setInt(store_keys::kLevelNumber, level.index);
+  engine::Store::setInt(store_keys::kModel, settings_.model);
+  if (settings_.model > 0) engine::Store::setInt(store_keys::ownershipKey(settings_.model), 1);
   MainMenuHandler::ismultiplayer = level.mode == 4;
   GCFailScript1::isfail = false;
   nos::NOS = false;
@@ -137,7 +139,7 @@ ProveResult ProveRunner::drive(const LevelId& level) {
   // Built afresh from the parsed files rather than reset: a reset would have to return
   // every component, every process-wide flag and the physics world's own caches (its pair
   // cache and contact order) exactly to a fresh load's state, or the drives would drift.
-  if (!readScene(&why) || !world.loadSceneFromSource(scene_, "Stunt_GamePlay", &why))
+  if (!readScene(&why) || !world.loadSceneFromSource(scene_, scene_names::kGamePlay, &why))
     return done(why);
 
   // The showroom's first frames, then the select button, then the autopilot.

@@ -99,18 +99,23 @@ void BikeAudio::updateSkid() {
 }
 
 SKYWAY_COMPONENT(BikeAudio, engine::Component) {
-  t.field("linkToBike", &BikeAudio::linkToBike, "the controller on this object, found at start");
+  t.field("linkToBike", &BikeAudio::linkToBike,
+          "the controller on the same object, found at start");
   t.field("lastGear", &BikeAudio::lastGear, "gear seen in the previous frame (index)");
-  t.field("highRPMAudio", &BikeAudio::highRPMAudio, "second source, added at start: high revs");
-  t.field("skidSound", &BikeAudio::skidSound, "third source, added at start: skid");
-  t.field("engineStartSound", &BikeAudio::engineStartSound, "clip played once at engine start");
+  t.field("highRPMAudio", &BikeAudio::highRPMAudio,
+          "second source, added at start: plays highRPM, looping");
+  t.field("skidSound", &BikeAudio::skidSound, "third source, added at start: plays skid");
+  t.field("engineStartSound", &BikeAudio::engineStartSound,
+          "clip played once when the engine starts");
   t.field("gearingSound", &BikeAudio::gearingSound, "gear-change click clip");
-  t.field("IdleRPM", &BikeAudio::IdleRPM, "engine clip at low revs");
-  t.field("highRPM", &BikeAudio::highRPM, "engine clip at high revs");
+  t.field("IdleRPM", &BikeAudio::IdleRPM, "engine sound at low revs");
+  t.field("highRPM", &BikeAudio::highRPM, "engine sound at high revs");
   t.field("skid", &BikeAudio::skid, "tyre skid clip");
-  t.field("isSkidingFront", &BikeAudio::isSkidingFront, "skid sound on for the front brake");
-  t.field("isSkidingRear", &BikeAudio::isSkidingRear, "skid sound on for the rear slide");
+  t.field("isSkidingFront", &BikeAudio::isSkidingFront,
+          "the skid sound runs because of the front brake");
+  t.field("isSkidingRear", &BikeAudio::isSkidingRear,
+          "the skid sound runs because the rear wheel slides");
   t.field("engineSource", &BikeAudio::engineSource,
-          "the object's first audio source: idle, start sound, gear click");
+          "the object's first audio source (the scene's): idle sound, start sound, gear click");
   t.routine("playEngineWorkSound", &BikeAudio::playEngineWorkSound);
 }

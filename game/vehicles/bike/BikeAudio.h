@@ -23,24 +23,16 @@ class BikeAudio : public engine::Component {
   /// No skid at or below this speed, km/h.
   static constexpr float kSkidMinSpeed = 1;
 
-  /// The controller on the same object, found at start.
+  // Scene fields: each one's doc, unit included, is its string in the table in BikeAudio.cpp.
   engine::Ref<BikeController> linkToBike;
-  /// Gear seen in the previous frame, for the gear-change click.
   int lastGear = 0;
 
-  /// Played once when the engine starts.
   std::string engineStartSound;
-  /// Gear-change click.
   std::string gearingSound;
-  /// Engine sound at low revs.
   std::string IdleRPM;
-  /// Engine sound at high revs.
   std::string highRPM;
-  /// Tyre skid.
   std::string skid;
-  /// The skid sound runs because of the front brake.
   bool isSkidingFront = false;
-  /// The skid sound runs because the rear wheel slides.
   bool isSkidingRear = false;
 
   /// Waits a second of game time, then starts the idle and the high-revs sounds.
@@ -52,10 +44,7 @@ class BikeAudio : public engine::Component {
  private:
   void updateSkid();
 
-  /// Second source, added at start: plays `highRPM`, looping.
   engine::Ref<engine::AudioSource> highRPMAudio;
-  /// Third source, added at start: plays `skid`.
   engine::Ref<engine::AudioSource> skidSound;
-  /// The object's first audio source (the scene's): idle sound, start sound, gear click.
   engine::Ref<engine::AudioSource> engineSource;
 };

@@ -325,7 +325,8 @@ void BikeController::fixedUpdate() {
     m_body->setDrag(speed / 210 * airRes);
     m_body->setAngularDrag(speed / 20 + 7);
   }
-  bikeSpeed = static_cast<float>(engine::mathf::roundToInt(speed * 3.6f * 10)) * 0.1f;
+  bikeSpeed =
+      static_cast<float>(engine::mathf::roundToInt(speed * engine::mathf::kKmhPerMs * 10)) * 0.1f;
 
   float v = hub.Vertical;
   applyThrottle(v);
@@ -502,47 +503,69 @@ void BikeController::onGUI() {
 
 SKYWAY_COMPONENT(BikeController, engine::Component) {
   using B = BikeController;
-  t.field("coll_frontWheel", &B::coll_frontWheel, "front wheel collider (\"coll_front_wheel\")");
+  t.field("coll_frontWheel", &B::coll_frontWheel,
+          "front wheel collider; its object must be named \"coll_front_wheel\"");
   t.field("coll_rearWheel", &B::coll_rearWheel, "rear, driven wheel collider");
-  t.field("meshFrontWheel", &B::meshFrontWheel, "visible front wheel");
-  t.field("meshRearWheel", &B::meshRearWheel, "visible rear wheel");
+  t.field("meshFrontWheel", &B::meshFrontWheel,
+          "visible front wheel (first child of the front wheel collider's object)");
+  t.field("meshRearWheel", &B::meshRearWheel,
+          "visible rear wheel (first child of the rear wheel collider's object)");
   t.field("isFrontWheelInAir", &B::isFrontWheelInAir, "front wheel has no ground under it");
-  t.field("stiffPowerGain", &B::stiffPowerGain, "rear-brake slide amount, 0..0.9");
-  t.field("tmpMassShift", &B::tmpMassShift, "forward/backward rider shift, m");
-  t.field("crashed", &B::crashed, "the bike has crashed");
-  t.field("crashAngle01", &B::crashAngle01, "crash roll range start, degrees 0..360");
-  t.field("crashAngle02", &B::crashAngle02, "crash roll range end, degrees 0..360");
-  t.field("crashAngle03", &B::crashAngle03, "crash pitch range start, degrees 0..360");
-  t.field("crashAngle04", &B::crashAngle04, "crash pitch range end, degrees 0..360");
-  t.field("CoM", &B::CoM, "centre-of-mass marker");
+  t.field("stiffPowerGain", &B::stiffPowerGain,
+          "current rear-brake slide amount, 0..0.9; sideways stiffness follows from it");
+  t.field("tmpMassShift", &B::tmpMassShift,
+          "current forward/backward rider shift, VerticalMassShift / 12.5, m");
+  t.field("crashed", &B::crashed, "the bike has crashed; most inputs are ignored until a restart");
+  t.field("crashAngle01", &B::crashAngle01,
+          "lower end of the roll range (local Euler z) that counts as a crash, degrees 0..360");
+  t.field("crashAngle02", &B::crashAngle02,
+          "upper end of the crash roll range, degrees 0..360, inclusive");
+  t.field("crashAngle03", &B::crashAngle03,
+          "lower end of the pitch range (local Euler x) that counts as a crash, degrees 0..360");
+  t.field("crashAngle04", &B::crashAngle04,
+          "upper end of the crash pitch range, degrees 0..360, inclusive");
+  t.field("CoM", &B::CoM,
+          "centre-of-mass marker; its local position is copied into the rigid body");
   t.field("normalCoM", &B::normalCoM, "normal local height of the marker, m");
-  t.field("CoMWhenCrahsed", &B::CoMWhenCrahsed, "marker height after a crash, m");
-  t.field("rearPendulumn", &B::rearPendulumn, "rear swing arm");
-  t.field("steeringWheel", &B::steeringWheel, "handlebar and fork assembly");
-  t.field("suspensionFront_down", &B::suspensionFront_down, "lower front fork tube");
-  t.field("normalFrontSuspSpring", &B::normalFrontSuspSpring, "front spring at start, N/m");
-  t.field("normalRearSuspSpring", &B::normalRearSuspSpring, "rear spring at start, N/m");
-  t.field("forgeBlocked", &B::forgeBlocked, "front spring resets on brake release");
-  t.field("baseDistance", &B::baseDistance, "wheelbase, m");
+  t.field("CoMWhenCrahsed", &B::CoMWhenCrahsed, "local height of the marker after a crash, m");
+  t.field("rearPendulumn", &B::rearPendulumn, "rear swing arm (visual)");
+  t.field("steeringWheel", &B::steeringWheel, "handlebar and fork assembly turned by steering");
+  t.field("suspensionFront_down", &B::suspensionFront_down, "lower front fork tube (visual)");
+  t.field("normalFrontSuspSpring", &B::normalFrontSuspSpring,
+          "front spring constant at start, truncated, N/m");
+  t.field("normalRearSuspSpring", &B::normalRearSuspSpring,
+          "rear spring constant at start, truncated, N/m");
+  t.field("forgeBlocked", &B::forgeBlocked,
+          "the front spring must be reset once the front brake is released");
+  t.field("baseDistance", &B::baseDistance,
+          "wheelbase: front collider's local z minus the rear's at start, m");
   t.field("wheelbarRestrictCurve", &B::wheelbarRestrictCurve,
-          "steering lock, degrees, over speed, km/h");
-  t.field("tempMaxWheelAngle", &B::tempMaxWheelAngle, "last steering lock, degrees");
-  t.field("wheelCCenter", &B::wheelCCenter, "last probed wheel centre, world m");
-  t.field("bikeSpeed", &B::bikeSpeed, "speed, km/h rounded to 0.1");
+          "maximum steering angle, degrees, as a function of bikeSpeed (km/h)");
+  t.field("tempMaxWheelAngle", &B::tempMaxWheelAngle, "last value of the steering curve, degrees");
+  t.field("wheelCCenter", &B::wheelCCenter, "world position of the last wheel centre probed, m");
+  t.field("bikeSpeed", &B::bikeSpeed, "speed, km/h rounded to 0.1, never negative");
   t.field("isReverseOn", &B::isReverseOn, "reverse gear engaged");
-  t.field("frontBrakePower", &B::frontBrakePower, "brake torque scale (x30 at start), N m");
-  t.field("EngineTorque", &B::EngineTorque, "drive torque scale (x20 at start), N m");
-  t.field("airRes", &B::airRes, "air resistance factor");
-  t.field("MaxEngineRPM", &B::MaxEngineRPM, "shift-up threshold, rpm");
-  t.field("EngineRedline", &B::EngineRedline, "red line, rpm");
+  t.field("frontBrakePower", &B::frontBrakePower,
+          "brake torque scale (scene units; multiplied by 30 at start, then N m)");
+  t.field("EngineTorque", &B::EngineTorque,
+          "drive torque scale (scene units; multiplied by 20 at start, then N m)");
+  t.field("airRes", &B::airRes, "air resistance factor of the speed-dependent drag");
+  t.field("MaxEngineRPM", &B::MaxEngineRPM,
+          "shift-up threshold and the engine speed above the red line, rpm");
+  t.field("EngineRedline", &B::EngineRedline,
+          "red line: above it the engine speed reads MaxEngineRPM, rpm");
   t.field("MinEngineRPM", &B::MinEngineRPM, "shift-down threshold, rpm");
-  t.field("EngineRPM", &B::EngineRPM, "engine speed, rpm");
-  t.field("GearRatio", &B::GearRatio, "ratio per gear, falling");
-  t.field("CurrentGear", &B::CurrentGear, "gear index (shown plus one)");
-  t.field("ctrlHub", &B::ctrlHub, "the object \"gameScenario\"");
-  t.field("outsideControls", &B::outsideControls, "the input hub");
-  t.field("m_body", &B::m_body, "the bike's rigid body");
-  t.field("ESP", &B::ESP, "stability assist this step");
-  t.field("overlayTexts", &B::overlayTexts, "overlay texts of the last GUI pass, drawing order");
-  t.field("overlayColours", &B::overlayColours, "overlay colour names, same order");
+  t.field("EngineRPM", &B::EngineRPM, "engine speed, rpm, recomputed every physics step");
+  t.field("GearRatio", &B::GearRatio,
+          "one ratio per gear, index 0 first gear, falling with the index; at least one entry");
+  t.field("CurrentGear", &B::CurrentGear, "index into GearRatio; the overlay shows it plus one");
+  t.field("ctrlHub", &B::ctrlHub, "the object named \"gameScenario\"");
+  t.field("outsideControls", &B::outsideControls, "the hub component on ctrlHub");
+  t.field("m_body", &B::m_body, "the bike's own rigid body, taken at start");
+  t.field("ESP", &B::ESP, "copy of the hub's ESPMode (stability assist) for the current step");
+  t.field("overlayTexts", &B::overlayTexts,
+          "the overlay's texts in drawing order (speed, gear, \"ESP\", \"REAR\", nine help lines), "
+          "as of the last GUI pass; the console reads them here");
+  t.field("overlayColours", &B::overlayColours,
+          "the colour name of each overlay text, in the same order");
 }

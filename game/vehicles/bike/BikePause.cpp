@@ -55,11 +55,13 @@ void BikePause::OnResume() {
 }
 
 SKYWAY_COMPONENT(BikePause, engine::Component) {
-  t.field("pausePanel", &BikePause::pausePanel, "the panel with RESUME and MENU");
+  t.field("pausePanel", &BikePause::pausePanel, "the panel with the RESUME and MENU buttons");
   t.field("hiddenWhilePaused", &BikePause::hiddenWhilePaused,
           "touch controls, back button and dashboards, hidden while paused");
   t.field("bike", &BikePause::bike, "the bike, whose overlay makes way for the panel");
-  t.field("keyboard", &BikePause::keyboard, "the keyboard writer, off while paused");
+  t.field("keyboard", &BikePause::keyboard,
+          "the input hub's keyboard writer, off while paused so keys pressed on the panel do not "
+          "reach the bike");
   t.field("paused", &BikePause::paused, "the ride is paused");
   t.operation("OnPause", &BikePause::OnPause);
   t.operation("OnResume", &BikePause::OnResume);

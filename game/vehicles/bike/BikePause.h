@@ -16,15 +16,11 @@ class BikePause : public engine::Component {
   SKYWAY_COMPONENT_DECL(BikePause)
 
  public:
-  /// The panel with the RESUME and MENU buttons.
+  // Scene fields: each one's doc, unit included, is its string in the table in BikePause.cpp.
   engine::Ref<engine::GameObject> pausePanel;
-  /// Hidden while paused: the touch controls, the back button, the dashboards.
   std::vector<engine::Ref<engine::GameObject>> hiddenWhilePaused;
-  /// The bike; its overlay makes way for the panel.
   engine::Ref<BikeController> bike;
-  /// The keyboard writer of the input hub: keys pressed on the panel do not reach the bike.
   engine::Ref<keyboardControls> keyboard;
-  /// The ride is paused.
   bool paused = false;
 
   /// Stops the ride and shows the panel; nothing when already paused.

@@ -45,10 +45,12 @@ void BikeSkid::fixedUpdate() {
 }
 
 SKYWAY_COMPONENT(BikeSkid, engine::Component) {
-  t.field("linkToBike", &BikeSkid::linkToBike, "the bike controller on this object");
+  t.field("linkToBike", &BikeSkid::linkToBike,
+          "the bike controller on the same object, found at start");
   t.field("skidMarkDecal", &BikeSkid::skidMarkDecal, "template of one mark");
   t.field("skidMarkPos", &BikeSkid::skidMarkPos, "position of the mark being placed, world m");
-  t.field("lastSkidMarkPos", &BikeSkid::lastSkidMarkPos, "position of the previous mark, world m");
+  t.field("lastSkidMarkPos", &BikeSkid::lastSkidMarkPos,
+          "position of the previous mark, world m; never cleared");
   t.field("relativePos", &BikeSkid::relativePos, "from the new mark to the previous one, m");
   t.field("rotationToLastSkidmark", &BikeSkid::rotationToLastSkidmark,
           "rotation of the new mark, forward towards the previous one");

@@ -16,9 +16,8 @@ class BikeSkid : public engine::Component {
   SKYWAY_COMPONENT_DECL(BikeSkid)
 
  public:
-  /// The bike controller on the same object, found at start.
+  // Scene fields: each one's doc, unit included, is its string in the table in BikeSkid.cpp.
   engine::Ref<BikeController> linkToBike;
-  /// Template of one mark.
   engine::Ref<engine::GameObject> skidMarkDecal;
 
   /// Where the last mark went, world m; (0, 0, 0) until the first skid.
@@ -33,12 +32,8 @@ class BikeSkid : public engine::Component {
 
   /// The last wheel contact read.
   std::optional<engine::WheelGroundHit> hit;
-  /// Position of the mark being placed, world m.
   engine::Vector3 skidMarkPos;
-  /// Position of the previous mark, world m; never cleared.
   engine::Vector3 lastSkidMarkPos;
-  /// From the new mark to the previous one, m.
   engine::Vector3 relativePos;
-  /// Rotation of the new mark, forward towards the previous one.
   engine::Quaternion rotationToLastSkidmark;
 };

@@ -158,7 +158,7 @@ void BikerAnim::slowRidingLayers() {
   engine::Rigidbody* body = bikeRideOn->getComponent<engine::Rigidbody>();
   const float speed = body ? body->velocity().magnitude() : 0.0f;
   // Read to one decimal exactly as the controller reads its speed.
-  const float s = engine::mathf::roundToInt(speed * 3.6f * 10) * 0.1f;
+  const float s = engine::mathf::roundToInt(speed * engine::mathf::kKmhPerMs * 10) * 0.1f;
   const BikeController& bike = *bikeController;
   if (s <= kSlowRidingSpeed && !bike.isReverseOn) {
     reverseSpeed = 0;
@@ -217,25 +217,32 @@ void BikerAnim::OnAnimatorIK() {
 
 SKYWAY_COMPONENT(BikerAnim, engine::Component) {
   t.field("myAnimator", &BikerAnim::myAnimator, "the rider's animator, found at start");
-  t.field("IK_rightWeight", &BikerAnim::IK_rightWeight, "right-hand IK weight, 0..1");
-  t.field("IK_leftWeight", &BikerAnim::IK_leftWeight, "left-hand IK weight, 0..1");
-  t.field("bikerLeanAngle", &BikerAnim::bikerLeanAngle, "animator \"lean\", -1..1");
-  t.field("bikerMoveAlong", &BikerAnim::bikerMoveAlong, "animator \"moveAlong\", -1..1");
-  t.field("reverseSpeed", &BikerAnim::reverseSpeed, "animator \"reverseSpeed\"");
+  t.field("IK_rightWeight", &BikerAnim::IK_rightWeight,
+          "inverse-kinematics weight of the right hand, 0..1");
+  t.field("IK_leftWeight", &BikerAnim::IK_leftWeight,
+          "inverse-kinematics weight of the left hand, 0..1");
+  t.field("bikerLeanAngle", &BikerAnim::bikerLeanAngle, "animator parameter \"lean\", -1..1");
+  t.field("bikerMoveAlong", &BikerAnim::bikerMoveAlong, "animator parameter \"moveAlong\", -1..1");
+  t.field(
+      "reverseSpeed", &BikerAnim::reverseSpeed,
+      "animator parameter \"reverseSpeed\"; also the playback speed while reversing (capped 1)");
   t.field("lookPoint", &BikerAnim::lookPoint, "what the head looks at this frame");
   t.field("camPoint", &BikerAnim::camPoint, "default look target (the camera side)");
-  t.field("poi01", &BikerAnim::poi01, "point of interest looked at when near");
+  t.field("poi01", &BikerAnim::poi01, "point of interest the rider turns to when near");
   t.field("distanceToPoi", &BikerAnim::distanceToPoi,
           "distance within which poi01 is looked at, m");
   t.field("IK_rightHandTarget", &BikerAnim::IK_rightHandTarget, "right grip; optional");
   t.field("IK_leftHandTarget", &BikerAnim::IK_leftHandTarget, "left grip; optional");
-  t.field("ragDoll", &BikerAnim::ragDoll, "ragdoll template, same skeleton paths");
-  t.field("ragdollLaunched", &BikerAnim::ragdollLaunched, "a ragdoll is out, the body hidden");
+  t.field("ragDoll", &BikerAnim::ragDoll,
+          "template of the ragdoll figure (same skeleton paths as the rider)");
+  t.field("ragdollLaunched", &BikerAnim::ragdollLaunched,
+          "a ragdoll is out and the animated body is hidden");
   t.field("fakeCharPhysJoint", &BikerAnim::fakeCharPhysJoint,
-          "proxy whose local rotation the rider copies; none: nothing runs");
-  t.field("bikeRideOn", &BikerAnim::bikeRideOn, "the bike; named \"rigid_bike\" for a ragdoll");
+          "proxy whose local rotation the rider copies every frame; without it nothing runs");
+  t.field("bikeRideOn", &BikerAnim::bikeRideOn,
+          "the bike the rider sits on; only one named \"rigid_bike\" launches a ragdoll");
   t.field("bikeController", &BikerAnim::bikeController, "the bike's controller, from bikeRideOn");
-  t.field("ctrlHub", &BikerAnim::ctrlHub, "the object \"gameScenario\"");
+  t.field("ctrlHub", &BikerAnim::ctrlHub, "the scene object \"gameScenario\"");
   t.field("outsideControls", &BikerAnim::outsideControls, "the input hub on it");
   t.operation("bikerComeback", &BikerAnim::bikerComeback);
   t.operation("createRagDoll", &BikerAnim::createRagDoll);

@@ -20,21 +20,14 @@ class BikerAnim : public engine::Component {
   /// Animator layer of slow, upright riding.
   static constexpr int kSlowLayer = 3;
 
-  /// Default look target, the camera side.
+  // Scene fields: each one's doc, unit included, is its string in the table in BikerAnim.cpp.
   engine::Ref<engine::GameObject> camPoint;
-  /// Point of interest the rider turns to when near.
   engine::Ref<engine::GameObject> poi01;
-  /// Distance within which `poi01` is looked at, m.
   float distanceToPoi = 0;
-  /// Right grip; optional.
   engine::Ref<engine::GameObject> IK_rightHandTarget;
-  /// Left grip; optional.
   engine::Ref<engine::GameObject> IK_leftHandTarget;
-  /// Template of the ragdoll figure (same skeleton paths as the rider).
   engine::Ref<engine::GameObject> ragDoll;
-  /// Proxy whose local rotation the rider copies every frame; without it nothing runs.
   engine::Ref<engine::GameObject> fakeCharPhysJoint;
-  /// The bike the rider sits on; only one named "rigid_bike" launches a ragdoll.
   engine::Ref<engine::GameObject> bikeRideOn;
 
   void start() override;
@@ -64,28 +57,17 @@ class BikerAnim : public engine::Component {
   void sendMoveAlong();
   void sendReverseSpeed();
 
-  /// The rider's animator, found at start.
   engine::Ref<engine::Animator> myAnimator;
-  /// Inverse-kinematics weight of the right hand, 0..1.
   int IK_rightWeight = 1;
-  /// Inverse-kinematics weight of the left hand, 0..1.
   int IK_leftWeight = 1;
-  /// Animator parameter "lean", -1..1.
   float bikerLeanAngle = 0;
-  /// Animator parameter "moveAlong", -1..1.
   float bikerMoveAlong = 0;
-  /// Animator parameter "reverseSpeed"; also the playback speed while reversing (capped 1).
   float reverseSpeed = 0;
-  /// What the head looks at this frame.
   engine::Ref<engine::GameObject> lookPoint;
-  /// A ragdoll is out and the animated body is hidden.
   bool ragdollLaunched = false;
-  /// The bike's controller, from `bikeRideOn`.
   engine::Ref<BikeController> bikeController;
   /// The bike's restart count the rider last followed.
   long long restartsSeen_ = 0;
-  /// The scene object "gameScenario".
   engine::Ref<engine::GameObject> ctrlHub;
-  /// The input hub on it.
   engine::Ref<controlHub> outsideControls;
 };

@@ -51,9 +51,12 @@ void PlaygroundBounds::fixedUpdate() {
 }
 
 SKYWAY_COMPONENT(PlaygroundBounds, engine::Component) {
-  t.field("ground", &PlaygroundBounds::ground, "the riding area's ground (its box collider)");
+  t.field("ground", &PlaygroundBounds::ground,
+          "the riding area's ground; its box collider marks where the bike may ride");
   t.field("bike", &PlaygroundBounds::bike, "the bike kept on it");
   t.field("fallDepth", &PlaygroundBounds::fallDepth,
-          "how far below the ground's top the bike may go, m");
-  t.field("resets", &PlaygroundBounds::resets, "times the bike was put back");
+          "how far below the ground's top the bike may go (a dip over an edge) before it is put "
+          "back, m");
+  t.field("resets", &PlaygroundBounds::resets,
+          "times the bike was put back since the scene started");
 }

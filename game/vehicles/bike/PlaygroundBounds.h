@@ -13,14 +13,11 @@ class PlaygroundBounds : public engine::Component {
   SKYWAY_COMPONENT_DECL(PlaygroundBounds)
 
  public:
-  /// The riding area's ground; its box collider marks where the bike may ride.
+  // Scene fields: each one's doc, unit included, is its string in the table in
+  // PlaygroundBounds.cpp.
   engine::Ref<engine::GameObject> ground;
-  /// The bike kept on it.
   engine::Ref<BikeController> bike;
-  /// How far below the ground's top the bike may go (a dip over an edge) before it is put
-  /// back, m.
   float fallDepth = 2;
-  /// Times the bike was put back since the scene started.
   int resets = 0;
 
   /// Whether a point is over the ground's box and no further than `fallDepth` below its top.

@@ -24,7 +24,8 @@ void SkidMarksDestr::update() {
 SKYWAY_COMPONENT(SkidMarksDestr, engine::Component) {
   t.field("destoryThisTime", &SkidMarksDestr::destoryThisTime,
           "seconds of game time until the mark is removed");
-  t.field("alphaFade", &SkidMarksDestr::alphaFade, "alpha lost per frame");
-  t.field("skidMat", &SkidMarksDestr::skidMat, "the mark's renderer");
-  t.field("age", &SkidMarksDestr::age, "game time alive, s");
+  t.field("alphaFade", &SkidMarksDestr::alphaFade, "alpha the mark's colour loses per frame");
+  t.field("skidMat", &SkidMarksDestr::skidMat,
+          "the first renderer on the mark or its children (its material), or none");
+  t.field("age", &SkidMarksDestr::age, "game time the mark has been alive, s");
 }

@@ -11,17 +11,14 @@ class SkidMarksDestr : public engine::Component {
   SKYWAY_COMPONENT_DECL(SkidMarksDestr)
 
  public:
-  /// Seconds of game time until the mark is removed.
+  // Scene fields: each one's doc, unit included, is its string in the table in SkidMarksDestr.cpp.
   int destoryThisTime = 3;
-  /// Alpha the mark's colour loses per frame.
   float alphaFade = 0.001f;
 
   void start() override;
   void update() override;
 
  private:
-  /// The first renderer on the mark or its children (its material), or none.
   engine::Ref<engine::MeshRenderer> skidMat;
-  /// Game time the mark has been alive, s.
   float age = 0;
 };

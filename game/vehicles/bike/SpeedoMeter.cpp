@@ -119,11 +119,14 @@ SKYWAY_COMPONENT(SpeedoMeter, engine::Component) {
   t.field("stopRPMAngle", &SpeedoMeter::stopRPMAngle, "needle angle at engine speed 0, degrees");
   t.field("topRPMAngle", &SpeedoMeter::topRPMAngle, "needle angle at topRPM, degrees");
   t.field("RPM", &SpeedoMeter::RPM, "the bike's engine speed, rpm, copied every physics step");
-  t.field("linkToBike", &SpeedoMeter::linkToBike, "the controller on \"rigid_bike\"");
+  t.field("linkToBike", &SpeedoMeter::linkToBike,
+          "the controller on the object named \"rigid_bike\"");
   t.field("speedNeedleAngle", &SpeedoMeter::speedNeedleAngle,
           "speed needle turn of the last GUI pass, degrees");
   t.field("rpmNeedleAngle", &SpeedoMeter::rpmNeedleAngle,
           "rev needle turn of the last GUI pass, degrees");
-  t.field("drawn", &SpeedoMeter::drawn, "pictures of the last GUI pass, in drawing order");
+  t.field("drawn", &SpeedoMeter::drawn,
+          "the pictures of the last GUI pass in drawing order: speed dial, its needle, rev dial, "
+          "its needle");
   t.operation("findCurrentBike", &SpeedoMeter::findCurrentBike);
 }

@@ -42,25 +42,16 @@ class SpeedoMeter : public engine::Component {
   SKYWAY_COMPONENT_DECL(SpeedoMeter)
 
  public:
-  /// Speed dial face.
+  // Scene fields: each one's doc, unit included, is its string in the table in SpeedoMeter.cpp.
   GuiTexture GUIDashboard;
-  /// Needle, drawn on both dials.
   GuiTexture dashboardArrow;
-  /// Copy of the bike's `bikeSpeed`, km/h, refreshed every physics step.
   float speed = 0;
-  /// Rev dial face.
   GuiTexture chronoTex;
-  /// Copy of the bike's `EngineRPM`, rpm, refreshed every physics step.
   float RPM = 0;
-  /// The controller on the object named "rigid_bike".
   engine::Ref<BikeController> linkToBike;
 
-  /// Speed needle turn of the last GUI pass, degrees.
   float speedNeedleAngle = 0;
-  /// Rev needle turn of the last GUI pass, degrees.
   float rpmNeedleAngle = 0;
-  /// The pictures of the last GUI pass in drawing order: speed dial, its needle, rev dial,
-  /// its needle.
   std::vector<DashboardDraw> drawn;
 
   /// Starts the dial settings for "sport" when the motorbike is in the scene.
@@ -74,16 +65,10 @@ class SpeedoMeter : public engine::Component {
   void onGUI() override;
 
  private:
-  /// Speed at full needle travel, km/h.
   float topSpeed = 0;
-  /// Needle angle at speed 0, degrees.
   float stopAngle = 0;
-  /// Needle angle at `topSpeed`, degrees.
   float topSpeedAngle = 0;
-  /// Engine speed at full needle travel, rpm.
   float topRPM = 0;
-  /// Needle angle at engine speed 0, degrees.
   float stopRPMAngle = 0;
-  /// Needle angle at `topRPM`, degrees.
   float topRPMAngle = 0;
 };

@@ -20,8 +20,11 @@ void Speedometer::Showspeedo(float speed, float min, float max) {
 }
 
 SKYWAY_COMPONENT(Speedometer, engine::Component) {
-  t.staticField("minangle", &Speedometer::minangle, "needle angle at the range's bottom, degrees");
-  t.staticField("maxangle", &Speedometer::maxangle, "needle angle at the range's top, degrees");
-  t.staticField("thisspeedo", &Speedometer::thisspeedo,
-                "the needle started most recently (none before any)");
+  t.staticField("minangle", &Speedometer::minangle,
+                "needle angle at the bottom of the range, degrees about z");
+  t.staticField("maxangle", &Speedometer::maxangle,
+                "needle angle at the top of the range, degrees about z");
+  t.staticField(
+      "thisspeedo", &Speedometer::thisspeedo,
+      "the instance that started most recently, whose object is the needle (none before any)");
 }

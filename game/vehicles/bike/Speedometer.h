@@ -8,11 +8,9 @@ class Speedometer : public engine::Component {
   SKYWAY_COMPONENT_DECL(Speedometer)
 
  public:
-  /// Needle angle at the bottom of the range, degrees about z.
+  // Scene fields: each one's doc, unit included, is its string in the table in Speedometer.cpp.
   static float minangle;
-  /// Needle angle at the top of the range, degrees about z.
   static float maxangle;
-  /// The instance that started most recently; its object is the needle.
   static engine::Ref<Speedometer> thisspeedo;
 
   /// Turns the latest needle to show `speed` within [min, max] (clamped; the bottom of the

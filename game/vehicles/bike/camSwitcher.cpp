@@ -111,9 +111,11 @@ SKYWAY_COMPONENT(camSwitcher, engine::Component) {
   t.field("cameraTarget", &camSwitcher::cameraTarget, "what the camera follows (the bike)");
   t.field("currentCamera", &camSwitcher::currentCamera, "the active camera, always backCamera");
   t.field("dist", &camSwitcher::dist, "distance behind the target, m");
-  t.field("height", &camSwitcher::height, "height above the target, m; tilt x 10 degrees");
+  t.field("height", &camSwitcher::height,
+          "height above the target, m; also the downward tilt (x 10 degrees)");
   t.field("currentTargetAngle", &camSwitcher::currentTargetAngle,
-          "camera roll from the target's roll, degrees");
+          "camera roll derived from the target's roll, degrees");
   t.field("ctrlHub", &camSwitcher::ctrlHub, "the \"gameScenario\" object, found at start");
-  t.field("outsideControls", &camSwitcher::outsideControls, "the input hub, found at start");
+  t.field("outsideControls", &camSwitcher::outsideControls,
+          "its input hub (the throttle widens the view), found at start");
 }

@@ -22,11 +22,9 @@ class camSwitcher : public engine::Component {
   /// Field-of-view change per unit of throttle, degrees per second.
   static constexpr float kFovPerThrottle = 20;
 
-  /// The chase camera.
+  // Scene fields: each one's doc, unit included, is its string in the table in camSwitcher.cpp.
   engine::Ref<engine::Camera> backCamera;
-  /// A second camera, kept disabled.
   engine::Ref<engine::Camera> aroundCamera;
-  /// What the camera follows (the bike).
   engine::Ref<engine::GameObject> cameraTarget;
 
   /// Camera roll derived from the target's roll, degrees.
@@ -41,16 +39,10 @@ class camSwitcher : public engine::Component {
   void lateUpdate() override;
 
  private:
-  /// The active camera, always `backCamera`.
   engine::Ref<engine::Camera> currentCamera;
-  /// Distance behind the target, m.
   float dist = 3;
-  /// Height above the target, m; also the downward tilt (x 10 degrees).
   float height = 1;
-  /// Camera roll derived from the target's roll, degrees.
   float currentTargetAngle = 0;
-  /// The "gameScenario" object, found at start.
   engine::Ref<engine::GameObject> ctrlHub;
-  /// Its input hub (the throttle widens the view), found at start.
   engine::Ref<controlHub> outsideControls;
 };

@@ -30,6 +30,7 @@ void camorbit::update() {
 
 SKYWAY_COMPONENT(camorbit, engine::Component) {
   t.field("target", &camorbit::target, "the object circled");
-  t.field("speedMod", &camorbit::speedMod, "turn rate factor (x 20 degrees per second)");
+  t.field("speedMod", &camorbit::speedMod,
+          "turn rate factor, 20 degrees per second each (0.9: 18 degrees per second)");
   t.field("point", &camorbit::point, "centre of the circle, world position taken at start");
 }

@@ -12,15 +12,13 @@ class camorbit : public engine::Component {
   /// Degrees per second of the turn for each unit of `speedMod`.
   static constexpr float kDegreesPerSecond = 20;
 
-  /// The object circled.
+  // Scene fields: each one's doc, unit included, is its string in the table in camorbit.cpp.
   engine::Ref<engine::GameObject> target;
-  /// Turn rate factor (0.9: 18 degrees per second).
   float speedMod = 0.9f;
 
   void start() override;
   void update() override;
 
  private:
-  /// Centre of the circle, world position taken at start.
   engine::Vector3 point;
 };

@@ -37,16 +37,20 @@ void controlHub::stepRead() {
 }
 
 SKYWAY_COMPONENT(controlHub, engine::Component) {
-  t.field("Vertical", &controlHub::Vertical, "throttle (>0), front brake (<0), -1..1");
-  t.field("Horizontal", &controlHub::Horizontal, "steering, -1..1");
+  t.field("Vertical", &controlHub::Vertical,
+          "throttle above 0, front brake below 0, coasting at exactly 0 (-1..1)");
+  t.field("Horizontal", &controlHub::Horizontal, "steering, 0 straight ahead (-1..1)");
   t.field("VerticalMassShift", &controlHub::VerticalMassShift,
           "rider's weight forward (>0) or backward (<0), -1..1");
   t.field("HorizontalMassShift", &controlHub::HorizontalMassShift,
           "rider's weight right (>0) or left (<0), -1..1");
-  t.field("ESPMode", &controlHub::ESPMode, "stability assist on");
+  t.field("ESPMode", &controlHub::ESPMode,
+          "stability assist on; the controller copies it every physics step");
   t.field("rearBrakeOn", &controlHub::rearBrakeOn, "rear brake held");
-  t.field("restartBike", &controlHub::restartBike, "restart requested (every step while true)");
+  t.field("restartBike", &controlHub::restartBike,
+          "restart requested; acts in every physics step while it stays true");
   t.field("fullRestartBike", &controlHub::fullRestartBike,
-          "with restartBike: restart at the fixed start position");
-  t.field("reverse", &controlHub::reverse, "toggle reverse request; lowered when taken");
+          "with restartBike: restart at the fixed start position instead of where the bike is");
+  t.field("reverse", &controlHub::reverse,
+          "request to toggle reverse; the controller lowers it when it takes it");
 }

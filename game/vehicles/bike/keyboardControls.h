@@ -19,8 +19,8 @@ class keyboardControls : public engine::Component {
   void readInput() override;
 
  private:
-  /// The "gameScenario" object, found at start.
+  // Scene fields: each one's doc, unit included, is its string in the table in
+  // keyboardControls.cpp.
   engine::Ref<engine::GameObject> ctrlHub;
-  /// Its input hub, found at start.
   engine::Ref<controlHub> outsideControls;
 };

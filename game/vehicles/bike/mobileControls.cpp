@@ -139,15 +139,15 @@ void mobileControls::readInput() {
 
 SKYWAY_COMPONENT(mobileControls, engine::Component) {
   t.field("bgImgJoyRight", &mobileControls::bgImgJoyRight,
-          "right stick background (throttle, brake, steering), pivot bottom-right");
+          "right stick background (throttle, brake, steering), pivot at its bottom-right corner");
   t.field("bgImgJoyLeft", &mobileControls::bgImgJoyLeft,
-          "left stick background (rider weight), pivot bottom-right");
+          "left stick background (rider weight), pivot at its bottom-right corner");
   t.field("joystickImg", &mobileControls::joystickImg,
           "right knob: image on the first child of bgImgJoyRight, found at start");
   t.field("joystickImgLeft", &mobileControls::joystickImgLeft,
           "left knob: image on the first child of bgImgJoyLeft, found at start");
   t.field("inputVector", &mobileControls::inputVector,
-          "right stick value (x sideways, z forward), length at most 1");
+          "right stick value (x sideways, z forward, y 0), length at most 1");
   t.field("inputVectorLeft", &mobileControls::inputVectorLeft,
           "left stick value (x sideways, z forward), length at most 1");
   t.field("ctrlHub", &mobileControls::ctrlHub, "the \"gameScenario\" object, found at start");

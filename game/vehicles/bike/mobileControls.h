@@ -31,9 +31,8 @@ class mobileControls : public engine::Component {
   /// Left-stick drags count only below this height, screen pixels from the bottom.
   static constexpr float kLeftStickTop = 170;
 
-  /// Background of the right stick (pivot at its bottom-right corner).
+  // Scene fields: each one's doc, unit included, is its string in the table in mobileControls.cpp.
   engine::Ref<engine::Image> bgImgJoyRight;
-  /// Background of the left stick (pivot at its bottom-right corner).
   engine::Ref<engine::Image> bgImgJoyLeft;
 
   /// A pointer dragged over this object or a child: both sticks follow it where it counts.
@@ -59,17 +58,11 @@ class mobileControls : public engine::Component {
   /// The deepest active object of this control under the screen point, or nullptr.
   engine::GameObject* objectUnder(engine::Vector2 screenPoint) const;
 
-  /// Knob of the right stick: the image on the first child of `bgImgJoyRight`.
   engine::Ref<engine::Image> joystickImg;
-  /// Knob of the left stick: the image on the first child of `bgImgJoyLeft`.
   engine::Ref<engine::Image> joystickImgLeft;
-  /// Right stick value (x sideways, z forward, y 0), length at most 1.
   engine::Vector3 inputVector;
-  /// Left stick value, same form.
   engine::Vector3 inputVectorLeft;
-  /// The "gameScenario" object, found at start.
   engine::Ref<engine::GameObject> ctrlHub;
-  /// Its input hub, found at start.
   engine::Ref<controlHub> outsideControls;
   /// A press on this control is held (drags and the release belong to it).
   bool pressed_ = false;

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Tags.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
@@ -117,7 +118,7 @@ void CarEngineSound::onCollisionEnter(const engine::Collision& collision) {
 
 void CarEngineSound::onTriggerEnter(engine::Collider& other) {
   // Only the player's car takes the kick of a pickup, so only it makes the sound of one.
-  if (!isActiveAndEnabled() || !gameObject().compareTag("Player")) return;
+  if (!isActiveAndEnabled() || !gameObject().compareTag(engine::tags::kPlayer)) return;
   if (!other.gameObject().getComponent<nos>()) return;
   AudioSource* effects = effectSource.get();
   if (!effects) return;
@@ -138,23 +139,31 @@ SKYWAY_COMPONENT(CarEngineSound, engine::Component) {
   t.field("idleSource", &S::idleSource, "loop of the engine at low revs");
   t.field("highSource", &S::highSource, "loop of the engine at high revs");
   t.field("skidSource", &S::skidSource, "tyre skid loop");
-  t.field("effectSource", &S::effectSource, "plays the crash and nitro one-shots");
+  t.field("effectSource", &S::effectSource,
+          "plays the one-shots (crash, nitro) over nothing of its own");
   t.field("engineVolume", &S::engineVolume, "overall engine volume, 0..1");
-  t.field("throttleRevs", &S::throttleRevs, "revs added by full gas, share of the range");
-  t.field("revsRate", &S::revsRate, "how fast the heard revs follow, share per second");
+  t.field("throttleRevs", &S::throttleRevs,
+          "how much full gas adds to the revs the speed gives, as a share of the range (0..1)");
+  t.field("revsRate", &S::revsRate,
+          "how fast the heard revs follow the car, share of the range per second of game time");
   t.field("idlePitchLow", &S::idlePitchLow, "idle loop pitch at a standstill");
   t.field("idlePitchHigh", &S::idlePitchHigh, "idle loop pitch at top speed");
   t.field("highPitchLow", &S::highPitchLow, "high-revs loop pitch at a standstill");
   t.field("highPitchHigh", &S::highPitchHigh, "high-revs loop pitch at top speed");
-  t.field("coastVolume", &S::coastVolume, "share of the engine volume with the gas off");
-  t.field("skidSlipStart", &S::skidSlipStart, "sideways slip where the skid starts");
-  t.field("skidSlipFull", &S::skidSlipFull, "sideways slip of a full-volume skid");
-  t.field("spinSlipStart", &S::spinSlipStart, "forward slip where the skid starts");
-  t.field("spinSlipFull", &S::spinSlipFull, "forward slip of a full-volume skid");
+  t.field("coastVolume", &S::coastVolume,
+          "share of the engine volume with the gas released (full gas gives all of it), 0..1");
+  t.field("skidSlipStart", &S::skidSlipStart,
+          "sideways slip (tan of the slip angle) at which the skid starts to be heard");
+  t.field("skidSlipFull", &S::skidSlipFull, "sideways slip at which the skid is at full volume");
+  t.field("spinSlipStart", &S::spinSlipStart,
+          "forward slip (wheel spin or lock) at which the skid starts to be heard");
+  t.field("spinSlipFull", &S::spinSlipFull, "forward slip at which the skid is at full volume");
   t.field("skidMinSpeed", &S::skidMinSpeed, "no skid below this speed, km/h");
   t.field("skidVolume", &S::skidVolume, "skid volume at a full slide, 0..1");
   t.field("crashClip", &S::crashClip, "clip of a hard hit");
-  t.field("crashSpeed", &S::crashSpeed, "impact speed of a crash, m/s");
-  t.field("crashRearm", &S::crashRearm, "least game time between two crash sounds, s");
+  t.field("crashSpeed", &S::crashSpeed,
+          "impact speed along the contact normal from which a hit is a crash, m/s");
+  t.field("crashRearm", &S::crashRearm,
+          "least game time between two crash sounds, so one hit that bounces is heard once, s");
   t.field("nitroClip", &S::nitroClip, "clip of a nitro pickup taken");
 }

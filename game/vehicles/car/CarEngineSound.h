@@ -19,56 +19,35 @@ class CarEngineSound : public engine::Component {
   SKYWAY_COMPONENT_DECL(CarEngineSound)
 
  public:
+  // Scene fields: each one's doc, unit included, is its string in the table in CarEngineSound.cpp.
   // ---- sources (child objects of the car, so each can run its own loop) ----
-  /// Loop of the engine at low revs.
   engine::Ref<engine::AudioSource> idleSource;
-  /// Loop of the engine at high revs.
   engine::Ref<engine::AudioSource> highSource;
-  /// Tyre skid loop.
   engine::Ref<engine::AudioSource> skidSource;
-  /// Plays the one-shots (crash, nitro) over nothing of its own.
   engine::Ref<engine::AudioSource> effectSource;
 
   // ---- engine ----
-  /// Overall engine volume, 0..1.
   float engineVolume = 0.8f;
-  /// How much full gas adds to the revs the speed gives, as a share of the range (0..1).
   float throttleRevs = 0.15f;
-  /// How fast the heard revs follow the car, share of the range per second of game time.
   float revsRate = 2.5f;
-  /// Idle loop pitch at a standstill.
   float idlePitchLow = 0.8f;
-  /// Idle loop pitch at top speed.
   float idlePitchHigh = 1.7f;
-  /// High-revs loop pitch at a standstill.
   float highPitchLow = 0.6f;
-  /// High-revs loop pitch at top speed.
   float highPitchHigh = 1.5f;
-  /// Share of the engine volume with the gas released (full gas gives all of it), 0..1.
   float coastVolume = 0.6f;
 
   // ---- skid ----
-  /// Sideways slip (tan of the slip angle) at which the skid starts to be heard.
   float skidSlipStart = 0.25f;
-  /// Sideways slip at which the skid is at full volume.
   float skidSlipFull = 0.6f;
-  /// Forward slip (wheel spin or lock) at which the skid starts to be heard.
   float spinSlipStart = 0.5f;
-  /// Forward slip at which the skid is at full volume.
   float spinSlipFull = 1.2f;
-  /// No skid below this speed, km/h.
   float skidMinSpeed = 8;
-  /// Skid volume at full slide, 0..1.
   float skidVolume = 0.7f;
 
   // ---- one-shots ----
-  /// Clip of a hard hit.
   std::string crashClip = "crash";
-  /// Impact speed along the contact normal from which a hit is a crash, m/s.
   float crashSpeed = 7;
-  /// Least game time between two crash sounds, so one hit that bounces is heard once, s.
   float crashRearm = 0.5f;
-  /// Clip of a nitro pickup taken.
   std::string nitroClip = "nitro";
 
   /// Below this time scale the game counts as paused and the car falls silent.

@@ -51,11 +51,19 @@ void HandleTyreGrip::fixedUpdate() {
 
 SKYWAY_COMPONENT(HandleTyreGrip, engine::Component) {
   t.field("unstableTime", &HandleTyreGrip::unstableTime,
-          "time with fewer than four wheels down, s (tuning only)");
-  t.field("airTime", &HandleTyreGrip::airTime, "time since a wheel last touched, s");
-  t.field("tiresOnGround", &HandleTyreGrip::tiresOnGround, "wheels on the ground, 0..4");
-  t.field("xVel", &HandleTyreGrip::xVel, "sideways velocity in the car's axes, m/s");
-  t.field("tireGrip", &HandleTyreGrip::tireGrip, "sideways grip strength");
-  t.field("downforce", &HandleTyreGrip::downforce, "downforce per forward speed, N per m/s");
-  t.field("zVel", &HandleTyreGrip::zVel, "forward velocity in the car's axes, m/s");
+          "time with fewer than four wheels down, s of scaled time (kept for tuning only)");
+  t.field("airTime", &HandleTyreGrip::airTime,
+          "time since the last frame in which any wheel touched, s of scaled time");
+  t.field("tiresOnGround", &HandleTyreGrip::tiresOnGround,
+          "wheels on the ground at the last frame, 0..4");
+  t.field("xVel", &HandleTyreGrip::xVel,
+          "sideways velocity in the car's own axes at the last physics step, m/s");
+  t.field("tireGrip", &HandleTyreGrip::tireGrip,
+          "sideways grip: the pull against a slide is 140 x this x the step's length, N per m/s of "
+          "sideways speed");
+  t.field("downforce", &HandleTyreGrip::downforce,
+          "downforce on the ground or just off it: this x the step's length, N per m/s of forward "
+          "speed");
+  t.field("zVel", &HandleTyreGrip::zVel,
+          "forward velocity in the car's own axes at the last physics step, m/s");
 }

@@ -10,11 +10,9 @@ class HandleTyreGrip : public engine::Component {
   SKYWAY_COMPONENT_DECL(HandleTyreGrip)
 
  public:
-  /// Sideways grip strength (the pull against a slide is 140 times this per m/s, N).
+  // Scene fields: each one's doc, unit included, is its string in the table in HandleTyreGrip.cpp.
   float tireGrip = 1000;
-  /// Downforce per unit of forward speed, N per m/s.
   float downforce = 55000;
-  /// Forward velocity in the car's own axes at the last physics step, m/s.
   float zVel = 0;
 
   /// Airborne time after which the extra gravity pulls, s of scaled time.
@@ -34,12 +32,8 @@ class HandleTyreGrip : public engine::Component {
   void fixedUpdate() override;
 
  private:
-  /// Time with fewer than four wheels down, s of scaled time (kept for tuning only).
   float unstableTime = 0;
-  /// Time since the last frame in which any wheel touched, s of scaled time.
   float airTime = 0;
-  /// Wheels on the ground at the last frame, 0..4.
   int tiresOnGround = 0;
-  /// Sideways velocity in the car's own axes at the last physics step, m/s.
   float xVel = 0;
 };

@@ -9,9 +9,8 @@ class SmoothFollow1 : public engine::Component {
   SKYWAY_COMPONENT_DECL(SmoothFollow1)
 
  public:
-  /// Follow distance behind the target, m (kept for tuning; not used for moving).
+  // Scene fields: each one's doc, unit included, is its string in the table in SmoothFollow1.cpp.
   float distance = 10;
-  /// Height above the target, m (kept for tuning; not used for moving).
   float height = 5;
 
   /// The followed object, or none before one tagged "Player" was found.
@@ -20,6 +19,5 @@ class SmoothFollow1 : public engine::Component {
   void lateUpdate() override;
 
  private:
-  /// The followed car.
   engine::Ref<engine::GameObject> target_;
 };

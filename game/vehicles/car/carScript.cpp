@@ -12,6 +12,7 @@ void carScript::update() {
 SKYWAY_COMPONENT(carScript, engine::Component) {
   t.field("wheelRR", &carScript::wheelRR, "rear right wheel");
   t.field("wheelRL", &carScript::wheelRL, "rear left wheel");
-  t.field("enginePower", &carScript::enginePower, "motor torque per rear wheel, N m");
+  t.field("enginePower", &carScript::enginePower,
+          "motor torque on each rear wheel once started, N m");
   t.field("go", &carScript::go, "driving has been started");
 }

@@ -9,11 +9,9 @@ class carScript : public engine::Component {
   SKYWAY_COMPONENT_DECL(carScript)
 
  public:
-  /// Rear right wheel.
+  // Scene fields: each one's doc, unit included, is its string in the table in carScript.cpp.
   engine::Ref<engine::WheelCollider> wheelRR;
-  /// Rear left wheel.
   engine::Ref<engine::WheelCollider> wheelRL;
-  /// Motor torque on each rear wheel once started, N m.
   int enginePower = 0;
 
   /// Driving has been started (space was pressed).
@@ -22,6 +20,5 @@ class carScript : public engine::Component {
   void update() override;
 
  private:
-  /// Driving has been started.
   bool go = false;
 };

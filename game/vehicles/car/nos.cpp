@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Tags.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
@@ -34,7 +35,7 @@ void nos::onTriggerEnter(engine::Collider& other) {
     lastCandidate_ = candidate.name();
     candidateLogged_ = true;
   }
-  if (!candidate.compareTag("Player")) return;
+  if (!candidate.compareTag(engine::tags::kPlayer)) return;
   // Handled inside the physics step, where the time step is the fixed one: with 0.02 s the
   // car gains 12 m/s along the pickup's facing, whatever its mass.
   required<engine::Rigidbody>(candidate).addForce(
@@ -80,10 +81,13 @@ void nos::endBoost(engine::Camera& view) {
 
 SKYWAY_COMPONENT(nos, engine::Component) {
   t.field("Max", &nos::Max, "field of view at which the widening ends, degrees");
-  t.field("Min", &nos::Min, "narrowest field of view, degrees (not used)");
-  t.field("t", &nos::t, "widening factor, grows while a boost lasts");
-  t.staticField("NOS", &nos::NOS, "a boost's camera widening is in progress");
-  t.staticField("NOSBACK", &nos::NOSBACK, "not used");
+  t.field("Min", &nos::Min, "narrowest field of view, degrees (kept for tuning; not used)");
+  t.field("t", &nos::t,
+          "this pickup's widening factor, 0.01 at first; grows while a boost lasts, never reset");
+  t.staticField("NOS", &nos::NOS,
+                "a boost's camera widening is in progress; shared by every pickup of the scene, "
+                "worked by the pickup last taken. A scene load lowers it");
+  t.staticField("NOSBACK", &nos::NOSBACK, "kept for tuning; not used");
   // A boost belongs to the level it was taken in; a load in the middle of one must not
   // widen the next scene's camera.
   engine::SceneManager::lowerOnSceneLoad(&nos::NOS);

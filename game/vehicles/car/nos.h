@@ -16,14 +16,10 @@ class nos : public engine::Component {
   SKYWAY_COMPONENT_DECL(nos)
 
  public:
-  /// Field of view at which the widening ends, degrees.
+  // Scene fields: each one's doc, unit included, is its string in the table in nos.cpp.
   int Max = 0;
-  /// Narrowest field of view, degrees (kept for tuning; not used).
   int Min = 0;
-  /// A boost's camera widening is in progress; shared by every pickup of the scene, worked
-  /// by the pickup last taken. A scene load lowers it.
   static bool NOS;
-  /// Kept for tuning; not used.
   static bool NOSBACK;
 
   /// Strength of the kick: the car gains kKick x step x step m/s along the pickup's facing
@@ -44,7 +40,6 @@ class nos : public engine::Component {
  private:
   void endBoost(engine::Camera& view);
 
-  /// Interpolation factor of this pickup's widening.
   float t = 0.01f;
   /// The boost's starting view has been logged (once per boost).
   bool announced_ = false;

@@ -126,14 +126,17 @@ engine::Routine player_Car::Onesec2() {
 
 SKYWAY_COMPONENT(player_Car, engine::Component) {
   t.field("Player_Car_Camera", &player_Car::Player_Car_Camera,
-          "the car camera (chase camera and SmoothFollow1)");
-  t.field("switcher", &player_Car::switcher, "stunt camera point used next: 0, 1 or 2 (none)");
+          "the car camera; carries the car package's chase camera and a SmoothFollow1");
+  t.field("switcher", &player_Car::switcher,
+          "which stunt camera point is used next: 0, 1 or 2 (none); cycles 0, 1, 2, 0");
   t.field("checker", &player_Car::checker, "a stunt section is in progress");
-  t.field("stunt_point_One", &player_Car::stunt_point_One, "first stunt camera pose");
-  t.field("NewShashka", &player_Car::NewShashka, "effect switched on by \"NewParticle\"");
+  t.field("stunt_point_One", &player_Car::stunt_point_One,
+          "first stunt camera pose (position and rotation)");
+  t.field("NewShashka", &player_Car::NewShashka, "effect switched on by a \"NewParticle\" marker");
   t.field("Particle", &player_Car::Particle, "effect switched on by a flag");
-  t.field("Flag", &player_Car::Flag, "the flag touched last");
-  t.field("PointsAdded", &player_Car::PointsAdded, "points-added display after a flag");
+  t.field("Flag", &player_Car::Flag, "the flag touched last (set by the trigger handler)");
+  t.field("PointsAdded", &player_Car::PointsAdded,
+          "points-added display, shown for half a second after a flag");
   t.field("stunt_point_two", &player_Car::stunt_point_two, "second stunt camera pose");
   t.operation("FlagOff", &player_Car::FlagOff);
   t.operation("changeCameraPosition", &player_Car::changeCameraPosition);

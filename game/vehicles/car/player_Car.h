@@ -14,19 +14,13 @@ class player_Car : public engine::Component {
   SKYWAY_COMPONENT_DECL(player_Car)
 
  public:
-  /// The car camera; carries the car package's chase camera and a `SmoothFollow1`.
+  // Scene fields: each one's doc, unit included, is its string in the table in player_Car.cpp.
   engine::Ref<engine::GameObject> Player_Car_Camera;
-  /// First stunt camera pose (position and rotation).
   engine::Ref<engine::GameObject> stunt_point_One;
-  /// Effect switched on by a "NewParticle" marker.
   engine::Ref<engine::GameObject> NewShashka;
-  /// Effect switched on by a flag.
   engine::Ref<engine::GameObject> Particle;
-  /// The flag touched last (set by the trigger handler).
   engine::Ref<engine::GameObject> Flag;
-  /// Points-added display, shown for half a second after a flag.
   engine::Ref<engine::GameObject> PointsAdded;
-  /// Second stunt camera pose.
   engine::Ref<engine::GameObject> stunt_point_two;
 
   /// Time scale during a stunt section.
@@ -64,8 +58,6 @@ class player_Car : public engine::Component {
   void showFlag(engine::GameObject& flag);
   void lift(float up, float along);
 
-  /// Which stunt camera point is used next: 0, 1 or 2 (none); cycles 0, 1, 2, 0.
   int switcher = 0;
-  /// A stunt section is in progress.
   bool checker = false;
 };

@@ -46,6 +46,22 @@ TEST_F(ConsoleTest, ReferenceFormsPrintTheFieldsTheyName) {
   EXPECT_EQ(console.exitStatus(), 0);
 }
 
+TEST_F(ConsoleTest, DocPrintsTheTableStringOfAFieldWhetherOrNotTheSceneHasOne) {
+  const Case cases[] = {
+      {"doc ConsoleGadget.speed", "speed, m/s"},
+      {"doc ConsoleGadget.levels", "level buttons"},
+      {"doc ConsoleGadget.flag", "process-wide flag"},
+      // No AudioSource in the scene: the type's table is enough.
+      {"doc AudioSource.volume", "volume, 0..1"},
+      // A field of a base type, through the derived one.
+      {"doc BoxCollider.isTrigger",
+       "other colliders pass through and are reported instead of pushed"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(run(std::string(c.line) + "\n"), std::string(c.printed) + "\n") << c.line;
+  EXPECT_EQ(console.exitStatus(), 0);
+}
+
 TEST_F(ConsoleTest, UnresolvedReferencesPrintOneErrorLineAndTheScriptGoesOn) {
   const Case cases[] = {
       {"get Nothing.count", "error: unknown component type 'Nothing'"},
@@ -67,6 +83,12 @@ TEST_F(ConsoleTest, UnresolvedReferencesPrintOneErrorLineAndTheScriptGoesOn) {
       {"click ConsoleGadget.panel", "error: no Button on 'Panel'"},
       {"slider Button", "error: no Slider on 'L0'"},
       {"get", "error: missing reference"},
+      {"doc ConsoleGadget", "error: 'ConsoleGadget' names no field: write Type.field"},
+      {"doc ConsoleGadget.", "error: 'ConsoleGadget.' names no field: write Type.field"},
+      {"doc Nothing.count", "error: unknown component type 'Nothing'"},
+      {"doc ConsoleGadget.nope", "error: ConsoleGadget has no field 'nope'"},
+      {"doc ConsoleGadget.speed extra", "error: unexpected 'extra'"},
+      {"doc", "error: missing field"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(run(std::string(c.line) + "\necho next\n"), std::string(c.printed) + "\nnext\n")

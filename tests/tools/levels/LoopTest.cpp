@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/math/Quaternion.h"
+#include "engine/vehicles/CarController.h"
 #include "tools/levels/model/LevelDocument.h"
 #include "tools/levels/model/TrackLayout.h"
 
@@ -122,7 +123,7 @@ TEST(Loop, TheLevelFileTurnsEachSlabToItsNormalAndTheRouteFollows) {
       continue;
     }
     ++looped;
-    EXPECT_EQ(road[i]["tag"], "Loop");
+    EXPECT_EQ(road[i]["tag"], engine::vehicles::CarController::kLoopTag);
     EXPECT_NEAR(up.x, s.up->x, 2e-3);
     EXPECT_NEAR(up.y, s.up->y, 2e-3);
     EXPECT_NEAR(up.z, s.up->z, 2e-3);

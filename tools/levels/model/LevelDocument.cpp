@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/math/Quaternion.h"
+#include "engine/vehicles/CarController.h"
 #include "tools/levels/model/LevelNames.h"
 #include "tools/levels/model/RouteSpeeds.h"
 
@@ -94,7 +95,7 @@ Json slabObject(const Slab& s, int index) {
   char name[16];
   std::snprintf(name, sizeof name, "R%03d", index);
   Json o = object(name);
-  if (s.up) o["tag"] = "Loop";  // the cars' suspension knows a loop's deck by it
+  if (s.up) o["tag"] = engine::vehicles::CarController::kLoopTag;  // its suspension knows the deck
   o["static"] = true;
   o["position"] = vec(centre);
   o["rotation"] = vec(pitch, yaw, roll);

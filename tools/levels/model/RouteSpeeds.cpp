@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/Mathf.h"
+
 namespace levels {
 
 namespace {
@@ -18,7 +20,7 @@ constexpr double kCarLength = 4.5;
 constexpr double kSpeedRoom = 1.4;
 // The limit holds from this far before the lip's piece to this far past the landing, m.
 constexpr double kRunUp = 40, kLanding = 30;
-constexpr double kKmhPerMs = 3.6;
+constexpr double kKmhPerMs = engine::mathf::kKmhPerMsDouble;
 // Roads this narrow or narrower get the careful jumps; on wider ones a long landing still
 // leaves room to come back to the line.
 constexpr double kNarrowRoad = 10.5;
