@@ -58,6 +58,12 @@ void Zandrellocal::resetProgramState() {
   live = nullptr;
 }
 
+std::optional<std::string> Zandrellocal::nextConfigUrl() const {
+  if (xmltype == 1) return ZandrelAds::UR;
+  if (xmltype == 2) return ZandrelAds::AUR;
+  return std::nullopt;
+}
+
 void Zandrellocal::awake() {
   live = this;
   if (!onetimecall) return;

@@ -36,6 +36,9 @@ class Zandrellocal : public PelloryAdSdk::PelloryNetworkHandlerDelegate {
 
   void NetworkCallFailure(const std::string& errorMsg) override;
   void NetworkCallSuccess(const std::string& data) override;
+  /// `UR` while the configuration being handled is the global one, `AUR` while it is the
+  /// account one.
+  std::optional<std::string> nextConfigUrl() const override;
   void setnextscentimer(float settime) { scenetime = settime; }
 
   /// Back to the values of program start (tests).
