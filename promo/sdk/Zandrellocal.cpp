@@ -46,7 +46,6 @@ void notInitialized(const std::exception& failure) {
 
 }  // namespace
 
-int Zandrellocal::xmltype = 0;
 bool Zandrellocal::onetimecall = true;
 bool Zandrellocal::onetimetimer = true;
 Zandrellocal* Zandrellocal::live = nullptr;

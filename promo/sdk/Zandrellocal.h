@@ -2,17 +2,18 @@
 
 #include <string>
 
+#include "promo/sdk/ConfigKind.h"
 #include "promo/sdk/PelloryNetworkHandlerDelegate.h"
 
 /// Drives the ad SDK's configuration sequence once per program run, inside a window of
 /// `scenetime` seconds after the first scene starts: the packaged configuration, then the
-/// account request, then the global request, then the icon pre-loader.
-class Zandrellocal : public PelloryAdSdk::PelloryNetworkHandlerDelegate {
+/// account request, then the global request, then the icon pre-loader. Its `xmltype`, the
+/// kind of configuration being handled, comes from ConfigKind.
+class Zandrellocal : public PelloryAdSdk::PelloryNetworkHandlerDelegate,
+                     public PelloryAdSdk::ConfigKind {
   SKYWAY_COMPONENT_DECL(Zandrellocal)
 
  public:
-  /// Kind of configuration being handled: 0 local (packaged file), 2 account, 1 global.
-  static int xmltype;
   /// The request sequence is still allowed.
   static bool onetimecall;
   /// The window is open.
