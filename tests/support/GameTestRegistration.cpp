@@ -3,6 +3,7 @@
 #include "game/flow/GamePlayHandler.h"
 #include "game/flow/MainMenuHandler.h"
 #include "game/outcomes/GCFailScript1.h"
+#include "game/vehicles/bike/Speedometer.h"
 #include "game/vehicles/car/nos.h"
 #include "promo/ads/BackToMainMenuAd.h"
 #include "promo/ads/PelloryAds.h"
@@ -30,6 +31,8 @@ void resetModuleState() {
   MainMenuHandler::ismultiplayer = false;
   DriveKeys::chosenCarOnLoad = false;
   GCFailScript1::isfail = false;
+  GamePlayHandler::inst = {};
+  Speedometer::thisspeedo = {};
   nos::NOS = false;
   nos::NOSBACK = false;
   // The ad and analytics code's statics.

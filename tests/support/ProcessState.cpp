@@ -11,8 +11,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/RenderSettings.h"
 #include "engine/input/Input.h"
+#include "engine/net/Reachability.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Gui.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprites.h"
 #include "engine/vehicles/CarController.h"
 
 namespace test {
@@ -36,9 +39,12 @@ void resetProcessState() {
   engine::Log::setEchoToStandardError(false);
   engine::Log::takeRecent();
   engine::Analytics::takeRecentEvents();
+  engine::Reachability::forgetReports();
   engine::AudioListener::setVolume(1);
   engine::RenderSettings::setSkybox("");
   engine::Button::setClickObserver(nullptr);
+  engine::Gui::clear();
+  engine::Sprites::clear();
   engine::ads::AdMediation::global().reset();
   engine::ads::PushMessaging::global().reset();
   engine::vehicles::CarController::stopControl = false;
