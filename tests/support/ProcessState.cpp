@@ -22,8 +22,8 @@ namespace test {
 
 void resetProcessState() {
   engine::Input::reset();
-  // A fresh process lays its UI out on 1280 x 720 with no banner showing.
-  engine::Screen::setSize(1280, 720);
+  // A fresh process lays its UI out on its start size with no banner showing.
+  engine::Screen::setSize(engine::Screen::kStartWidth, engine::Screen::kStartHeight);
   engine::Screen::setBannerStrip(0);
   engine::Application::setHeadless(true);
   engine::Application::setShown(true);
