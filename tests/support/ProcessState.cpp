@@ -31,6 +31,8 @@ void resetProcessState() {
   engine::Application::setEscapeClaimed(false);
   engine::Application::setPaths({}, {});
   engine::Application::setSettings(nlohmann::json::object());
+  // A database a test attached goes before the test does (its writes flushed into it).
+  engine::Store::attach(nullptr);
   engine::Store::resetMemory();
   engine::Store::takeWriteFailures();
   engine::Log::closeFile();
