@@ -38,42 +38,33 @@
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/ui/PointerDispatch.h"
-#include "engine/vehicles/ConsoleCommands.h"
 #include "frontend/FrontEndSettings.h"
 #include "frontend/draw/DrawList.h"
 #include "frontend/window/FrontEnd.h"
-#include "game/flow/GamePlayHandler.h"
-#include "game/flow/MainMenuHandler.h"
-#include "game/outcomes/GCFailScript1.h"
-#include "game/vehicles/car/nos.h"
+#include "tools/levels/ProveRunner.h"
 
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
 constexpr double kStep = 1.0 / 60;
 
-bool startLevel(engine::World& world, int mode, int level, std::string* why) {
-  engine::Log::setEchoToStandardError(false);
-  world.setBuildList({"Stunt_Start", "Stunt_MainMenu", "Stunt_GamePlay"});
-  world.setSceneFolder(SKYWAY_ASSETS "/scenes");
-  engine::Store::resetMemory();
-  engine::Store::setInt("mode", mode);
-  engine::Store::setInt("level_number", level);
-  // What the menu leaves behind, as for a proving drive: Multi's rivals, no fail, no nitro.
-  MainMenuHandler::ismultiplayer = mode == 4;
-  GCFailScript1::isfail = false;
-  nos::NOS = false;
-  if (!world.loadSceneNow("Stunt_GamePlay", why)) return false;
-  world.runFrame(kStep);
-  GamePlayHandler* handler = GamePlayHandler::inst.get();
-  if (!handler) {
-    *why = "no gameplay controller";
-    return false;
+/// The first level of a mode started as the level tool's `prove` starts it: the menu's
+/// choices, the showroom's selection, the autopilot at the wheel among the rivals. Kept for
+/// the benchmark's length: the runner owns the parsed scene and the drive's data folder.
+struct DriveStart {
+  levels::DriveFolder folder;
+  levels::ProveRunner runner{settings(), folder.path()};
+
+  static levels::ProveSettings settings() {
+    levels::ProveSettings s;
+    s.packagedDir = SKYWAY_ASSETS;
+    return s;
   }
-  handler->ModleSelctionBtn();
-  world.runFrame(kStep);
-  return engine::vehicles::setAutopilot(world, true, why);
-}
+  bool start(engine::World& world, int mode, std::string* why) {
+    engine::Log::setEchoToStandardError(false);
+    return runner.start(world, {mode, 0}, why);
+  }
+};
 
 double seconds(clockid_t clock) {
   timespec now{};
@@ -104,8 +95,9 @@ static void BM_GamePlayFrame(benchmark::State& state) {
   engine::World world;
   engine::PhysicsSystem physics(world);
   engine::PointerDispatch pointer(world);
+  DriveStart drive;
   std::string why;
-  if (!startLevel(world, static_cast<int>(state.range(0)), 0, &why)) {
+  if (!drive.start(world, static_cast<int>(state.range(0)), &why)) {
     state.SkipWithError(why.c_str());
     return;
   }
@@ -183,8 +175,9 @@ BENCHMARK(BM_GamePlayFrame)
 static void BM_CollectGamePlayScene(benchmark::State& state) {
   engine::World world;
   engine::PhysicsSystem physics(world);
+  DriveStart drive;
   std::string why;
-  if (!startLevel(world, 0, 0, &why)) {
+  if (!drive.start(world, 0, &why)) {
     state.SkipWithError(why.c_str());
     return;
   }

@@ -9,14 +9,25 @@
 
 namespace engine {
 
+namespace {
+/// The unknown values reported so far.
+std::set<std::string>& reported() {
+  static std::set<std::string> modes;
+  return modes;
+}
+}  // namespace
+
+void Reachability::forgetReports() {
+  reported().clear();
+}
+
 NetworkReachability Reachability::current() {
   std::string mode = AppSettings::text("reachability");
   if (mode == "carrier") return NetworkReachability::ViaCarrierDataNetwork;
   if (mode == "lan") return NetworkReachability::ViaLocalAreaNetwork;
   if (mode == "none") return NetworkReachability::NotReachable;
   if (mode != "auto") {
-    static std::set<std::string> reported;
-    if (reported.insert(mode).second)
+    if (reported().insert(mode).second)
       Log::error("app settings: \"reachability\" must be auto, carrier, lan or none; \"" + mode +
                  "\" is read as auto");
   }

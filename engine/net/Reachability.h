@@ -16,6 +16,9 @@ class Reachability {
   static NetworkReachability current();
   /// The system's own answer, as "auto" gives it.
   static NetworkReachability fromSystem();
+  /// Forgets which unknown settings values were reported: each is reported once a
+  /// process, and a test wants the process it starts from fresh.
+  static void forgetReports();
 };
 
 }  // namespace engine

@@ -8,7 +8,7 @@
 namespace engine {
 
 namespace {
-int screenWidth = 1280, screenHeight = 720;
+int screenWidth = Screen::kStartWidth, screenHeight = Screen::kStartHeight;
 float bannerStripHeight = 0;
 
 /// How much an element of `size` own units may keep of its size along one axis so that it

@@ -63,6 +63,8 @@ class RectTransform : public Component {
 class Screen {
  public:
   static constexpr int kShortSide = 720;
+  /// The logical size before any window has been fitted.
+  static constexpr int kStartWidth = 1280, kStartHeight = 720;
   static int width();
   static int height();
   static void setSize(int width, int height);

@@ -3,8 +3,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/net/HttpRequest.h"
-#include "promo/sdk/IconCache.h"
+#include "promo/sdk/IconFetch.h"
 #include "promo/sdk/UtilsSdk.h"
 #include "promo/sdk/ZandrelAds.h"
 
@@ -32,7 +31,8 @@ void LoadAdIcon::loadAddsicon() {
 }
 
 engine::Routine LoadAdIcon::Temp_atbackend_GetAddPackage() {
-  if (iconcache::has(tempaddpackage)) {
+  auto fetch = IconFetch::start(tempaddpackage, url);
+  if (fetch->fromCache()) {
     PelloryAdSdk::UtilsSdk::DebugError("Icon " + std::to_string(iterateicon) +
                                        " cached: " + tempaddpackage);
     co_await engine::nextFrame();
@@ -40,14 +40,11 @@ engine::Routine LoadAdIcon::Temp_atbackend_GetAddPackage() {
     loadAddsicon();
     co_return;
   }
-  std::string package = tempaddpackage;
-  auto request = engine::HttpRequest::startRemote(url);
-  co_await engine::waitFor(request);
-  if (!request->response().ok) {
+  co_await engine::waitFor(fetch);
+  if (!fetch->take(nullptr)) {
     engine::Log::info("Internet not connected-- couldnot find icon");
     co_return;
   }
-  iconcache::writeIfAbsent(package, request->response().body);
   ++iterateicon;
   loadAddsicon();
 }

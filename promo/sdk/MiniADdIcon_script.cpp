@@ -6,12 +6,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/net/HttpRequest.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "promo/sdk/IconCache.h"
+#include "promo/sdk/IconFetch.h"
 #include "promo/sdk/SdkFiles.h"
 #include "promo/sdk/ZandrelAds.h"
 
@@ -126,21 +126,15 @@ void MiniADdIcon_script::onGUI() {
   if (checktransition) do_transition();
 }
 
-// Icon addresses come from a downloaded configuration: they may name web addresses only,
-// never a file of this device.
 engine::Routine MiniADdIcon_script::GetAddPackage() {
   std::string package = tempaddpackage;
+  auto fetch = IconFetch::start(package, url);
+  if (!fetch->isDone()) co_await engine::waitFor(fetch);
   std::string bytes;
-  if (!iconcache::read(package, &bytes)) {
-    auto request = engine::HttpRequest::startRemote(url);
-    co_await engine::waitFor(request);
-    if (!request->response().ok) {
-      Log::info("this run");
-      gameObject().setActive(false);
-      co_return;
-    }
-    bytes = request->response().body;
-    iconcache::writeIfAbsent(package, bytes);
+  if (!fetch->take(&bytes)) {
+    Log::info("this run");
+    gameObject().setActive(false);
+    co_return;
   }
   show(sdkfiles::spriteFromBytes("icon:" + iconcache::safeName(package), bytes));
 }
@@ -162,16 +156,12 @@ void MiniADdIcon_script::show(const std::string& sprite) {
 
 engine::Routine MiniADdIcon_script::temporaryload_icon() {
   std::string package = switchtempaddpackage;
+  auto fetch = IconFetch::start(package, switchurl);
+  if (!fetch->isDone()) co_await engine::waitFor(fetch);
   std::string bytes;
-  if (!iconcache::read(package, &bytes)) {
-    auto request = engine::HttpRequest::startRemote(switchurl);
-    co_await engine::waitFor(request);
-    if (!request->response().ok) {
-      ManageswitchController();
-      co_return;
-    }
-    bytes = request->response().body;
-    iconcache::writeIfAbsent(package, bytes);
+  if (!fetch->take(&bytes)) {
+    ManageswitchController();
+    co_return;
   }
   markReady(sdkfiles::spriteFromBytes("icon:" + iconcache::safeName(package), bytes));
 }

@@ -1,11 +1,11 @@
 #include "promo/sdk/NetworkHandler.h"
 
+#include <optional>
+
 #include "engine/core/Log.h"
 #include "engine/net/HttpRequest.h"
 #include "promo/sdk/PelloryNetworkHandlerDelegate.h"
 #include "promo/sdk/UtilsSdk.h"
-#include "promo/sdk/ZandrelAds.h"
-#include "promo/sdk/Zandrellocal.h"
 
 namespace PelloryAdSdk {
 
@@ -16,10 +16,8 @@ std::shared_ptr<NetworkHandler> NetworkHandler::create(PelloryNetworkHandlerDele
 }
 
 void NetworkHandler::seturl() {
-  if (Zandrellocal::xmltype == 1)
-    url = ZandrelAds::UR;
-  else if (Zandrellocal::xmltype == 2)
-    url = ZandrelAds::AUR;
+  if (!networkDelegate) return;
+  if (std::optional<std::string> next = networkDelegate->nextConfigUrl()) url = *next;
 }
 
 void NetworkHandler::Package(const std::string& value) {

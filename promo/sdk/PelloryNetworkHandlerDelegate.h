@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -14,6 +15,10 @@ class PelloryNetworkHandlerDelegate : public engine::Component {
  public:
   virtual void NetworkCallFailure(const std::string& errorMsg) = 0;
   virtual void NetworkCallSuccess(const std::string& data) = 0;
+  /// The address of the configuration the delegate wants next (the global or the account
+  /// one), when it wants one of those; the handler asks through here so that it needs to
+  /// know nothing of the SDK above it.
+  virtual std::optional<std::string> nextConfigUrl() const { return std::nullopt; }
 };
 
 }  // namespace PelloryAdSdk

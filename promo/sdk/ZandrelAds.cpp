@@ -10,10 +10,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "promo/sdk/AdIDs.h"
+#include "promo/sdk/ConfigKind.h"
 #include "promo/sdk/NetworkHandler.h"
 #include "promo/sdk/StringCipher.h"
 #include "promo/sdk/UtilsSdk.h"
-#include "promo/sdk/Zandrellocal.h"
 
 namespace PelloryAdSdk {
 namespace {
@@ -107,7 +107,7 @@ void ZandrelAds::init(const std::optional<std::string>& data) {
 }
 
 void ZandrelAds::setDataObj(const std::string& obj) {
-  if (Zandrellocal::xmltype == 1) isDataRead = false;  // a global configuration is re-parsed
+  if (ConfigKind::xmltype == 1) isDataRead = false;  // a global configuration is re-parsed
   if (HaltEverything) return;
   engine::Log::info("Setting Data for Parsing.");
   if (isDataRead) {
@@ -139,7 +139,7 @@ void ZandrelAds::ParseJson() {
 
 void ZandrelAds::getIDs() {
   if (!xmlObj) throw std::runtime_error("no configuration document");
-  int& kind = Zandrellocal::xmltype;
+  int& kind = ConfigKind::xmltype;
   for (pugi::xml_node ids : xmlObj->document_element().children("IDs")) {
     if (kind == 0 || kind == 1 || kind == 2) {
       AdIDs::NativePopupCount = popupCountOf(ids);

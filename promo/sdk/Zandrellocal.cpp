@@ -46,7 +46,6 @@ void notInitialized(const std::exception& failure) {
 
 }  // namespace
 
-int Zandrellocal::xmltype = 0;
 bool Zandrellocal::onetimecall = true;
 bool Zandrellocal::onetimetimer = true;
 Zandrellocal* Zandrellocal::live = nullptr;
@@ -56,6 +55,12 @@ void Zandrellocal::resetProgramState() {
   onetimecall = true;
   onetimetimer = true;
   live = nullptr;
+}
+
+std::optional<std::string> Zandrellocal::nextConfigUrl() const {
+  if (xmltype == 1) return ZandrelAds::UR;
+  if (xmltype == 2) return ZandrelAds::AUR;
+  return std::nullopt;
 }
 
 void Zandrellocal::awake() {

@@ -20,4 +20,9 @@ void registerTypes() {
   testing_support::ConsoleGadget::staticType();
 }
 
+void resetModuleState() {
+  testing_support::Probe::journal().clear();
+  testing_support::ConsoleGadget::flag = false;
+}
+
 }  // namespace test

@@ -100,6 +100,50 @@ bool ProveRunner::readScene(std::string* why) {
   return true;
 }
 
+bool ProveRunner::start(engine::World& world, const LevelId& level, std::string* why) {
+  // What the menu would leave behind: the chosen mode and level, the Multi flag, and the
+  // model owned and on display. Process-wide flags of earlier drives are cleared.
+  engine::Store::resetMemory();
+  engine::Store::setInt(store_keys::kMode, level.mode);
+  engine::Store::setInt(store_keys::kLevelNumber, level.index);
+  engine::Store::setInt(store_keys::kModel, settings_.model);
+  if (settings_.model > 0) engine::Store::setInt(store_keys::ownershipKey(settings_.model), 1);
+  MainMenuHandler::ismultiplayer = level.mode == 4;
+  GCFailScript1::isfail = false;
+  nos::NOS = false;
+
+  engine::Application::setPaths(settings_.packagedDir, dataDir_);
+  if (!engine::Application::loadSettings(why)) return false;
+  std::vector<std::string> buildList;
+  std::filesystem::path scenes = settings_.packagedDir / "scenes";
+  if (!engine::readBuildList(scenes / "build-list.json", buildList, why)) return false;
+  world.setBuildList(std::move(buildList));
+  world.setSceneFolder(scenes);
+  world.seed(settings_.seed);
+  // Built afresh from the parsed files rather than reset: a reset would have to return
+  // every component, every process-wide flag and the physics world's own caches (its pair
+  // cache and contact order) exactly to a fresh load's state, or the drives would drift.
+  if (!readScene(why) || !world.loadSceneFromSource(scene_, scene_names::kGamePlay, why))
+    return false;
+
+  // The showroom's first frames, then the select button, then the autopilot.
+  world.runFrame(kFrameSeconds);
+  world.runFrame(kFrameSeconds);
+  engine::GameObject* select = world.findObject("Selectbtn", /*activeOnly=*/true);
+  auto* button = select ? select->getComponent<engine::Button>() : nullptr;
+  if (!button || !button->click()) {
+    *why = "the select button cannot be clicked";
+    return false;
+  }
+  auto& slots = engine::ConsoleExtensions::global();
+  std::string refused;
+  if (!slots.autopilot || !slots.autopilot(true, &refused)) {
+    *why = "autopilot: " + refused;
+    return false;
+  }
+  return true;
+}
+
 ProveResult ProveRunner::drive(const LevelId& level) {
   auto wallStart = std::chrono::steady_clock::now();
   ProveResult result;
@@ -113,43 +157,11 @@ ProveResult ProveRunner::drive(const LevelId& level) {
     return result;
   };
 
-  // What the menu would leave behind: the chosen mode and level, the Multi flag, and the
-  // model owned and on display. Process-wide flags of earlier drives are cleared.
-  engine::Store::resetMemory();
-  engine::Store::setInt(store_keys::kMode, level.mode);
-  engine::Store::setInt(store_keys::kLevelNumber, level.index);
-  engine::Store::setInt(store_keys::kModel, settings_.model);
-  if (settings_.model > 0) engine::Store::setInt(store_keys::ownershipKey(settings_.model), 1);
-  MainMenuHandler::ismultiplayer = level.mode == 4;
-  GCFailScript1::isfail = false;
-  nos::NOS = false;
-
-  engine::Application::setPaths(settings_.packagedDir, dataDir_);
-  std::string why;
-  if (!engine::Application::loadSettings(&why)) return done(why);
   engine::World world;
   world.setWatched(false);  // no window, no sound device, no console: only the outcome counts
   engine::PhysicsSystem physics(world);
-  std::vector<std::string> buildList;
-  std::filesystem::path scenes = settings_.packagedDir / "scenes";
-  if (!engine::readBuildList(scenes / "build-list.json", buildList, &why)) return done(why);
-  world.setBuildList(std::move(buildList));
-  world.setSceneFolder(scenes);
-  world.seed(settings_.seed);
-  // Built afresh from the parsed files rather than reset: a reset would have to return
-  // every component, every process-wide flag and the physics world's own caches (its pair
-  // cache and contact order) exactly to a fresh load's state, or the drives would drift.
-  if (!readScene(&why) || !world.loadSceneFromSource(scene_, scene_names::kGamePlay, &why))
-    return done(why);
-
-  // The showroom's first frames, then the select button, then the autopilot.
-  world.runFrame(kFrameSeconds);
-  world.runFrame(kFrameSeconds);
-  engine::GameObject* select = world.findObject("Selectbtn", /*activeOnly=*/true);
-  auto* button = select ? select->getComponent<engine::Button>() : nullptr;
-  if (!button || !button->click()) return done("the select button cannot be clicked");
-  auto& slots = engine::ConsoleExtensions::global();
-  if (!slots.autopilot || !slots.autopilot(true, &why)) return done("autopilot: " + why);
+  std::string why;
+  if (!start(world, level, &why)) return done(why);
 
   auto* finish = static_cast<DestinationPoint*>(
       world.findComponent(DestinationPoint::staticType(), /*activeOnly=*/true));

@@ -7,6 +7,10 @@
 
 #include "engine/core/SceneSource.h"
 
+namespace engine {
+class World;
+}
+
 namespace levels {
 
 /// One level as the menu chooses it: a mode (0 Ramps to 4 Multi) and a zero-based index.
@@ -86,7 +90,14 @@ class DriveFolder {
 class ProveRunner {
  public:
   ProveRunner(ProveSettings settings, std::filesystem::path dataDir);
+  /// Drives `level` to its end in a world of its own.
   ProveResult drive(const LevelId& level);
+  /// Brings `world` (its physics system already attached) to where a drive starts: the
+  /// menu's choices stored, the game's settings read, the gameplay scene built, the model
+  /// selected in the showroom and the autopilot at the wheel. Anything that wants a drive
+  /// as `prove` drives it (a benchmark, a picture of the road) starts here. False with the
+  /// reason in `why`.
+  bool start(engine::World& world, const LevelId& level, std::string* why);
 
  private:
   /// The gameplay scene and its level files, parsed once and built afresh for every drive.

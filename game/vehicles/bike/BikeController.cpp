@@ -244,14 +244,14 @@ void BikeController::applySteering() {
 }
 
 void BikeController::applyMassShift() {
-  const controlHub& hub = *outsideControls;
-  if (hub.VerticalMassShift > 0 || hub.VerticalMassShift < 0) {
-    tmpMassShift = hub.VerticalMassShift / 12.5f;
+  const BikeInput& in = outsideControls->input();
+  if (in.VerticalMassShift > 0 || in.VerticalMassShift < 0) {
+    tmpMassShift = in.VerticalMassShift / 12.5f;
     setMarker({marker().x, marker().y, tmpMassShift});
     pushMarker();
   }
-  if (hub.HorizontalMassShift < 0 || hub.HorizontalMassShift > 0) {
-    setMarker({hub.HorizontalMassShift / 40, marker().y, marker().z});
+  if (in.HorizontalMassShift < 0 || in.HorizontalMassShift > 0) {
+    setMarker({in.HorizontalMassShift / 40, marker().y, marker().z});
     pushMarker();
   }
 }
@@ -310,10 +310,12 @@ void BikeController::fixedUpdate() {
   // The scene must provide the hub, both wheels, the marker and the body; without them the
   // bike is inert (the set-up said which one is missing).
   if (!outsideControls || !coll_frontWheel || !coll_rearWheel || !CoM || !m_body) return;
+  // Read as one value; the hub itself only to take the reverse request and mark the read.
   controlHub& hub = *outsideControls;
+  const BikeInput& in = hub.input();
 
   updateEngine();
-  ESP = hub.ESPMode;
+  ESP = in.ESPMode;
   ApplyLocalPositionToVisuals(*coll_frontWheel);
   ApplyLocalPositionToVisuals(*coll_rearWheel);
   updateSwingArmAndFork();
@@ -328,12 +330,12 @@ void BikeController::fixedUpdate() {
   bikeSpeed =
       static_cast<float>(engine::mathf::roundToInt(speed * engine::mathf::kKmhPerMs * 10)) * 0.1f;
 
-  float v = hub.Vertical;
+  float v = in.Vertical;
   applyThrottle(v);
   applyFrontBrake(v);
   applyRearBrake();
 
-  if (!crashed && hub.reverse && bikeSpeed <= 0) {
+  if (!crashed && in.reverse && bikeSpeed <= 0) {
     hub.reverse = false;
     isReverseOn = !isReverseOn;
   }
@@ -341,7 +343,7 @@ void BikeController::fixedUpdate() {
   applySteering();
   applyMassShift();
 
-  if ((!crashed && v == 0 && !hub.rearBrakeOn) || (v < 0 && isFrontWheelInAir)) {
+  if ((!crashed && v == 0 && !in.rearBrakeOn) || (v < 0 && isFrontWheelInAir)) {
     setMarker({marker().x, normalCoM, tmpMassShift});
     coll_frontWheel->setMotorTorque(0);
     coll_frontWheel->setBrakeTorque(0);
@@ -352,14 +354,14 @@ void BikeController::fixedUpdate() {
 
   // Neutral weight: cleared on the marker only; the next push carries it into the body.
   Vector3 m = marker();
-  if (hub.VerticalMassShift == 0) {
+  if (in.VerticalMassShift == 0) {
     m.z = 0;
     tmpMassShift = 0;
   }
-  if (hub.HorizontalMassShift == 0) m.x = 0;
+  if (in.HorizontalMassShift == 0) m.x = 0;
   setMarker(m);
 
-  if (hub.restartBike) restart();
+  if (in.restartBike) restart();
   crashTest();
   if (crashed) coll_rearWheel->setMotorTorque(0);
   stopWheelsAfterRestart();

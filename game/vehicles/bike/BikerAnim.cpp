@@ -46,7 +46,7 @@ void BikerAnim::sendReverseSpeed() {
   myAnimator->setFloat("reverseSpeed", reverseSpeed);
 }
 
-void BikerAnim::leanAndMoveRules(const controlHub& hub, float dt) {
+void BikerAnim::leanAndMoveRules(const BikeInput& hub, float dt) {
   const float h = hub.Horizontal, v = hub.Vertical;
   const float hms = hub.HorizontalMassShift, vms = hub.VerticalMassShift;
   // Steering leans faster (8 per second) than the rider's own sideways weight (6).

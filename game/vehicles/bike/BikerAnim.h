@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 
 class BikeController;
+struct BikeInput;
 class controlHub;
 
 /// Drives the rider's animation from the motorbike's input hub: a lean from steering and
@@ -50,7 +51,7 @@ class BikerAnim : public engine::Component {
 
  private:
   /// Applies the eight parameter rules of one frame of dt seconds.
-  void leanAndMoveRules(const controlHub& hub, float dt);
+  void leanAndMoveRules(const BikeInput& hub, float dt);
   /// The slow-riding and reversing layers and the playback speed.
   void slowRidingLayers();
   void sendLean();

@@ -43,10 +43,11 @@ void PlaygroundBounds::fixedUpdate() {
   if (!controller || !hub || contains(controller->transform().position())) return;
   if (hub->restartBike && hub->fullRestartBike) return;  // asked already, not yet taken
   // A tap of right Shift + R: held in the hub until the bike's next step has taken it.
-  hub->setRequest(&controlHub::restartBike, true);
-  hub->setRequest(&controlHub::fullRestartBike, true);
-  hub->setRequest(&controlHub::restartBike, false);
-  hub->setRequest(&controlHub::fullRestartBike, false);
+  constexpr unsigned kRestartAtStart = BikeInput::kRestart | BikeInput::kFullRestart;
+  BikeInput ask;
+  ask.restartBike = ask.fullRestartBike = true;
+  hub->write(ask, kRestartAtStart);
+  hub->write(BikeInput{}, kRestartAtStart);
   ++resets;
 }
 

@@ -25,24 +25,29 @@ void keyboardControls::start() {
 void keyboardControls::readInput() {
   controlHub* hub = outsideControls.get();
   if (!hub) return;
+  // The keyboard speaks for the whole input every frame: the ramps and the assist's
+  // toggle go on from the hub's values.
+  BikeInput next = hub->input();
   bool morePower = Input::getKey("2");
   if (!morePower) {
-    hub->Vertical = Input::getAxis("Vertical") / kThrottleDivisor;
+    next.Vertical = Input::getAxis("Vertical") / kThrottleDivisor;
     // Braking keeps the raw axis value; only the throttle is held below full.
-    if (Input::getAxis("Vertical") < 0) hub->Vertical *= kThrottleDivisor;
+    if (Input::getAxis("Vertical") < 0) next.Vertical *= kThrottleDivisor;
   }
-  hub->Horizontal = Input::getAxis("Horizontal");
-  if (morePower) hub->Vertical = 1;
-  hub->VerticalMassShift = rampShift(hub->VerticalMassShift, "f", "v");
-  hub->HorizontalMassShift = rampShift(hub->HorizontalMassShift, "e", "q");
-  if (Input::getKeyDown("z")) hub->ESPMode = !hub->ESPMode;
-  // Held only until a physics step has read them: a tap between two steps still counts.
-  hub->setRequest(&controlHub::rearBrakeOn, Input::getKey("x"));
+  next.Horizontal = Input::getAxis("Horizontal");
+  if (morePower) next.Vertical = 1;
+  next.VerticalMassShift = rampShift(next.VerticalMassShift, "f", "v");
+  next.HorizontalMassShift = rampShift(next.HorizontalMassShift, "e", "q");
+  if (Input::getKeyDown("z")) next.ESPMode = !next.ESPMode;
+  // The requests are held only until a physics step has read them: a tap between two
+  // steps still counts.
+  next.rearBrakeOn = Input::getKey("x");
   // R picks the bike up once per press: held, it would lift the bike a little higher in
   // every physics step and drop it when let go.
-  hub->setRequest(&controlHub::restartBike, Input::getKeyDown("r"));
-  hub->setRequest(&controlHub::fullRestartBike, Input::getKey("right shift"));
-  hub->setRequest(&controlHub::reverse, Input::getKeyDown("c"));
+  next.restartBike = Input::getKeyDown("r");
+  next.fullRestartBike = Input::getKey("right shift");
+  next.reverse = Input::getKeyDown("c");
+  hub->write(next, BikeInput::kAll);
 }
 
 SKYWAY_COMPONENT(keyboardControls, engine::Component) {

@@ -55,15 +55,21 @@ void mobileControls::OnDrag(const BikePointerEvent& event) {
   controlHub* hub = outsideControls.get();
   Vector2 at = event.position;
   float halfWidth = static_cast<float>(Screen::width() / 2);
-  if (at.x > halfWidth && moveStick(bgImgJoyRight, joystickImg.get(), at, inputVector) && hub) {
-    hub->Vertical = inputVector.z;
-    hub->Horizontal = inputVector.x;
+  // Only the stick that moved speaks: the other keeps what it (or the keyboard) wrote.
+  BikeInput next;
+  unsigned parts = 0;
+  if (at.x > halfWidth && moveStick(bgImgJoyRight, joystickImg.get(), at, inputVector)) {
+    next.Vertical = inputVector.z;
+    next.Horizontal = inputVector.x;
+    parts |= BikeInput::kThrottleSteer;
   }
   if (at.x < halfWidth && at.y < kLeftStickTop &&
-      moveStick(bgImgJoyLeft, joystickImgLeft.get(), at, inputVectorLeft) && hub) {
-    hub->VerticalMassShift = inputVectorLeft.z;
-    hub->HorizontalMassShift = inputVectorLeft.x;
+      moveStick(bgImgJoyLeft, joystickImgLeft.get(), at, inputVectorLeft)) {
+    next.VerticalMassShift = inputVectorLeft.z;
+    next.HorizontalMassShift = inputVectorLeft.x;
+    parts |= BikeInput::kRiderWeight;
   }
+  if (hub) hub->write(next, parts);
 }
 
 void mobileControls::OnPointerDown(const BikePointerEvent& event) {
@@ -74,11 +80,20 @@ void mobileControls::OnPointerDown(const BikePointerEvent& event) {
   }
   controlHub* hub = outsideControls.get();
   if (!hub) return;
-  if (name == "Button_X") hub->setRequest(&controlHub::rearBrakeOn, true);
-  if (name == "Button_R") hub->setRequest(&controlHub::restartBike, true);
-  if (name == "Button_Rf") hub->setRequest(&controlHub::fullRestartBike, true);
-  if (name == "Button_E") hub->ESPMode = !hub->ESPMode;
-  if (name == "Button_rev") hub->setRequest(&controlHub::reverse, true);
+  // Each button raises its request (or flips the assist), held until a step has read it.
+  static constexpr struct {
+    const char* name;
+    unsigned part;
+  } kButtons[] = {{"Button_X", BikeInput::kRearBrake},
+                  {"Button_R", BikeInput::kRestart},
+                  {"Button_Rf", BikeInput::kFullRestart},
+                  {"Button_E", BikeInput::kAssist},
+                  {"Button_rev", BikeInput::kReverse}};
+  BikeInput next;
+  next.rearBrakeOn = next.restartBike = next.fullRestartBike = next.reverse = true;
+  next.ESPMode = !hub->ESPMode;
+  for (const auto& button : kButtons)
+    if (name == button.name) hub->write(next, button.part);
 }
 
 void mobileControls::OnPointerUp(const BikePointerEvent&) {
@@ -88,16 +103,9 @@ void mobileControls::OnPointerUp(const BikePointerEvent&) {
   placeKnob(joystickImgLeft.get(), {});
   controlHub* hub = outsideControls.get();
   if (!hub) return;
-  // A quick tap lets go before a physics step has read the press: the hub keeps the
-  // request until one has.
-  hub->setRequest(&controlHub::rearBrakeOn, false);
-  hub->setRequest(&controlHub::restartBike, false);
-  hub->setRequest(&controlHub::fullRestartBike, false);
-  hub->setRequest(&controlHub::reverse, false);
-  hub->Vertical = 0;
-  hub->Horizontal = 0;
-  hub->VerticalMassShift = 0;
-  hub->HorizontalMassShift = 0;
+  // Everything back to rest but the assist. A quick tap lets go before a physics step has
+  // read the press: the hub keeps the request until one has.
+  hub->write(BikeInput{}, BikeInput::kAll & ~BikeInput::kAssist);
 }
 
 GameObject* mobileControls::objectUnder(Vector2 screenPoint) const {

@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "support/Probe.h"
+#include "support/ProcessState.h"
 
 using engine::ads::AdMediation;
 
@@ -26,11 +27,7 @@ namespace {
 class HouseAds : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Log::setEchoToStandardError(false);
-    engine::Application::setHeadless(true);
-    engine::Application::setSettings(nlohmann::json::object());
-    AdMediation::global().reset();
-    engine::Store::resetMemory();
+    test::resetProcessState();
     // A player past the first level, whom interstitials may reach; the pacing tests start
     // from a new player themselves.
     engine::Store::setInt(engine::progress_keys::kFirstLevelFinished, 1);

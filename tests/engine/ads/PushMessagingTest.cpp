@@ -8,6 +8,7 @@
 #include "engine/ads/PushMessaging.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
+#include "support/ProcessState.h"
 #include "support/ScratchFolder.h"
 
 using engine::ads::PushMessage;
@@ -18,16 +19,13 @@ namespace {
 class PushInbox : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Log::setEchoToStandardError(false);
+    test::resetProcessState();
     engine::Application::setPaths({}, scratch.path());
     PushMessaging::global().reset();
     std::filesystem::create_directories(inbox());
     engine::Log::takeRecent();
   }
-  void TearDown() override {
-    PushMessaging::global().reset();
-    engine::Application::setPaths({}, {});
-  }
+  void TearDown() override { test::resetProcessState(); }
   std::filesystem::path inbox() const { return scratch.path() / "inbox"; }
   void drop(const std::string& name, const std::string& text) {
     std::ofstream(inbox() / name) << text;

@@ -5,6 +5,7 @@
 #include "engine/app/InstalledApps.h"
 #include "engine/core/Log.h"
 #include "engine/net/Reachability.h"
+#include "support/ProcessState.h"
 
 using engine::Application;
 using engine::AppSettings;
@@ -14,10 +15,10 @@ namespace {
 class AppSettingsTest : public testing::Test {
  protected:
   void SetUp() override {
-    engine::Log::setEchoToStandardError(false);
+    test::resetProcessState();
     engine::Log::takeRecent();
   }
-  void TearDown() override { Application::setSettings(nlohmann::json::object()); }
+  void TearDown() override { test::resetProcessState(); }
 };
 
 int linesContaining(const std::vector<std::string>& lines, const std::string& text) {

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "support/FileSizeLimit.h"
+#include "support/ProcessState.h"
 #include "support/ScratchFolder.h"
 
 namespace engine {
@@ -51,16 +52,12 @@ class OtherConnection {
 class StoreTest : public testing::Test {
  protected:
   StoreTest() {
-    Log::setEchoToStandardError(false);
-    Store::resetMemory();
+    test::resetProcessState();
     std::string error;
     database_ = KeyValueStore::open(file_, &error);
     EXPECT_NE(database_, nullptr) << error;
   }
-  ~StoreTest() override {
-    Store::attach(nullptr);
-    Store::resetMemory();
-  }
+  ~StoreTest() override { test::resetProcessState(); }
   void attach() { ASSERT_TRUE(Store::attach(database_.get())); }
 
   testing_support::ScratchFolder folder_{"skyway-store"};

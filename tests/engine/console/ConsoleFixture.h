@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "support/ProcessState.h"
 
 namespace testing_support {
 
@@ -30,10 +31,7 @@ inline ConsoleGadget& gadget(engine::World& world) {
 class ConsoleTest : public ::testing::Test {
  protected:
   ConsoleTest() {
-    engine::Log::setEchoToStandardError(false);
-    engine::Store::resetMemory();
-    engine::Input::reset();
-    ConsoleGadget::flag = false;
+    test::resetProcessState();
     world.setBuildList({"Console_Unit", "Console_Other"});
     world.setSceneFolder(SKYWAY_TEST_DATA "/console/unit");
     std::string why;

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "support/ProcessState.h"
 
 using namespace engine;
 
@@ -45,8 +46,7 @@ class SystemNotes : public WorldSystem {
 class FrameOrderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::setEchoToStandardError(false);
-    Input::reset();
+    test::resetProcessState();
     journal().clear();
     world.addSystem(&notes);
   }

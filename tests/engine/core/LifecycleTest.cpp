@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "support/Probe.h"
+#include "support/ProcessState.h"
 
 using namespace engine;
 using testing_support::Probe;
@@ -11,11 +12,7 @@ namespace {
 
 class LifecycleTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Probe::journal().clear();
-    Log::setEchoToStandardError(false);
-    Log::takeRecent();
-  }
+  void SetUp() override { test::resetProcessState(); }
   Probe* addProbe(GameObject* o, const std::string& label) {
     auto* p = o->addComponent<Probe>();
     p->label = label;

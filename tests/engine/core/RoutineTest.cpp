@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "support/ProcessState.h"
 
 using namespace engine;
 
@@ -57,7 +58,7 @@ SKYWAY_COMPONENT(Sequencer, Component) {
 class RoutineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::setEchoToStandardError(false);
+    test::resetProcessState();
     seq = world.createObject("seq")->addComponent<Sequencer>();
   }
   void frames(int n, double dt = 0.1) {

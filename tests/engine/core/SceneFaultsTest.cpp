@@ -9,6 +9,7 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
 #include "support/Probe.h"
+#include "support/ProcessState.h"
 #include "support/ScratchFolder.h"
 
 using namespace engine;
@@ -51,7 +52,7 @@ std::string chain(int depth) {
 class SceneFaultsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::setEchoToStandardError(false);
+    test::resetProcessState();
     Fussy::staticType();  // known by name to scene files
     std::ofstream(dir() / "Good.json") << R"({"objects": [{"name": "Keeper"}]})";
     world.setSceneFolder(dir());

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "support/ProcessState.h"
 
 using namespace engine;
 
@@ -28,7 +29,7 @@ Vector3 walkedScale(const Transform& t) {
 
 class TransformCacheTest : public ::testing::Test {
  protected:
-  void SetUp() override { Log::setEchoToStandardError(false); }
+  void SetUp() override { test::resetProcessState(); }
   World world;
 };
 

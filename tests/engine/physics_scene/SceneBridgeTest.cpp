@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
+#include "support/ProcessState.h"
 
 using namespace engine;
 
@@ -28,7 +29,7 @@ SKYWAY_COMPONENT(ContactLog, Component) {}
 class SceneBridgeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::setEchoToStandardError(false);
+    test::resetProcessState();
     ContactLog::staticType();  // the scenes below name it
   }
   void load(const char* text) {

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "support/ProcessState.h"
 
 using namespace engine;
 
@@ -18,7 +19,7 @@ struct BadValue {
 
 class SceneValues : public ::testing::TestWithParam<BadValue> {
  protected:
-  void SetUp() override { Log::setEchoToStandardError(false); }
+  void SetUp() override { test::resetProcessState(); }
   World world;
   PhysicsSystem physics{world};
 };

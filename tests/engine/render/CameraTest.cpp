@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "support/ProcessState.h"
 
 using namespace engine;
 
@@ -50,7 +51,7 @@ struct Step {
 
 class SceneSearchTest : public ::testing::Test {
  protected:
-  void SetUp() override { Log::setEchoToStandardError(false); }
+  void SetUp() override { test::resetProcessState(); }
   Camera* camera(const std::string& name, Transform* parent = nullptr,
                  const std::string& tag = "MainCamera") {
     GameObject* o = world.createObject(name, parent);

@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "support/ProcessState.h"
 
 namespace engine {
 namespace {
@@ -19,11 +20,8 @@ namespace {
 // (640 + x, 360 + y) on the screen.
 class PointerDispatchTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Input::reset();
-    Screen::setSize(1280, 720);
-  }
-  void TearDown() override { Input::reset(); }
+  void SetUp() override { test::resetProcessState(); }
+  void TearDown() override { test::resetProcessState(); }
 
   GameObject* element(const std::string& name, GameObject* parent, float w, float h, float x,
                       float y) {

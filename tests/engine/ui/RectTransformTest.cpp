@@ -9,22 +9,15 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerDispatch.h"
 #include "engine/ui/RectTransform.h"
+#include "support/ProcessState.h"
 
 namespace engine {
 namespace {
 
 class RectTransformTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Input::reset();
-    Screen::setSize(1280, 720);
-    Screen::setBannerStrip(0);
-  }
-  void TearDown() override {
-    Input::reset();
-    Screen::setSize(1280, 720);
-    Screen::setBannerStrip(0);
-  }
+  void SetUp() override { test::resetProcessState(); }
+  void TearDown() override { test::resetProcessState(); }
 
   RectTransform* element(const std::string& name, RectTransform* parent, float w, float h,
                          Vector2 at = {}) {

@@ -15,16 +15,13 @@
 #include "engine/vehicles/CarRoute.h"
 #include "engine/vehicles/ChaseCamera.h"
 #include "engine/vehicles/DrivingButtons.h"
+#include "support/ProcessState.h"
 
 /// A world with physics, a track and cars, stepped at the game's fixed step.
 class CarFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    engine::Log::setEchoToStandardError(false);
-    engine::Input::reset();
-    engine::vehicles::CarController::stopControl = false;
-  }
-  void TearDown() override { engine::Input::reset(); }
+  void SetUp() override { test::resetProcessState(); }
+  void TearDown() override { test::resetProcessState(); }
 
   void load(const nlohmann::json& scene) {
     std::string why;

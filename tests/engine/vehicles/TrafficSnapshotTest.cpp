@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/vehicles/CarController.h"
 #include "engine/vehicles/TrafficSnapshot.h"
+#include "support/ProcessState.h"
 
 using engine::Vector3;
 using engine::vehicles::CarController;
@@ -17,7 +18,7 @@ namespace {
 
 class TrafficSnapshotTest : public ::testing::Test {
  protected:
-  void SetUp() override { engine::Log::setEchoToStandardError(false); }
+  void SetUp() override { test::resetProcessState(); }
   CarController* carAt(Vector3 at) {
     engine::GameObject* o = world.createObject("car");
     o->transform().setPosition(at);

@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/math/Quaternion.h"
 #include "frontend/draw/ColliderMesh.h"
+#include "support/ProcessState.h"
 
 using engine::Vector3;
 
@@ -34,7 +35,7 @@ nlohmann::json road(const std::string& extra = "") {
 
 class ColliderMesh : public ::testing::Test {
  public:
-  void SetUp() override { engine::Log::setEchoToStandardError(false); }
+  void SetUp() override { test::resetProcessState(); }
   engine::GameObject& load(const nlohmann::json& document) {
     std::string why;
     EXPECT_TRUE(world.loadSceneFromJson(document, "Road", &why)) << why;

@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
 #include "frontend/draw/DrawList.h"
+#include "support/ProcessState.h"
 
 using engine::Vector3;
 
@@ -16,7 +17,7 @@ namespace {
 
 class DrawListRun : public ::testing::Test {
  public:
-  void SetUp() override { engine::Log::setEchoToStandardError(false); }
+  void SetUp() override { test::resetProcessState(); }
   void load(const std::string& objects) {
     std::string why;
     ASSERT_TRUE(world.loadSceneFromJson(nlohmann::json::parse("{\"objects\": [" + objects + "]}"),

@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "frontend/draw/SceneRenderer.h"
 #include "frontend/window/OffscreenContext.h"
+#include "support/ProcessState.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ struct Colour {
 class SceneDrawing : public ::testing::Test {
  public:
   void SetUp() override {
-    engine::Log::setEchoToStandardError(false);
+    test::resetProcessState();
     std::string why;
     context = frontend::OffscreenContext::create(kWidth, kHeight, &why);
     if (!context) GTEST_SKIP() << "no off-screen OpenGL context: " << why;

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "frontend/sound/SoundSystem.h"
+#include "support/ProcessState.h"
 
 using namespace engine;
 
@@ -25,7 +26,7 @@ int linesWith(const std::vector<std::string>& lines, const std::string& text) {
 class SilentSound : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::setEchoToStandardError(false);
+    test::resetProcessState();
     Log::takeRecent();
     std::string why;
     ASSERT_TRUE(world.loadSceneFromJson(nlohmann::json::parse(R"({"objects": [{"name": "Speaker",

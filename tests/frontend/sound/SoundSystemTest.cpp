@@ -16,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "frontend/FrontEndSettings.h"
 #include "frontend/sound/SoundSystem.h"
+#include "support/ProcessState.h"
 
 using namespace engine;
 
@@ -39,17 +40,14 @@ struct Loudness {
 class SoundSystemRun : public ::testing::Test {
  public:
   void SetUp() override {
-    Log::setEchoToStandardError(false);
+    test::resetProcessState();
     Log::takeRecent();
     Store::resetMemory();
     AudioListener::setVolume(1);
     std::string why;
     if (!sound.initLoopback(SKYWAY_ASSETS, kRate, &why)) GTEST_SKIP() << why;
   }
-  void TearDown() override {
-    AudioListener::setVolume(1);
-    Store::resetMemory();
-  }
+  void TearDown() override { test::resetProcessState(); }
 
   void load(const nlohmann::json& document) {
     std::string why;

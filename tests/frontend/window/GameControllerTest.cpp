@@ -3,6 +3,7 @@
 
 #include "engine/input/Input.h"
 #include "frontend/window/InputFeeder.h"
+#include "support/ProcessState.h"
 
 namespace frontend {
 namespace {
@@ -12,7 +13,7 @@ namespace {
 class GameControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Input::reset();
+    test::resetProcessState();
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
       GTEST_SKIP() << "no game controller support: " << SDL_GetError();
     started_ = true;

@@ -13,6 +13,7 @@
 #include "engine/vehicles/PlayerInput.h"
 #include "frontend/window/InputFeeder.h"
 #include "frontend/window/KeyMapping.h"
+#include "support/ProcessState.h"
 
 namespace frontend {
 namespace {
@@ -58,11 +59,8 @@ SDL_Event padAxis(SDL_JoystickID pad, SDL_GameControllerAxis axis, int value) {
 
 class InputFeederTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    engine::Input::reset();
-    engine::Screen::setSize(1280, 720);
-  }
-  void TearDown() override { engine::Input::reset(); }
+  void SetUp() override { test::resetProcessState(); }
+  void TearDown() override { test::resetProcessState(); }
   /// One frame's events, then the frame's input read.
   void frame(const std::vector<SDL_Event>& events) {
     feeder.beginBatch();

@@ -6,14 +6,15 @@
 #include "engine/app/Store.h"
 #include "frontend/FrontEndSettings.h"
 #include "frontend/window/StoredSettings.h"
+#include "support/ProcessState.h"
 
 namespace frontend {
 namespace {
 
 class StoredSettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override { engine::Store::resetMemory(); }
-  void TearDown() override { engine::Store::resetMemory(); }
+  void SetUp() override { test::resetProcessState(); }
+  void TearDown() override { test::resetProcessState(); }
 };
 
 TEST_F(StoredSettingsTest, KeysNeverWrittenReadAsTheDefaults) {

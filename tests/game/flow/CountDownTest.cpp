@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
 #include "game/flow/CountDown.h"
+#include "support/ProcessState.h"
 
 using namespace engine;
 
@@ -28,7 +29,7 @@ std::string sceneWithStart(float timeLeft) {
 
 class CountDownPanel : public ::testing::Test {
  protected:
-  void SetUp() override { Log::setEchoToStandardError(false); }
+  void SetUp() override { test::resetProcessState(); }
 
   void load(float timeLeft) {
     std::string why;

@@ -25,6 +25,7 @@
 #include "game/flow/DriveKeys.h"
 #include "game/flow/GamePlayHandler.h"
 #include "game/outcomes/FinishClock.h"
+#include "support/ProcessState.h"
 
 using namespace engine;
 using drive_gates::CarMotion;
@@ -95,11 +96,7 @@ TEST(DriveGates, ResetRefusesAFallButNotACarOnItsRoofOrWedged) {
 class DriveKeysOnGamePlay : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::setEchoToStandardError(false);
-    Input::reset();
-    Application::setOverlayOpen(false);
-    Application::setEscapeClaimed(false);
-    DriveKeys::chosenCarOnLoad = false;
+    test::resetProcessState();
     world.setBuildList({"Stunt_Start", "Stunt_MainMenu", "Stunt_GamePlay"});
     world.setSceneFolder(SKYWAY_ASSETS "/scenes");
     Store::resetMemory();
@@ -109,11 +106,7 @@ class DriveKeysOnGamePlay : public ::testing::Test {
     ASSERT_TRUE(world.loadSceneNow("Stunt_GamePlay", &why)) << why;
     frame();
   }
-  void TearDown() override {
-    Application::setOverlayOpen(false);
-    DriveKeys::chosenCarOnLoad = false;
-    Input::reset();
-  }
+  void TearDown() override { test::resetProcessState(); }
 
   void frame() { world.runFrame(1.0 / 60); }
   void frames(int n) {

@@ -22,6 +22,7 @@
 #include "engine/vehicles/CarController.h"
 #include "game/flow/GamePlayHandler.h"
 #include "game/flow/MainMenuHandler.h"
+#include "support/ProcessState.h"
 #include "support/ScratchFolder.h"
 
 namespace flow_tests {
@@ -44,24 +45,14 @@ struct SceneShape {
 class GamePlayFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Log::setEchoToStandardError(false);
-    engine::Store::resetMemory();
-    GamePlayHandler::isnextClick = false;
-    GamePlayHandler::tfunction = false;
-    MainMenuHandler::ismultiplayer = false;
-    engine::vehicles::CarController::stopControl = false;
-    engine::Application::setPaths({}, {});
-    engine::Application::setSettings(nlohmann::json::object());
+    test::resetProcessState();
     world.setBuildList({"Stunt_Start", "Stunt_MainMenu", "Stunt_GamePlay"});
     world.setSceneFolder(scenes.path());
     std::filesystem::copy_file(SKYWAY_ASSETS "/scenes/Stunt_MainMenu.json",
                                scenes / "Stunt_MainMenu.json");
     writeScene(SceneShape{});
   }
-  void TearDown() override {
-    engine::AudioListener::setVolume(1);
-    engine::Time::setTimeScale(1);
-  }
+  void TearDown() override { test::resetProcessState(); }
 
   static const char* modeName(int mode) {
     static const char* const names[] = {"levels", "levels2", "levels3", "levels4", "levels5"};

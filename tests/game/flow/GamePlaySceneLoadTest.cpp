@@ -13,6 +13,7 @@
 #include "engine/core/SceneSource.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "support/ProcessState.h"
 #include "support/SceneDump.h"
 
 using namespace engine;
@@ -59,7 +60,7 @@ std::string firstDifference(const std::string& a, const std::string& b) {
 class GamePlaySceneLoad : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::setEchoToStandardError(false);
+    test::resetProcessState();
     world.setBuildList({"Stunt_Start", "Stunt_MainMenu", "Stunt_GamePlay"});
     world.setSceneFolder(kPackaged / "scenes");
   }

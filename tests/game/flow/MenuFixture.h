@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "game/flow/GamePlayHandler.h"
 #include "game/flow/MainMenuHandler.h"
+#include "support/ProcessState.h"
 
 namespace flow_tests {
 
@@ -21,12 +22,7 @@ namespace flow_tests {
 class MenuFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Log::setEchoToStandardError(false);
-    engine::Store::resetMemory();
-    GamePlayHandler::isnextClick = false;
-    MainMenuHandler::ismultiplayer = false;
-    engine::Application::setPaths({}, {});
-    engine::Application::setSettings(nlohmann::json::object());
+    test::resetProcessState();
     world.setBuildList({"Stunt_Start", "Stunt_MainMenu", "Stunt_GamePlay"});
     world.setSceneFolder(SKYWAY_ASSETS "/scenes");
   }

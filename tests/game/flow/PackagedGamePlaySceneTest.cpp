@@ -23,6 +23,7 @@
 #include "engine/vehicles/CarRoute.h"
 #include "game/flow/GamePlayHandler.h"
 #include "game/vehicles/car/nos.h"
+#include "support/ProcessState.h"
 
 using namespace engine;
 
@@ -33,7 +34,7 @@ using flow_tests::kLevelCounts;
 class PackagedGamePlay : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::setEchoToStandardError(false);
+    test::resetProcessState();
     world.setBuildList({"Stunt_Start", "Stunt_MainMenu", "Stunt_GamePlay"});
     world.setSceneFolder(SKYWAY_ASSETS "/scenes");
   }

@@ -177,7 +177,7 @@ TEST_F(FailTriggers, ContactsWithoutTheHazardsTagChangeNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    resetProcessState();
+    test::resetProcessState();
     loadLevel([&](nlohmann::json& doc) {
       for (auto& o : doc["objects"])
         if (o["name"] == "Car") o["tag"] = c.carTag;

@@ -17,6 +17,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/vehicles/CarController.h"
 #include "game/outcomes/GCFailScript1.h"
+#include "support/ProcessState.h"
 
 namespace outcome_tests {
 
@@ -27,18 +28,8 @@ inline const engine::Vector3 kInsideFinish{0, 0.5f, 0};
 /// process-wide switches (listener volume, stop-control flag, enemy-fail flag) reset.
 class OutcomeFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    engine::Log::setEchoToStandardError(false);
-    engine::Store::resetMemory();
-    resetProcessState();
-  }
-  void TearDown() override { resetProcessState(); }
-
-  static void resetProcessState() {
-    engine::AudioListener::setVolume(1);
-    engine::vehicles::CarController::stopControl = false;
-    GCFailScript1::isfail = false;
-  }
+  void SetUp() override { test::resetProcessState(); }
+  void TearDown() override { test::resetProcessState(); }
 
   /// Loads the fixture, after `edit` has changed its document, and runs its first frame.
   void load(const std::string& fixture,

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "game/scenery/RoatateOuter.h"
+#include "support/ProcessState.h"
 
 using namespace engine;
 
@@ -28,7 +29,7 @@ const Prop kProps[] = {
 class Props : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::setEchoToStandardError(false);
+    test::resetProcessState();
     Time::setTimeScale(1);
     std::ifstream in(std::string(SKYWAY_TEST_DATA) + "/game/scenery/props.json");
     std::string why;

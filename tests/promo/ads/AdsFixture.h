@@ -16,6 +16,7 @@
 #include "engine/core/World.h"
 #include "promo/ads/BackToMainMenuAd.h"
 #include "promo/ads/PelloryAds.h"
+#include "support/ProcessState.h"
 
 namespace ads_tests {
 
@@ -23,24 +24,8 @@ namespace ads_tests {
 /// JSON documents.
 class AdsFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    engine::Log::setEchoToStandardError(false);
-    engine::Application::setHeadless(true);
-    engine::Application::setPaths({}, {});
-    engine::Application::setSettings(nlohmann::json::object());
-    engine::Store::resetMemory();
-    engine::ads::AdMediation::global().reset();
-    engine::ads::PushMessaging::global().reset();
-    PelloryAds::_instance = nullptr;
-    BackToMainMenuAd::isBack = false;
-    engine::Time::setTimeScale(1);
-    engine::Analytics::takeRecentEvents();
-  }
-  void TearDown() override {
-    engine::ads::AdMediation::global().reset();
-    engine::ads::PushMessaging::global().reset();
-    PelloryAds::_instance = nullptr;
-  }
+  void SetUp() override { test::resetProcessState(); }
+  void TearDown() override { test::resetProcessState(); }
 
   /// Loads the objects as a scene and runs its first frame.
   void load(const std::vector<nlohmann::json>& objects) {

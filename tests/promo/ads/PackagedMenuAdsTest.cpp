@@ -5,6 +5,7 @@
 #include "game/flow/MenuFixture.h"
 #include "promo/ads/BackToMainMenuAd.h"
 #include "promo/ads/PelloryAds.h"
+#include "support/ProcessState.h"
 
 using Requests = std::vector<std::string>;
 
@@ -19,7 +20,7 @@ class PackagedMenuAds : public flow_tests::MenuFixture {
     PelloryAds::_instance = nullptr;
     BackToMainMenuAd::isBack = false;
   }
-  void TearDown() override { engine::ads::AdMediation::global().reset(); }
+  void TearDown() override { test::resetProcessState(); }
   Requests requests() { return engine::ads::AdMediation::global().takeRequests(); }
 };
 

@@ -12,6 +12,7 @@
 #include "engine/app/Store.h"
 #include "engine/core/Log.h"
 #include "promo/analytics/CustomAnalytics.h"
+#include "support/ProcessState.h"
 #include "support/ScratchFolder.h"
 
 using namespace engine;
@@ -21,14 +22,10 @@ namespace {
 class Wrapper : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::setEchoToStandardError(false);
-    Application::setPaths({}, {});
-    Store::resetMemory();
-    CustomAnalytics::ConsentValue = -1;
-    Analytics::takeRecentEvents();
+    test::resetProcessState();
     Log::takeRecent();
   }
-  void TearDown() override { Application::setPaths({}, {}); }
+  void TearDown() override { test::resetProcessState(); }
 
   std::filesystem::path freshFolder(const std::string& name) { return scratch / name; }
   testing_support::ScratchFolder scratch{"skyway-analytics"};

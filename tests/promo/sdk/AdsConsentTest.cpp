@@ -21,6 +21,7 @@
 #include "promo/ads/PelloryAds.h"
 #include "promo/sdk/AdsConsentFirstController.h"
 #include "promo/sdk/Privacy_PolicyUIText.h"
+#include "support/ProcessState.h"
 #include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
@@ -48,12 +49,7 @@ nlohmann::json panel(const char* name, const char* buttonName, const char* opera
 class ConsentScreen : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Log::setEchoToStandardError(false);
-    engine::Application::setHeadless(true);
-    engine::Application::setSettings(nlohmann::json::object());
-    engine::Store::resetMemory();
-    engine::ads::AdMediation::global().reset();
-    PelloryAds::_instance = nullptr;
+    test::resetProcessState();
     Privacy_PolicyUIText::check = false;
     Privacy_PolicyUIText::result.clear();
     engine::Time::setTimeScale(1);
@@ -93,11 +89,7 @@ class ConsentScreen : public ::testing::Test {
     world.setBuildList({"First", "Menu"});
     world.setSceneFolder(packaged / "scenes");
   }
-  void TearDown() override {
-    engine::Application::setPaths({}, {});
-    engine::ads::AdMediation::global().reset();
-    PelloryAds::_instance = nullptr;
-  }
+  void TearDown() override { test::resetProcessState(); }
 
   void load(const std::string& scene) {
     std::string why;

@@ -27,6 +27,7 @@
 #include "engine/ui/RectTransform.h"
 #include "promo/sdk/MiniADdIcon_script.h"
 #include "promo/sdk/ZandrelAds.h"
+#include "support/ProcessState.h"
 #include "support/ScratchFolder.h"
 
 using PelloryAdSdk::ZandrelAds;
@@ -98,8 +99,7 @@ std::string readAll(const fs::path& file) {
 class CrossPromotionIcon : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Log::setEchoToStandardError(false);
-    engine::Application::setHeadless(true);
+    test::resetProcessState();
     fs::create_directories(scratch / "data");
     fs::create_directories(scratch / "served");
     engine::Application::setPaths(scratch / "packaged", scratch / "data");
@@ -110,9 +110,7 @@ class CrossPromotionIcon : public ::testing::Test {
     world.seed(5);
   }
   void TearDown() override {
-    ZandrelAds::resetProgramState();
-    engine::Application::setPaths({}, {});
-    engine::Application::setSettings(nlohmann::json::object());
+    test::resetProcessState();
     engine::Time::setTimeScale(1);
   }
 

@@ -6,6 +6,7 @@
 #include "promo/sdk/AdIDs.h"
 #include "promo/sdk/ZandrelAds.h"
 #include "promo/sdk/Zandrellocal.h"
+#include "support/ProcessState.h"
 
 using PelloryAdSdk::AdIDs;
 using PelloryAdSdk::ZandrelAds;
@@ -15,7 +16,7 @@ namespace {
 class ConfigurationParse : public testing::Test {
  protected:
   void SetUp() override {
-    engine::Log::setEchoToStandardError(false);
+    test::resetProcessState();
     engine::Application::setSettings(
         {{"platform", "Android"}, {"installedPackages", {"com.maker.installed"}}});
     ZandrelAds::resetProgramState();
@@ -23,7 +24,7 @@ class ConfigurationParse : public testing::Test {
     Zandrellocal::resetProgramState();
     engine::Log::takeRecent();
   }
-  void TearDown() override { engine::Application::setSettings(nlohmann::json::object()); }
+  void TearDown() override { test::resetProcessState(); }
 
   static void parse(const std::string& xml) {
     ZandrelAds::dataObj = xml;

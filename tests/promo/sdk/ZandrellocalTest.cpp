@@ -17,6 +17,7 @@
 #include "promo/sdk/ZandrelAds.h"
 #include "promo/sdk/Zandrellocal.h"
 #include "support/LocalBackend.h"
+#include "support/ProcessState.h"
 #include "support/ScratchFolder.h"
 
 using PelloryAdSdk::ZandrelAds;
@@ -58,7 +59,7 @@ class ConfigurationSequence : public testing::Test {
   }
 
   void SetUp() override {
-    engine::Log::setEchoToStandardError(false);
+    test::resetProcessState();
     engine::Application::setPaths(packaged.path(), data.path() / "app");
     fs::create_directories(data.path() / "app");
     settings = {{"platform", "Android"},

@@ -14,6 +14,7 @@
 #include "engine/physics/WheelCollider.h"
 #include "game/vehicles/bike/BikeController.h"
 #include "game/vehicles/bike/controlHub.h"
+#include "support/ProcessState.h"
 
 namespace bike_tests {
 
@@ -33,8 +34,8 @@ inline nlohmann::json& bikeComponent(nlohmann::json& scene, int index) {
 
 class BikeControllerFixture : public ::testing::Test {
  protected:
-  void SetUp() override { engine::Log::setEchoToStandardError(false); }
-  void TearDown() override { engine::Log::takeRecent(); }
+  void SetUp() override { test::resetProcessState(); }
+  void TearDown() override { test::resetProcessState(); }
 
   void load(const nlohmann::json& scene = bikeRig()) {
     std::string why;

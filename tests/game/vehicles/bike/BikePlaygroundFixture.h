@@ -16,14 +16,14 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "game/vehicles/bike/BikeController.h"
+#include "support/ProcessState.h"
 
 /// The packaged "Bike_Playground" loaded by name from the game's build list, run at 60
 /// frames a second.
 class BikePlayground : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Log::setEchoToStandardError(false);
-    engine::Input::reset();
+    test::resetProcessState();
     std::vector<std::string> names;
     std::string why;
     ASSERT_TRUE(engine::readBuildList(SKYWAY_ASSETS "/scenes/build-list.json", names, &why)) << why;
@@ -31,13 +31,8 @@ class BikePlayground : public ::testing::Test {
     world.setSceneFolder(SKYWAY_ASSETS "/scenes");
     ASSERT_TRUE(world.loadSceneNow("Bike_Playground", &why)) << why;
   }
-  void TearDown() override {
-    // Time scale, volume and the pause key are the process's: a pause test leaves none set.
-    engine::Input::reset();
-    engine::Application::setEscapeClaimed(false);
-    engine::Time::setTimeScale(1);
-    engine::AudioListener::setVolume(1);
-  }
+  // Volume and the pause key are the process's: a pause test leaves none set.
+  void TearDown() override { test::resetProcessState(); }
 
   void frames(int count) {
     for (int i = 0; i < count; ++i) world.runFrame(1.0 / 60);

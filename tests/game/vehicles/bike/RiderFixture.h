@@ -16,6 +16,7 @@
 #include "game/vehicles/bike/BikerAnim.h"
 #include "game/vehicles/bike/controlHub.h"
 #include "game/vehicles/bike/createRagDoll.h"
+#include "support/ProcessState.h"
 
 namespace rider_tests {
 
@@ -54,11 +55,8 @@ class RiderFixture : public ::testing::Test {
  protected:
   static constexpr double kFrame = 1.0 / 60;
 
-  void SetUp() override {
-    engine::Log::setEchoToStandardError(false);
-    engine::Input::reset();
-  }
-  void TearDown() override { engine::Log::takeRecent(); }
+  void SetUp() override { test::resetProcessState(); }
+  void TearDown() override { test::resetProcessState(); }
 
   nlohmann::json scene(const std::string& bikeName = "rigid_bike", bool withJoint = true) {
     nlohmann::json rider = {

@@ -15,6 +15,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/vehicles/CarController.h"
 #include "engine/vehicles/CarScene.h"
+#include "support/ProcessState.h"
 
 namespace car_tests {
 
@@ -43,15 +44,8 @@ inline nlohmann::json floatingCar(const std::string& name, const std::string& ta
 /// A world with physics, stepped in frames of the fixed step unless a test says otherwise.
 class CarPartsFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    engine::Log::setEchoToStandardError(false);
-    engine::Input::reset();
-    engine::vehicles::CarController::stopControl = false;
-  }
-  void TearDown() override {
-    engine::Input::reset();
-    engine::Log::takeRecent();
-  }
+  void SetUp() override { test::resetProcessState(); }
+  void TearDown() override { test::resetProcessState(); }
 
   void load(const nlohmann::json& scene) {
     std::string why;

@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/vehicles/car/nos.h"
+#include "support/ProcessState.h"
 
 using namespace engine;
 using car_tests::CarPartsFixture;
@@ -21,7 +22,7 @@ class Nitro : public CarPartsFixture {
     nos::NOS = false;
   }
   void TearDown() override {
-    nos::NOS = false;
+    test::resetProcessState();
     CarPartsFixture::TearDown();
   }
   void loadCourse(bool twoPickups = false) {
