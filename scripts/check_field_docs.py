@@ -164,6 +164,31 @@ def comment_faults(lines, line, doc):
     return faults
 
 
+def declared_in(sources, owner, path, member, kind, depth=0):
+    """The class body and line that declare the member: the owner's own, else a base's (a
+    member the table reaches through a class it derives from)."""
+    body = sources.class_body(owner, path)
+    if not body:
+        return None, None
+    text = sources.texts[body[0]]
+    line = declaration_line(text, body[1], body[2], member, kind)
+    if line is not None or depth > 3:
+        return body, line
+    head = text[:body[1]]
+    declared = list(re.finditer(r"\b(?:class|struct)\s+" + owner + r"\b([^;{]*)\{\s*$", head))
+    if not declared:
+        return body, None
+    bases = declared[-1].group(1).split(":", 1)[1] if ":" in declared[-1].group(1) else ""
+    for base in re.findall(r"(?:public|protected|private)?\s*([\w:]+)", bases):
+        base = base.split("::")[-1]
+        if base in ("public", "protected", "private", "virtual", ""):
+            continue
+        found, at = declared_in(sources, base, body[0], member, kind, depth + 1)
+        if at is not None:
+            return found, at
+    return body, None
+
+
 def field_faults(sources):
     faults = []
     for path, text in sources.texts.items():
@@ -190,11 +215,7 @@ def field_faults(sources):
                     continue  # a pointer to a free variable: no member to read
                 owner = (member.group(1) or type_name).split("::")[-1]
                 owner = aliases.get(owner, owner)
-                body = sources.class_body(owner, path)
-                line = None
-                if body:
-                    line = declaration_line(sources.texts[body[0]], body[1], body[2],
-                                            member.group(2), kind)
+                body, line = declared_in(sources, owner, path, member.group(2), kind)
                 if line is None:
                     faults.append(f"{label}: no declaration of {owner}::{member.group(2)} found")
                     continue
