@@ -3,6 +3,7 @@
 
     python3 tools/make_gameplay_scene.py          # write assets/scenes/Stunt_GamePlay.json
     python3 tools/make_gameplay_scene.py --check  # exit 1 when the file is stale
+    python3 tools/make_gameplay_scene.py --out DIR  # write DIR/scenes/ instead
 
 Every level object is its own file under assets/levels/, which the scene includes by
 reference; those files are written by the level tool (skyway-levels build) from the
@@ -12,6 +13,8 @@ descriptions in assets/levels/src/.
 import json
 import pathlib
 import sys
+
+import assetgen
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent / "gameplay"))
 
@@ -183,21 +186,8 @@ def outputs():
     return {"scenes/Stunt_GamePlay.json": dump(gameplay_scene(all_levels()))}
 
 
-def main():
-    check = "--check" in sys.argv[1:]
-    files = outputs()
-    stale = []
-    for rel, text in files.items():
-        path = ASSETS / rel
-        if check:
-            if not path.exists() or path.read_text() != text:
-                stale.append(rel)
-        else:
-            path.parent.mkdir(parents=True, exist_ok=True)
-            path.write_text(text)
-    if stale:
-        print("stale (run tools/make_gameplay_scene.py):", " ".join(stale))
-    return 1 if stale else 0
+def main(argv=None):
+    return assetgen.run(__doc__, outputs, argv, "make_gameplay_scene.py")
 
 
 if __name__ == "__main__":

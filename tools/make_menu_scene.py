@@ -8,14 +8,18 @@ output:
     python3 tools/make_menu_scene.py
 
 It writes build-list.json, Stunt_Start.json and Stunt_MainMenu.json (the motorbike
-playground at the end of the build list comes from tools/make_bike_scene.py). Stunt_GamePlay.json
-is only written (as an empty placeholder) while it does not exist, so the gameplay scene
-is never overwritten once it has content.
+playground at the end of the build list comes from tools/make_bike_scene.py, the gameplay
+scene from tools/make_gameplay_scene.py).
+
+    python3 tools/make_menu_scene.py --check    # exit 1 naming each stale file
+    python3 tools/make_menu_scene.py --out DIR  # write DIR/scenes/ instead
 """
 
 import json
 import pathlib
 import sys
+
+import assetgen
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent / "gameplay"))
 import promo  # noqa: E402
@@ -269,18 +273,19 @@ def first_screen():
             "objects": promo.first_screen()}
 
 
-def write(name, document):
-    (SCENES / name).write_text(json.dumps(document, indent=1) + "\n")
+def dump(document):
+    return json.dumps(document, indent=1) + "\n"
 
 
-def main():
-    SCENES.mkdir(parents=True, exist_ok=True)
-    write("build-list.json", BUILD_LIST)
-    write("Stunt_Start.json", first_screen())
-    write("Stunt_MainMenu.json", main_menu())
-    if not (SCENES / "Stunt_GamePlay.json").exists():
-        write("Stunt_GamePlay.json", {"objects": []})
+def outputs():
+    return {"scenes/build-list.json": dump(BUILD_LIST),
+            "scenes/Stunt_Start.json": dump(first_screen()),
+            "scenes/Stunt_MainMenu.json": dump(main_menu())}
+
+
+def main(argv=None):
+    return assetgen.run(__doc__, outputs, argv, "make_menu_scene.py")
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

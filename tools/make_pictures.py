@@ -8,8 +8,8 @@ edge, which gives smooth edges without supersampling. Pictures that stretch to m
 that must not stretch, so the renderer can draw them nine-sliced.
 
     python3 tools/make_pictures.py            # writes assets/pictures/
-    python3 tools/make_pictures.py --out DIR  # somewhere else
-    python3 tools/make_pictures.py --check    # exit 1 when a file is missing or stale
+    python3 tools/make_pictures.py --out DIR  # writes DIR/pictures/ instead
+    python3 tools/make_pictures.py --check    # exit 1 naming each missing or stale file
 """
 
 import argparse
@@ -18,6 +18,8 @@ import math
 import os
 import struct
 import sys
+
+import assetgen
 import zlib
 
 # ----------------------------------------------------------------------------- canvas
@@ -601,40 +603,21 @@ def logo(w, h):
     return c
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "..", "assets", "pictures"))
-    parser.add_argument("--check", action="store_true",
-                        help="write nothing; exit 1 when a picture is missing or differs from what this draws")
-    args = parser.parse_args()
+def outputs():
+    files = {}
     borders = {}
-    stale = []
-
-    def put(path, data):
-        if args.check:
-            try:
-                with open(path, "rb") as f:
-                    same = f.read() == data
-            except OSError:
-                same = False
-            if not same:
-                stale.append(os.path.relpath(path, args.out))
-            return
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(data)
-
     for name, (build, border) in sorted(pictures().items()):
-        put(os.path.join(args.out, name + ".png"), build().png_bytes())
+        files[f"pictures/{name}.png"] = build().png_bytes()
         if border:
             borders[name] = border
-    put(os.path.join(args.out, "borders.json"),
-        (json.dumps({"$generated": "by tools/make_pictures.py; edit the script, not this file",
-                     "borders": borders}, indent=1, sort_keys=True) + "\n").encode())
-    if stale:
-        print("stale or missing (run python3 tools/make_pictures.py): " + ", ".join(stale))
-        return 1
-    return 0
+    files["pictures/borders.json"] = json.dumps(
+        {"$generated": "by tools/make_pictures.py; edit the script, not this file",
+         "borders": borders}, indent=1, sort_keys=True) + "\n"
+    return files
+
+
+def main(argv=None):
+    return assetgen.run(__doc__, outputs, argv, "make_pictures.py")
 
 
 if __name__ == "__main__":
