@@ -11,8 +11,10 @@ namespace {
 constexpr const char* kUsage =
     "usage: skyway-levels COMMAND [OPTIONS] [LEVEL...]\n"
     "commands:\n"
-    "  build [--check]     write assets/levels/*.json from assets/levels/src/\n"
-    "                      (--check: only say which files are stale)\n"
+    "  build [--check] [--out DIR]\n"
+    "                      write assets/levels/*.json from assets/levels/src/\n"
+    "                      (--check: only say which files are stale; --out: write\n"
+    "                      DIR/levels/ instead; build --help for more)\n"
     "  check               check every track: continuity, finish, fail volumes, markers\n"
     "  draw [--out DIR]    top-down and side pictures of the levels\n"
     "  report [--json]     length, height range, hazards and times of the levels\n"
