@@ -11,7 +11,6 @@ titles, taglines and the call to action are UI texts laid over them by the ad pa
 they stay sharp and readable at any window size.
 """
 
-import argparse
 import math
 import os
 import sys
@@ -140,7 +139,8 @@ def native():
 def icon():
     size = 256
     c = Canvas(size, size)
-    c.paint(rounded_rect(128, 128, 124, 124, 48), vertical(hexc("#ffb347"), hexc("#d6302a"), 0, size))
+    c.paint(rounded_rect(128, 128, 124, 124, 48),
+            vertical(hexc("#ffb347"), hexc("#d6302a"), 0, size))
     c.paint(polygon([(20, 200), (170, 200), (236, 150), (236, 214), (20, 214)]), hexc("#2b2b3a"))
     car(c, 130, 120, 26, 14, "#ffffff", "#d6302a")
     return c

@@ -298,7 +298,7 @@ def pause_panel():
         menu,
     ])
     return obj("PausePanel", [stretch(), {"type": "Image", "sprite": "",
-                                                "color": [0, 0, 0, 0.6]}], [dialog],
+                                          "color": [0, 0, 0, 0.6]}], [dialog],
                active=False)
 
 

@@ -159,8 +159,9 @@ def effects():
 def gameplay_scene(all_levels):
     by_mode = [[lv for lv in all_levels if lv.mode == m] for m in range(5)]
     level_paths = [[lv.path() for lv in group] for group in by_mode]
-    groups = [obj(levels.MODE_NAMES[m], children=[
-        {"include": f"levels/{lv.name()}.json"} for lv in group]) for m, group in enumerate(by_mode)]
+    groups = [obj(levels.MODE_NAMES[m],
+                  children=[{"include": f"levels/{lv.name()}.json"} for lv in group])
+              for m, group in enumerate(by_mode)]
     canvas = ui.canvas()
     countdown = obj("Countdown", [{"type": "CountDown", "timeLeft": 4,
                                    "audio": "Canvas/StartingPanel/CountSound",
