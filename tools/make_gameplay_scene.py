@@ -12,6 +12,7 @@ descriptions in assets/levels/src/.
 
 import json
 import pathlib
+import re
 import sys
 
 import assetgen
@@ -28,11 +29,11 @@ from levels import obj  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 ASSETS = ROOT / "assets"
-COUNTS = [25, 20, 6, 4, 12]
 
 
 def all_levels():
-    return [levels.LevelRef(m, e) for m in range(5) for e in range(COUNTS[m])]
+    return [levels.LevelRef(m, e) for m, count in enumerate(levels.level_counts())
+            for e in range(count)]
 
 
 SKIES = ["sky_day", "sky_space", "sky_dusk"]  # entry 1 for Galaxy, entry 2 for dusk rows
@@ -187,8 +188,23 @@ def outputs():
     return {"scenes/Stunt_GamePlay.json": dump(gameplay_scene(all_levels()))}
 
 
+def price_rows(header=ROOT / "game/flow/ModelPrices.h"):
+    """The rows of the shop's price table, {coins, "label"} each."""
+    table = re.search(r"kPrices\[\] = \{(.*?)\n\};", header.read_text(), re.S)
+    return re.findall(r"\{\s*\d+\s*,\s*\"[^\"]*\"\s*\}", table.group(1)) if table else []
+
+
+def unpriced_models():
+    """Every model but the free first one is sold: one price row each, in model order."""
+    rows = len(price_rows())
+    if rows == len(cars.MODELS) - 1:
+        return []
+    return [f"game/flow/ModelPrices.h has {rows} price rows for the {len(cars.MODELS) - 1} "
+            "models on sale in tools/gameplay/cars.py (every model but the first)"]
+
+
 def main(argv=None):
-    return assetgen.run(__doc__, outputs, argv, "make_gameplay_scene.py")
+    return assetgen.run(__doc__, outputs, argv, "make_gameplay_scene.py", also=unpriced_models)
 
 
 if __name__ == "__main__":

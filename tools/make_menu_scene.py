@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the menu-side scene files of Skyway Stunts into assets/scenes.
 
-The main menu holds 67 level buttons with their locks and bindings, so it is generated
+The main menu holds a button for every level with their locks and bindings, so it is generated
 rather than typed. Run it from anywhere after changing the layout below and commit the
 output:
 
@@ -22,6 +22,7 @@ import sys
 import assetgen
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent / "gameplay"))
+import levels  # noqa: E402
 import promo  # noqa: E402
 from layout import (BOTTOM, TOP, TOP_LEFT, TOP_RIGHT, place,  # noqa: E402
                     stretch)
@@ -38,15 +39,17 @@ TITLE_BAND = 130
 TITLE_DROP = 12
 HANDLER = "MainMenu"  # the object that carries MainMenuHandler
 
-# mode, panel, title, card sprite, mode-button operation, level count, button list, lock list
-MODES = [
-    (0, "Ramptrack", "RAMPS", "ui/mode_ramps", "Rampstracks", 25, "LevelNum", "Rampslevelsimg"),
-    (1, "Impossibletrack", "IMPOSSIBLE", "ui/mode_impossible", "Impossibletracks", 20,
+# mode, panel, title, card sprite, mode-button operation, button list, lock list
+MODE_PANELS = [
+    (0, "Ramptrack", "RAMPS", "ui/mode_ramps", "Rampstracks", "LevelNum", "Rampslevelsimg"),
+    (1, "Impossibletrack", "IMPOSSIBLE", "ui/mode_impossible", "Impossibletracks",
      "levelnum2", "stuntsimg"),
-    (2, "DeathTrack", "DEATH", "ui/mode_death", "DeathTracks", 6, "levelnum3", "DeathImg"),
-    (3, "Galaxytrack", "GALAXY", "ui/mode_galaxy", "GalaxyTracks", 4, "levelnum4", "GalaxyImg"),
-    (4, "Multitrack", "MULTI", "ui/mode_multi", "multitrack", 12, "levelnum5", "multiImg"),
+    (2, "DeathTrack", "DEATH", "ui/mode_death", "DeathTracks", "levelnum3", "DeathImg"),
+    (3, "Galaxytrack", "GALAXY", "ui/mode_galaxy", "GalaxyTracks", "levelnum4", "GalaxyImg"),
+    (4, "Multitrack", "MULTI", "ui/mode_multi", "multitrack", "levelnum5", "multiImg"),
 ]
+# The same with each mode's level count, one button per level description file.
+MODES = [(*row[:5], count, *row[5:]) for row, count in zip(MODE_PANELS, levels.level_counts())]
 
 WHITE = [1, 1, 1, 1]
 GOLD = [1, 0.84, 0.2, 1]

@@ -79,6 +79,11 @@ int runBuild(Args args) {
       out.empty() ? levelFileFolder(set.root) : std::filesystem::path(out) / "levels";
   if (!check) std::filesystem::create_directories(folder);
   int faults = 0, written = 0, stale = 0;
+  // A level with a description but no table row (or the other way round) would never play.
+  for (const std::string& p : checkLists(set.scene)) {
+    std::printf("%s\n", p.c_str());
+    ++faults;
+  }
   for (const LoadedLevel& l : set.levels) {
     if (reportUnreadable(l)) {
       ++faults;

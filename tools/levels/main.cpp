@@ -21,7 +21,7 @@ constexpr const char* kUsage =
     "  prove [--model N]   drive the levels headless and report finish or fail\n"
     "options for every command:\n"
     "  --root DIR          the game's source tree (default: the one this tool was built from)\n"
-    "LEVEL names a level (Ramps01) or a whole mode (Ramps); none means all 67.\n";
+    "LEVEL names a level (Ramps01) or a whole mode (Ramps); none means all.\n";
 
 }  // namespace
 
