@@ -13,8 +13,8 @@ packages=(
   # The HTTP client test makes a self-signed certificate with the openssl command.
   openssl
   # Checks: the sanitizer runtimes and libFuzzer come with Debian's clang; the lint step
-  # uses clang-format and clang-tidy.
-  clang libclang-rt-14-dev libfuzzer-14-dev clang-format clang-tidy
+  # uses clang-format and clang-tidy, and flake8 for the Python.
+  clang libclang-rt-14-dev libfuzzer-14-dev clang-format clang-tidy flake8
 )
 
 missing=()

@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
-# Lint: every C++ file must match .clang-format, and the C++ files of the last commit must
-# pass .clang-tidy, with one compile command a source from build-lint/ (configured, never
-# built: the unity batches of the presets' builds list no source of their own).
+# Lint: every Python file of the tools, tests and scripts must pass flake8 (.flake8), every
+# C++ file must match .clang-format, and the C++ files of the last commit must pass
+# .clang-tidy, with one compile command a source from build-lint/ (configured, never built:
+# the unity batches of the presets' builds list no source of their own).
 # LINT_BUILD_DIR picks another configured folder, LINT_JOBS the parallel clang-tidy runs,
 # LINT_TIDY_MAX the most files clang-tidy checks; LINT_ALL=1 checks every file.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+mapfile -t python < <(git ls-files --cached --others --exclude-standard -- \
+  'tools/*.py' 'tests/*.py' 'scripts/*.py' | sort -u)
+echo "lint: flake8 of ${#python[@]} Python files"
+flake8 "${python[@]}"
 
 folders=(engine game promo frontend app tests bench tools fuzz)
 mapfile -t sources < <(git ls-files --cached --others --exclude-standard -- \

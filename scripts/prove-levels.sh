@@ -1,9 +1,9 @@
 #!/bin/sh
 # Drives every level headless with the autopilot, with the free car and any models named
-# (--model N, or --model all for the 27), on one core, and fails when any drive does not
-# reach the finish. Builds the level tool first when it is missing.
+# (--model N, or --model all for every showroom model), on one core, and fails when any
+# drive does not reach the finish. Builds the level tool first when it is missing.
 #
-#   scripts/prove-levels.sh                 # the free car through all 67 levels
+#   scripts/prove-levels.sh                 # the free car through every level
 #   scripts/prove-levels.sh --model all     # every model through every level
 #   scripts/prove-levels.sh Ramps Multi05   # some levels
 set -eu

@@ -3,18 +3,19 @@
 assets/pictures/ads/ as PNG files, with the shapes of make_pictures.py.
 
     python3 tools/make_ad_pictures.py            # writes assets/pictures/ads/
-    python3 tools/make_ad_pictures.py --out DIR  # somewhere else
-    python3 tools/make_ad_pictures.py --check    # exit 1 when a file is missing or stale
+    python3 tools/make_ad_pictures.py --out DIR  # writes DIR/pictures/ads/ instead
+    python3 tools/make_ad_pictures.py --check    # exit 1 naming each missing or stale file
 
 The pictures carry the art only: a car on an elevated track, the panel and the stars. The
 titles, taglines and the call to action are UI texts laid over them by the ad package, so
 they stay sharp and readable at any window size.
 """
 
-import argparse
 import math
 import os
 import sys
+
+import assetgen
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -138,7 +139,8 @@ def native():
 def icon():
     size = 256
     c = Canvas(size, size)
-    c.paint(rounded_rect(128, 128, 124, 124, 48), vertical(hexc("#ffb347"), hexc("#d6302a"), 0, size))
+    c.paint(rounded_rect(128, 128, 124, 124, 48),
+            vertical(hexc("#ffb347"), hexc("#d6302a"), 0, size))
     c.paint(polygon([(20, 200), (170, 200), (236, 150), (236, 214), (20, 214)]), hexc("#2b2b3a"))
     car(c, 130, 120, 26, 14, "#ffffff", "#d6302a")
     return c
@@ -166,35 +168,13 @@ PICTURES = {"interstitial": interstitial, "rewarded": rewarded, "banner": banner
             "native": native, "icon": icon, "close": close, "cta": call_to_action}
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "..", "assets",
-                                                      "pictures", "ads"))
-    parser.add_argument("--check", action="store_true",
-                        help="write nothing; exit 1 when a picture is missing or differs from "
-                             "what this draws")
-    args = parser.parse_args()
-    stale = []
-    if not args.check:
-        os.makedirs(args.out, exist_ok=True)
-    for name, build in sorted(PICTURES.items()):
-        path = os.path.join(args.out, name + ".png")
-        data = build().png_bytes()
-        if not args.check:
-            with open(path, "wb") as f:
-                f.write(data)
-            continue
-        try:
-            with open(path, "rb") as f:
-                if f.read() == data:
-                    continue
-        except OSError:
-            pass
-        stale.append(name + ".png")
-    if stale:
-        print("stale or missing (run python3 tools/make_ad_pictures.py): " + ", ".join(stale))
-        return 1
-    return 0
+def outputs():
+    return {f"pictures/ads/{name}.png": build().png_bytes()
+            for name, build in sorted(PICTURES.items())}
+
+
+def main(argv=None):
+    return assetgen.run(__doc__, outputs, argv, "make_ad_pictures.py")
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 
     python3 tools/make_bike_scene.py          # write assets/scenes/Bike_Playground.json
     python3 tools/make_bike_scene.py --check  # exit 1 when the file is stale
+    python3 tools/make_bike_scene.py --out DIR  # write DIR/scenes/ instead
 
 The scene holds the input hub on "gameScenario", the motorbike "rigid_bike" with its wheel
 colliders, swing arm, fork, handlebar and rider (a ragdoll template beside it), keyboard
@@ -15,6 +16,8 @@ import json
 import re
 import pathlib
 import sys
+
+import assetgen
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 SCENE = ROOT / "assets" / "scenes" / "Bike_Playground.json"
@@ -296,7 +299,7 @@ def pause_panel():
         menu,
     ])
     return obj("PausePanel", [stretch(), {"type": "Image", "sprite": "",
-                                                "color": [0, 0, 0, 0.6]}], [dialog],
+                                          "color": [0, 0, 0, 0.6]}], [dialog],
                active=False)
 
 
@@ -343,16 +346,12 @@ def dump(document):
     return json.dumps(document, indent=1) + "\n"
 
 
-def main():
-    text = dump(scene())
-    if "--check" in sys.argv[1:]:
-        if not SCENE.exists() or SCENE.read_text() != text:
-            print("stale (run tools/make_bike_scene.py):", SCENE.relative_to(ROOT))
-            return 1
-        return 0
-    SCENE.parent.mkdir(parents=True, exist_ok=True)
-    SCENE.write_text(text)
-    return 0
+def outputs():
+    return {"scenes/Bike_Playground.json": dump(scene())}
+
+
+def main(argv=None):
+    return assetgen.run(__doc__, outputs, argv, "make_bike_scene.py")
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 
     python3 tools/make_gameplay_scene.py          # write assets/scenes/Stunt_GamePlay.json
     python3 tools/make_gameplay_scene.py --check  # exit 1 when the file is stale
+    python3 tools/make_gameplay_scene.py --out DIR  # write DIR/scenes/ instead
 
 Every level object is its own file under assets/levels/, which the scene includes by
 reference; those files are written by the level tool (skyway-levels build) from the
@@ -11,7 +12,10 @@ descriptions in assets/levels/src/.
 
 import json
 import pathlib
+import re
 import sys
+
+import assetgen
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent / "gameplay"))
 
@@ -26,11 +30,11 @@ from levels import obj  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 ASSETS = ROOT / "assets"
-COUNTS = [25, 20, 6, 4, 12]
 
 
 def all_levels():
-    return [levels.LevelRef(m, e) for m in range(5) for e in range(COUNTS[m])]
+    return [levels.LevelRef(m, e) for m, count in enumerate(levels.level_counts())
+            for e in range(count)]
 
 
 SKIES = ["sky_day", "sky_space", "sky_dusk"]  # entry 1 for Galaxy, entry 2 for dusk rows
@@ -157,8 +161,9 @@ def effects():
 def gameplay_scene(all_levels):
     by_mode = [[lv for lv in all_levels if lv.mode == m] for m in range(5)]
     level_paths = [[lv.path() for lv in group] for group in by_mode]
-    groups = [obj(levels.MODE_NAMES[m], children=[
-        {"include": f"levels/{lv.name()}.json"} for lv in group]) for m, group in enumerate(by_mode)]
+    groups = [obj(levels.MODE_NAMES[m],
+                  children=[{"include": f"levels/{lv.name()}.json"} for lv in group])
+              for m, group in enumerate(by_mode)]
     canvas = ui.canvas()
     countdown = obj("Countdown", [{"type": "CountDown", "timeLeft": 4,
                                    "audio": "Canvas/StartingPanel/CountSound",
@@ -184,21 +189,23 @@ def outputs():
     return {"scenes/Stunt_GamePlay.json": dump(gameplay_scene(all_levels()))}
 
 
-def main():
-    check = "--check" in sys.argv[1:]
-    files = outputs()
-    stale = []
-    for rel, text in files.items():
-        path = ASSETS / rel
-        if check:
-            if not path.exists() or path.read_text() != text:
-                stale.append(rel)
-        else:
-            path.parent.mkdir(parents=True, exist_ok=True)
-            path.write_text(text)
-    if stale:
-        print("stale (run tools/make_gameplay_scene.py):", " ".join(stale))
-    return 1 if stale else 0
+def price_rows(header=ROOT / "game/flow/ModelPrices.h"):
+    """The rows of the shop's price table, {coins, "label"} each."""
+    table = re.search(r"kPrices\[\] = \{(.*?)\n\};", header.read_text(), re.S)
+    return re.findall(r"\{\s*\d+\s*,\s*\"[^\"]*\"\s*\}", table.group(1)) if table else []
+
+
+def unpriced_models():
+    """Every model but the free first one is sold: one price row each, in model order."""
+    rows = len(price_rows())
+    if rows == len(cars.MODELS) - 1:
+        return []
+    return [f"game/flow/ModelPrices.h has {rows} price rows for the {len(cars.MODELS) - 1} "
+            "models on sale in tools/gameplay/cars.py (every model but the first)"]
+
+
+def main(argv=None):
+    return assetgen.run(__doc__, outputs, argv, "make_gameplay_scene.py", also=unpriced_models)
 
 
 if __name__ == "__main__":

@@ -1,21 +1,25 @@
 #!/usr/bin/env python3
 """Writes the menu-side scene files of Skyway Stunts into assets/scenes.
 
-The main menu holds 67 level buttons with their locks and bindings, so it is generated
+The main menu holds a button for every level with their locks and bindings, so it is generated
 rather than typed. Run it from anywhere after changing the layout below and commit the
 output:
 
     python3 tools/make_menu_scene.py
 
 It writes build-list.json, Stunt_Start.json and Stunt_MainMenu.json (the motorbike
-playground at the end of the build list comes from tools/make_bike_scene.py). Stunt_GamePlay.json
-is only written (as an empty placeholder) while it does not exist, so the gameplay scene
-is never overwritten once it has content.
+playground at the end of the build list comes from tools/make_bike_scene.py, the gameplay
+scene from tools/make_gameplay_scene.py).
+
+    python3 tools/make_menu_scene.py --check    # exit 1 naming each stale file
+    python3 tools/make_menu_scene.py --out DIR  # write DIR/scenes/ instead
 """
 
 import json
 import pathlib
 import sys
+
+import assetgen
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent / "gameplay"))
 import levels  # noqa: E402
@@ -36,19 +40,21 @@ TITLE_BAND = 130
 TITLE_DROP = 12
 HANDLER = "MainMenu"  # the object that carries MainMenuHandler
 
-# mode, panel, title, card sprite, mode-button operation, level count, button list, lock list
-MODES = [
-    (0, "Ramptrack", "RAMPS", "ui/mode_ramps", "Rampstracks", 25, "LevelNum", "Rampslevelsimg"),
-    (1, "Impossibletrack", "IMPOSSIBLE", "ui/mode_impossible", "Impossibletracks", 20,
+# mode, panel, title, card sprite, mode-button operation, button list, lock list
+MODE_PANELS = [
+    (0, "Ramptrack", "RAMPS", "ui/mode_ramps", "Rampstracks", "LevelNum", "Rampslevelsimg"),
+    (1, "Impossibletrack", "IMPOSSIBLE", "ui/mode_impossible", "Impossibletracks",
      "levelnum2", "stuntsimg"),
-    (2, "DeathTrack", "DEATH", "ui/mode_death", "DeathTracks", 6, "levelnum3", "DeathImg"),
-    (3, "Galaxytrack", "GALAXY", "ui/mode_galaxy", "GalaxyTracks", 4, "levelnum4", "GalaxyImg"),
-    (4, "Multitrack", "MULTI", "ui/mode_multi", "multitrack", 12, "levelnum5", "multiImg"),
+    (2, "DeathTrack", "DEATH", "ui/mode_death", "DeathTracks", "levelnum3", "DeathImg"),
+    (3, "Galaxytrack", "GALAXY", "ui/mode_galaxy", "GalaxyTracks", "levelnum4", "GalaxyImg"),
+    (4, "Multitrack", "MULTI", "ui/mode_multi", "multitrack", "levelnum5", "multiImg"),
 ]
 # A card's title is its mode's name as the level tool spells it, in capitals.
-if [row[2] for row in MODES] != [name.upper() for name in levels.MODE_NAMES]:
+if [row[2] for row in MODE_PANELS] != [name.upper() for name in levels.MODE_NAMES]:
     raise SystemExit("make_menu_scene.py: the MODES titles are not the level tool's mode names "
                      "(tools/levels/model/LevelNames.h) in capitals")
+# The same with each mode's level count, one button per level description file.
+MODES = [(*row[:5], count, *row[5:]) for row, count in zip(MODE_PANELS, levels.level_counts())]
 
 WHITE = [1, 1, 1, 1]
 GOLD = [1, 0.84, 0.2, 1]
@@ -275,18 +281,19 @@ def first_screen():
             "objects": promo.first_screen()}
 
 
-def write(name, document):
-    (SCENES / name).write_text(json.dumps(document, indent=1) + "\n")
+def dump(document):
+    return json.dumps(document, indent=1) + "\n"
 
 
-def main():
-    SCENES.mkdir(parents=True, exist_ok=True)
-    write("build-list.json", BUILD_LIST)
-    write("Stunt_Start.json", first_screen())
-    write("Stunt_MainMenu.json", main_menu())
-    if not (SCENES / "Stunt_GamePlay.json").exists():
-        write("Stunt_GamePlay.json", {"objects": []})
+def outputs():
+    return {"scenes/build-list.json": dump(BUILD_LIST),
+            "scenes/Stunt_Start.json": dump(first_screen()),
+            "scenes/Stunt_MainMenu.json": dump(main_menu())}
+
+
+def main(argv=None):
+    return assetgen.run(__doc__, outputs, argv, "make_menu_scene.py")
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -8,16 +8,16 @@ edge, which gives smooth edges without supersampling. Pictures that stretch to m
 that must not stretch, so the renderer can draw them nine-sliced.
 
     python3 tools/make_pictures.py            # writes assets/pictures/
-    python3 tools/make_pictures.py --out DIR  # somewhere else
-    python3 tools/make_pictures.py --check    # exit 1 when a file is missing or stale
+    python3 tools/make_pictures.py --out DIR  # writes DIR/pictures/ instead
+    python3 tools/make_pictures.py --check    # exit 1 naming each missing or stale file
 """
 
-import argparse
 import json
 import math
-import os
 import struct
 import sys
+
+import assetgen
 import zlib
 
 # ----------------------------------------------------------------------------- canvas
@@ -234,7 +234,8 @@ def draw_icon(c, name, cx, cy, s, colour=WHITE):
 def icon_shapes(name, cx, cy, s):
     t = s * 0.22  # stroke
     if name == "play":
-        return [polygon([(cx - s * 0.6, cy - s * 0.85), (cx + s * 0.85, cy), (cx - s * 0.6, cy + s * 0.85)])]
+        return [polygon([(cx - s * 0.6, cy - s * 0.85), (cx + s * 0.85, cy),
+                         (cx - s * 0.6, cy + s * 0.85)])]
     if name == "pause":
         return [rounded_rect(cx - s * 0.4, cy, s * 0.2, s * 0.8, s * 0.08),
                 rounded_rect(cx + s * 0.4, cy, s * 0.2, s * 0.8, s * 0.08)]
@@ -244,18 +245,18 @@ def icon_shapes(name, cx, cy, s):
                         rounded_rect(cx, cy + s * 0.6, s * 0.18, s * 0.32, s * 0.04))
         return [roof, body]
     if name == "restart":
-        head = polygon([(cx + s * 0.45, cy - s * 1.0), (cx + s * 1.05, cy - s * 0.35), (cx + s * 0.25, cy - s * 0.2)])
+        head = polygon([(cx + s * 0.45, cy - s * 1.0), (cx + s * 1.05, cy - s * 0.35),
+                        (cx + s * 0.25, cy - s * 0.2)])
         return [arc(cx, cy, s * 0.72, t, 60, 380 - 30), head]
     if name == "next":
         return [polygon([(cx - s * 0.9, cy - s * 0.75), (cx, cy), (cx - s * 0.9, cy + s * 0.75)]),
-                polygon([(cx - s * 0.05, cy - s * 0.75), (cx + s * 0.85, cy), (cx - s * 0.05, cy + s * 0.75)])]
+                polygon([(cx - s * 0.05, cy - s * 0.75), (cx + s * 0.85, cy),
+                         (cx - s * 0.05, cy + s * 0.75)])]
     if name == "settings":
-        teeth = [rounded_rect(cx, cy, s * 0.2, s * 0.95, s * 0.05)]
         gear = [circle(cx, cy, s * 0.68)]
         for k in range(8):
             a = math.radians(k * 45)
             gear.append(circle(cx + math.cos(a) * s * 0.78, cy + math.sin(a) * s * 0.78, s * 0.2))
-        del teeth
         return [subtract(union(*gear), circle(cx, cy, s * 0.3))]
     if name in ("arrow_left", "back"):
         return [segment(cx + s * 0.35, cy - s * 0.7, cx - s * 0.4, cy, t * 1.3),
@@ -264,16 +265,20 @@ def icon_shapes(name, cx, cy, s):
         return [segment(cx - s * 0.35, cy - s * 0.7, cx + s * 0.4, cy, t * 1.3),
                 segment(cx + s * 0.4, cy, cx - s * 0.35, cy + s * 0.7, t * 1.3)]
     if name == "left":
-        return [polygon([(cx + s * 0.6, cy - s * 0.8), (cx - s * 0.8, cy), (cx + s * 0.6, cy + s * 0.8)])]
+        return [polygon([(cx + s * 0.6, cy - s * 0.8), (cx - s * 0.8, cy),
+                         (cx + s * 0.6, cy + s * 0.8)])]
     if name == "right":
-        return [polygon([(cx - s * 0.6, cy - s * 0.8), (cx + s * 0.8, cy), (cx - s * 0.6, cy + s * 0.8)])]
+        return [polygon([(cx - s * 0.6, cy - s * 0.8), (cx + s * 0.8, cy),
+                         (cx - s * 0.6, cy + s * 0.8)])]
     if name == "gas":
-        return [polygon([(cx, cy - s * 0.95), (cx + s * 0.8, cy - s * 0.1), (cx + s * 0.3, cy - s * 0.1),
-                         (cx + s * 0.3, cy + s * 0.8), (cx - s * 0.3, cy + s * 0.8), (cx - s * 0.3, cy - s * 0.1),
+        return [polygon([(cx, cy - s * 0.95), (cx + s * 0.8, cy - s * 0.1),
+                         (cx + s * 0.3, cy - s * 0.1), (cx + s * 0.3, cy + s * 0.8),
+                         (cx - s * 0.3, cy + s * 0.8), (cx - s * 0.3, cy - s * 0.1),
                          (cx - s * 0.8, cy - s * 0.1)])]
     if name == "brake":
-        return [polygon([(cx, cy + s * 0.95), (cx + s * 0.8, cy + s * 0.1), (cx + s * 0.3, cy + s * 0.1),
-                         (cx + s * 0.3, cy - s * 0.8), (cx - s * 0.3, cy - s * 0.8), (cx - s * 0.3, cy + s * 0.1),
+        return [polygon([(cx, cy + s * 0.95), (cx + s * 0.8, cy + s * 0.1),
+                         (cx + s * 0.3, cy + s * 0.1), (cx + s * 0.3, cy - s * 0.8),
+                         (cx - s * 0.3, cy - s * 0.8), (cx - s * 0.3, cy + s * 0.1),
                          (cx - s * 0.8, cy + s * 0.1)])]
     if name == "handbrake":
         # A "P" in a ring.
@@ -289,13 +294,15 @@ def icon_shapes(name, cx, cy, s):
                               rounded_rect(cx, cy + s * 0.48, s * 0.06, s * 0.2, 1)))
         return [shackle, legs, body]
     if name == "sound_on":
-        speaker = polygon([(cx - s * 0.9, cy - s * 0.3), (cx - s * 0.5, cy - s * 0.3), (cx, cy - s * 0.8),
-                           (cx, cy + s * 0.8), (cx - s * 0.5, cy + s * 0.3), (cx - s * 0.9, cy + s * 0.3)])
+        speaker = polygon([(cx - s * 0.9, cy - s * 0.3), (cx - s * 0.5, cy - s * 0.3),
+                           (cx, cy - s * 0.8), (cx, cy + s * 0.8), (cx - s * 0.5, cy + s * 0.3),
+                           (cx - s * 0.9, cy + s * 0.3)])
         return [speaker, arc(cx + s * 0.1, cy, s * 0.45, t * 0.7, -45, 45),
                 arc(cx + s * 0.1, cy, s * 0.85, t * 0.7, -45, 45)]
     if name == "sound_off":
-        speaker = polygon([(cx - s * 0.9, cy - s * 0.3), (cx - s * 0.5, cy - s * 0.3), (cx, cy - s * 0.8),
-                           (cx, cy + s * 0.8), (cx - s * 0.5, cy + s * 0.3), (cx - s * 0.9, cy + s * 0.3)])
+        speaker = polygon([(cx - s * 0.9, cy - s * 0.3), (cx - s * 0.5, cy - s * 0.3),
+                           (cx, cy - s * 0.8), (cx, cy + s * 0.8), (cx - s * 0.5, cy + s * 0.3),
+                           (cx - s * 0.9, cy + s * 0.3)])
         return [speaker, segment(cx + s * 0.25, cy - s * 0.35, cx + s * 0.95, cy + s * 0.35, t),
                 segment(cx + s * 0.25, cy + s * 0.35, cx + s * 0.95, cy - s * 0.35, t)]
     if name == "star":
@@ -312,12 +319,16 @@ def icon_shapes(name, cx, cy, s):
         return [arc(cx, cy + s * 0.08, s * 0.72, t, 120, 420 - 60),
                 rounded_rect(cx, cy - s * 0.45, t * 0.5, s * 0.5, t * 0.5)]
     if name == "camera":
-        body = subtract(rounded_rect(cx, cy + s * 0.1, s * 0.9, s * 0.6, s * 0.15), circle(cx, cy + s * 0.1, s * 0.38))
-        return [body, circle(cx, cy + s * 0.1, s * 0.24), rounded_rect(cx - s * 0.3, cy - s * 0.55, s * 0.25, s * 0.12, s * 0.05)]
+        body = subtract(rounded_rect(cx, cy + s * 0.1, s * 0.9, s * 0.6, s * 0.15),
+                        circle(cx, cy + s * 0.1, s * 0.38))
+        return [body, circle(cx, cy + s * 0.1, s * 0.24),
+                rounded_rect(cx - s * 0.3, cy - s * 0.55, s * 0.25, s * 0.12, s * 0.05)]
     if name == "camera_reverse":
-        body = subtract(rounded_rect(cx - s * 0.1, cy + s * 0.25, s * 0.7, s * 0.45, s * 0.12), circle(cx - s * 0.1, cy + s * 0.25, s * 0.28))
+        body = subtract(rounded_rect(cx - s * 0.1, cy + s * 0.25, s * 0.7, s * 0.45, s * 0.12),
+                        circle(cx - s * 0.1, cy + s * 0.25, s * 0.28))
         return [body, arc(cx, cy - s * 0.1, s * 0.85, t * 0.7, 20, 160),
-                polygon([(cx - s * 1.0, cy - s * 0.35), (cx - s * 0.55, cy - s * 0.35), (cx - s * 0.8, cy + s * 0.05)])]
+                polygon([(cx - s * 1.0, cy - s * 0.35), (cx - s * 0.55, cy - s * 0.35),
+                         (cx - s * 0.8, cy + s * 0.05)])]
     if name == "controls":
         pad = subtract(rounded_rect(cx, cy, s * 0.95, s * 0.55, s * 0.4),
                        union(rounded_rect(cx - s * 0.45, cy, s * 0.22, s * 0.07, 1),
@@ -326,8 +337,11 @@ def icon_shapes(name, cx, cy, s):
                              circle(cx + s * 0.58, cy + s * 0.12, s * 0.1)))
         return [pad]
     if name == "video":
-        frame = subtract(rounded_rect(cx, cy, s * 0.95, s * 0.7, s * 0.15), rounded_rect(cx, cy, s * 0.75, s * 0.5, s * 0.08))
-        return [frame, polygon([(cx - s * 0.25, cy - s * 0.35), (cx + s * 0.4, cy), (cx - s * 0.25, cy + s * 0.35)])]
+        frame = subtract(rounded_rect(cx, cy, s * 0.95, s * 0.7, s * 0.15),
+                         rounded_rect(cx, cy, s * 0.75, s * 0.5, s * 0.08))
+        return [frame,
+                polygon([(cx - s * 0.25, cy - s * 0.35), (cx + s * 0.4, cy),
+                         (cx - s * 0.25, cy + s * 0.35)])]
     if name == "check":
         return [segment(cx - s * 0.7, cy, cx - s * 0.2, cy + s * 0.55, t * 1.4),
                 segment(cx - s * 0.2, cy + s * 0.55, cx + s * 0.75, cy - s * 0.6, t * 1.4)]
@@ -335,14 +349,17 @@ def icon_shapes(name, cx, cy, s):
         return [segment(cx - s * 0.6, cy - s * 0.6, cx + s * 0.6, cy + s * 0.6, t * 1.4),
                 segment(cx - s * 0.6, cy + s * 0.6, cx + s * 0.6, cy - s * 0.6, t * 1.4)]
     if name == "bike":
-        return [ring(cx - s * 0.55, cy + s * 0.3, s * 0.35, t * 0.7), ring(cx + s * 0.55, cy + s * 0.3, s * 0.35, t * 0.7),
+        return [ring(cx - s * 0.55, cy + s * 0.3, s * 0.35, t * 0.7),
+                ring(cx + s * 0.55, cy + s * 0.3, s * 0.35, t * 0.7),
                 segment(cx - s * 0.55, cy + s * 0.3, cx - s * 0.05, cy - s * 0.25, t * 0.7),
                 segment(cx - s * 0.05, cy - s * 0.25, cx + s * 0.55, cy + s * 0.3, t * 0.7),
                 segment(cx - s * 0.05, cy - s * 0.25, cx + s * 0.35, cy - s * 0.55, t * 0.7)]
     if name == "cart":
-        return [polygon([(cx - s * 0.9, cy - s * 0.6), (cx + s * 0.9, cy - s * 0.45), (cx + s * 0.7, cy + s * 0.3),
+        return [polygon([(cx - s * 0.9, cy - s * 0.6), (cx + s * 0.9, cy - s * 0.45),
+                         (cx + s * 0.7, cy + s * 0.3),
                          (cx - s * 0.6, cy + s * 0.3)]),
-                circle(cx - s * 0.45, cy + s * 0.65, s * 0.17), circle(cx + s * 0.5, cy + s * 0.65, s * 0.17)]
+                circle(cx - s * 0.45, cy + s * 0.65, s * 0.17), circle(cx + s * 0.5, cy + s * 0.65,
+                                                                       s * 0.17)]
     raise ValueError(name)
 
 
@@ -369,7 +386,8 @@ def coin(c, cx, cy, r):
 def panel(w, h, fill_top, fill_bottom, border, radius, border_width=4):
     c = Canvas(w, h)
     c.paint(rounded_rect(w / 2, h / 2, w / 2 - 1, h / 2 - 1, radius), border)
-    c.paint(rounded_rect(w / 2, h / 2, w / 2 - 1 - border_width, h / 2 - 1 - border_width, radius - border_width),
+    c.paint(rounded_rect(w / 2, h / 2, w / 2 - 1 - border_width, h / 2 - 1 - border_width,
+                         radius - border_width),
             vertical(fill_top, fill_bottom, 0, h))
     return c
 
@@ -392,7 +410,8 @@ def mode_card(colour_top, colour_bottom, art):
     c = Canvas(w, h)
     c.paint(rounded_rect(w / 2, h / 2 + 4, w / 2 - 4, h / 2 - 6, 26), SHADOW, soft=4)
     c.paint(rounded_rect(w / 2, h / 2, w / 2 - 4, h / 2 - 6, 26), hexc("#ffffff", 0.9))
-    c.paint(rounded_rect(w / 2, h / 2, w / 2 - 9, h / 2 - 11, 21), vertical(hexc(colour_top), hexc(colour_bottom), 0, h))
+    c.paint(rounded_rect(w / 2, h / 2, w / 2 - 9, h / 2 - 11, 21),
+            vertical(hexc(colour_top), hexc(colour_bottom), 0, h))
     # A dark strip where the card's name and level count sit.
     c.paint(rounded_rect(w / 2, h - 62, w / 2 - 9, 50, 14), (0, 0, 0, 0.35))
     art(c, w / 2, 110)
@@ -401,14 +420,16 @@ def mode_card(colour_top, colour_bottom, art):
 
 def art_ramps(c, cx, cy):
     c.paint(polygon([(cx - 85, cy + 50), (cx + 40, cy - 30), (cx + 40, cy + 50)]), hexc("#ffe08a"))
-    c.paint(polygon([(cx - 85, cy + 50), (cx + 40, cy - 30), (cx + 40, cy - 18), (cx - 70, cy + 50)]), hexc("#b0701c"))
+    c.paint(polygon([(cx - 85, cy + 50), (cx + 40, cy - 30), (cx + 40, cy - 18),
+                     (cx - 70, cy + 50)]), hexc("#b0701c"))
     c.paint(rounded_rect(cx + 55, cy - 60, 20, 11, 5), hexc("#e83a2a"))
     c.paint(circle(cx + 44, cy - 47, 6), hexc("#222222"))
     c.paint(circle(cx + 68, cy - 47, 6), hexc("#222222"))
 
 
 def art_impossible(c, cx, cy):
-    pts = [(cx - 80, cy + 55), (cx - 40, cy - 10), (cx, cy + 35), (cx + 40, cy - 40), (cx + 80, cy + 10)]
+    pts = [(cx - 80, cy + 55), (cx - 40, cy - 10), (cx, cy + 35), (cx + 40, cy - 40),
+           (cx + 80, cy + 10)]
     for (ax, ay), (bx, by) in zip(pts, pts[1:]):
         c.paint(segment(ax, ay, bx, by, 16), hexc("#2b2b3a"))
         c.paint(segment(ax, ay, bx, by, 6), hexc("#ffd34d"))
@@ -426,14 +447,17 @@ def art_death(c, cx, cy):
 
 
 def art_galaxy(c, cx, cy):
-    for sx, sy, r in ((-80, -60, 3), (70, -70, 4), (-60, 50, 2.5), (85, 40, 3), (20, -85, 2.5), (-20, 70, 2)):
+    for sx, sy, r in ((-80, -60, 3), (70, -70, 4), (-60, 50, 2.5), (85, 40, 3), (20, -85, 2.5),
+                      (-20, 70, 2)):
         c.paint(circle(cx + sx, cy + sy, r), WHITE)
     c.paint(circle(cx, cy, 44), vertical(hexc("#ffb3e6"), hexc("#7b3fd1"), cy - 44, cy + 44))
 
     def ring_band(x, y):
         dx, dy = (x - cx), (y - cy) * 3.2
         return abs(math.hypot(dx, dy) - 70) - 5
-    c.paint(lambda x, y: max(ring_band(x, y), -(y - cy - 4) if math.hypot(x - cx, y - cy) < 44 else ring_band(x, y)),
+    c.paint(lambda x,
+            y: max(ring_band(x, y),
+                   -(y - cy - 4) if math.hypot(x - cx, y - cy) < 44 else ring_band(x, y)),
             hexc("#ffe9a8"), exact=False)
 
 
@@ -449,7 +473,8 @@ def sky(w, h, top, bottom, hills):
     c = Canvas(w, h)
     c.paint(lambda x, y: -1, vertical(hexc(top), hexc(bottom), 0, h))
     for base, amp, freq, phase, col in hills:
-        c.paint(lambda x, y, b=base, a=amp, f=freq, p=phase: (b * h + a * h * math.sin(x / w * f + p)) - y, hexc(col),
+        c.paint(lambda x, y, b=base, a=amp, f=freq,
+                p=phase: (b * h + a * h * math.sin(x / w * f + p)) - y, hexc(col),
                 exact=False)
     return c
 
@@ -465,7 +490,8 @@ def dial(size, ticks, red_from):
         long_tick = k % 2 == 0
         r0, r1 = r - 12, r - (30 if long_tick else 22)
         col = hexc("#ff4a3a") if k >= red_from else WHITE
-        c.paint(segment(r + math.cos(a) * r0, r + math.sin(a) * r0, r + math.cos(a) * r1, r + math.sin(a) * r1,
+        c.paint(segment(r + math.cos(a) * r0, r + math.sin(a) * r0, r + math.cos(a) * r1,
+                        r + math.sin(a) * r1,
                         4 if long_tick else 2.5), col)
     c.paint(circle(r, r, size * 0.06), hexc("#c0c6d2"))
     return c
@@ -473,7 +499,8 @@ def dial(size, ticks, red_from):
 
 def needle(w, h):
     c = Canvas(w, h)
-    c.paint(polygon([(2, h / 2 - h * 0.35), (w - 2, h / 2 - 1), (w - 2, h / 2 + 1), (2, h / 2 + h * 0.35)]), hexc("#ff3b2a"))
+    c.paint(polygon([(2, h / 2 - h * 0.35), (w - 2, h / 2 - 1), (w - 2, h / 2 + 1),
+                     (2, h / 2 + h * 0.35)]), hexc("#ff3b2a"))
     c.paint(circle(h / 2, h / 2, h * 0.45), hexc("#e0e0e0"))
     return c
 
@@ -482,14 +509,18 @@ def glow(size, inner, outer):
     c = Canvas(size, size)
     r = size / 2
     c.paint(lambda x, y: -1, lambda x, y: mix(hexc(inner), hexc(outer, 0.0),
-                                               min(1.0, math.hypot(x - r, y - r) / r)))
+                                              min(1.0, math.hypot(x - r, y - r) / r)))
     return c
 
 
 def pictures():
     """Every picture: name -> (canvas builder, nine-slice border or None)."""
-    wide = lambda w, h, colour, icon: (lambda: button(None, w, h, colour, icon, wide=True))
-    square = lambda size, colour, icon: (lambda: button(None, size, size, colour, icon))
+    def wide(w, h, colour, icon):
+        return lambda: button(None, w, h, colour, icon, wide=True)
+
+    def square(size, colour, icon):
+        return lambda: button(None, size, size, colour, icon)
+
     p = {
         "ui/btn_play": (wide(340, 120, "green", "play"), None),
         "ui/btn_restart": (wide(260, 90, "orange", "restart"), None),
@@ -518,11 +549,14 @@ def pictures():
         "ui/btn_brake": (lambda: button(None, 130, 130, "red", "brake", round_shape=True), None),
         "ui/btn_left": (lambda: button(None, 130, 130, "dark", "left", round_shape=True), None),
         "ui/btn_right": (lambda: button(None, 130, 130, "dark", "right", round_shape=True), None),
-        "ui/btn_handbrake": (lambda: button(None, 130, 130, "orange", "handbrake", round_shape=True), None),
+        "ui/btn_handbrake": (lambda: button(None, 130, 130, "orange", "handbrake",
+                                            round_shape=True), None),
         "ui/btn_round": (lambda: button(None, 100, 100, "dark", round_shape=True), None),
         "ui/level_button": (lambda: button(None, 116, 116, "blue"), None),
-        "ui/panel": (lambda: panel(96, 96, hexc("#26345a", 0.96), hexc("#141b33", 0.96), hexc("#7fb2ff"), 30), 34),
-        "ui/coin_bar": (lambda: panel(72, 72, hexc("#1b2238", 0.85), hexc("#0c1020", 0.85), hexc("#ffcf3d"), 34, 3), 35),
+        "ui/panel": (lambda: panel(96, 96, hexc("#26345a", 0.96), hexc("#141b33", 0.96),
+                                   hexc("#7fb2ff"), 30), 34),
+        "ui/coin_bar": (lambda: panel(72, 72, hexc("#1b2238", 0.85), hexc("#0c1020", 0.85),
+                                      hexc("#ffcf3d"), 34, 3), 35),
         "ui/bar_back": (lambda: bar(48, 34, hexc("#0c1020"), hexc("#2a3350"), hexc("#aab6d0")), 16),
         "ui/bar_fill": (lambda: bar(48, 26, hexc("#b6ff6a"), hexc("#2fb02a")), 12),
         "ui/health_fill": (lambda: bar(48, 26, hexc("#ffffff"), hexc("#bdbdbd")), 12),
@@ -535,9 +569,11 @@ def pictures():
         "ui/mode_galaxy": (lambda: mode_card("#6b5bff", "#150a3d", art_galaxy), None),
         "ui/mode_multi": (lambda: mode_card("#7ff0a0", "#1d8a4a", art_multi), None),
         "ui/menu_background": (lambda: sky(320, 180, "#3a8fe8", "#bfe6ff",
-                                           [(0.72, 0.05, 5, 0.3, "#6fbf5a"), (0.82, 0.04, 9, 1.7, "#3f9a3c")]), None),
+                                           [(0.72, 0.05, 5, 0.3, "#6fbf5a"),
+                                            (0.82, 0.04, 9, 1.7, "#3f9a3c")]), None),
         "ui/loading_background": (lambda: sky(320, 180, "#101a3a", "#3c4f8f",
-                                              [(0.8, 0.04, 6, 0.5, "#1a2446"), (0.9, 0.03, 11, 2.0, "#0c1128")]), None),
+                                              [(0.8, 0.04, 6, 0.5, "#1a2446"),
+                                               (0.9, 0.03, 11, 2.0, "#0c1128")]), None),
         "ui/logo": (lambda: logo(360, 100), None),
         "ui/lock": (lambda: lock_cover(116), None),
         "ui/coin_icon": (lambda: coin_picture(54), None),
@@ -581,7 +617,8 @@ def joystick_knob(size):
 
 def lock_cover(size):
     c = Canvas(size, size)
-    c.paint(rounded_rect(size / 2, size / 2 - 2, size / 2 - 3, size / 2 - 5, size * 0.3), (0.03, 0.05, 0.12, 0.72))
+    c.paint(rounded_rect(size / 2, size / 2 - 2, size / 2 - 3, size / 2 - 5, size * 0.3),
+            (0.03, 0.05, 0.12, 0.72))
     draw_icon(c, "lock", size / 2, size / 2 - 2, size * 0.3, hexc("#ffd34d"))
     return c
 
@@ -601,40 +638,21 @@ def logo(w, h):
     return c
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "..", "assets", "pictures"))
-    parser.add_argument("--check", action="store_true",
-                        help="write nothing; exit 1 when a picture is missing or differs from what this draws")
-    args = parser.parse_args()
+def outputs():
+    files = {}
     borders = {}
-    stale = []
-
-    def put(path, data):
-        if args.check:
-            try:
-                with open(path, "rb") as f:
-                    same = f.read() == data
-            except OSError:
-                same = False
-            if not same:
-                stale.append(os.path.relpath(path, args.out))
-            return
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(data)
-
     for name, (build, border) in sorted(pictures().items()):
-        put(os.path.join(args.out, name + ".png"), build().png_bytes())
+        files[f"pictures/{name}.png"] = build().png_bytes()
         if border:
             borders[name] = border
-    put(os.path.join(args.out, "borders.json"),
-        (json.dumps({"$generated": "by tools/make_pictures.py; edit the script, not this file",
-                     "borders": borders}, indent=1, sort_keys=True) + "\n").encode())
-    if stale:
-        print("stale or missing (run python3 tools/make_pictures.py): " + ", ".join(stale))
-        return 1
-    return 0
+    files["pictures/borders.json"] = json.dumps(
+        {"$generated": "by tools/make_pictures.py; edit the script, not this file",
+         "borders": borders}, indent=1, sort_keys=True) + "\n"
+    return files
+
+
+def main(argv=None):
+    return assetgen.run(__doc__, outputs, argv, "make_pictures.py")
 
 
 if __name__ == "__main__":

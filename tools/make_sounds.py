@@ -4,6 +4,7 @@
     python3 tools/make_sounds.py          # write every clip below
     python3 tools/make_sounds.py --check  # exit 1 when a file is missing or stale, or a
                                           # scene names a clip that has no file
+    python3 tools/make_sounds.py --out DIR  # write DIR/sounds/ instead
 
 Every clip is made here from sine waves and seeded noise, so the files are the same on
 every machine: 22050 Hz, mono, 16-bit. Clips meant to repeat (engines, skid, music) carry
@@ -21,6 +22,8 @@ import random
 import re
 import struct
 import sys
+
+import assetgen
 import wave
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -297,26 +300,21 @@ def used_clips():
     return used
 
 
-def main():
-    check = "--check" in sys.argv[1:]
-    stale = []
-    clips = build()
-    missing = [(name, where) for name, where in sorted(used_clips().items())
-               if not (SOUNDS / f"{name}.wav").exists() and name not in clips]
-    for name, (samples, loops) in sorted(clips.items()):
-        path = SOUNDS / f"{name}.wav"
-        data = encode(samples, loops)
-        if check:
-            if not path.exists() or path.read_bytes() != data:
-                stale.append(path)
-        else:
-            SOUNDS.mkdir(parents=True, exist_ok=True)
-            path.write_bytes(data)
-    for name, where in missing:
-        print(f"no clip '{name}' in assets/sounds (named in {', '.join(map(str, sorted(where)))})")
-    for path in stale:
-        print(f"stale or missing: {path} (run python3 tools/make_sounds.py)")
-    return 1 if stale or missing else 0
+def outputs():
+    return {f"sounds/{name}.wav": encode(samples, loops)
+            for name, (samples, loops) in sorted(build().items())}
+
+
+def unmade_clips():
+    """A clip a scene or the sound system names must have a file or be made here."""
+    made = build()
+    return [f"no clip '{name}' in assets/sounds (named in {', '.join(map(str, sorted(where)))})"
+            for name, where in sorted(used_clips().items())
+            if not (SOUNDS / f"{name}.wav").exists() and name not in made]
+
+
+def main(argv=None):
+    return assetgen.run(__doc__, outputs, argv, "make_sounds.py", also=unmade_clips)
 
 
 if __name__ == "__main__":

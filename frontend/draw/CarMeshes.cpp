@@ -1,5 +1,6 @@
 // The showroom's cars: a body stretched to the car's body collider and a cabin at its own
-// size on top, in eight kinds that each read as their sort of car from the chase camera.
+// size on top, in kinds (named as the models' body shapes) that each read as their sort of
+// car from the chase camera.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,123 +16,226 @@ using engine::Vector3;
 
 namespace {
 
-const char* const kKinds[] = {"sport", "coupe",  "sedan", "muscle",
-                              "super", "pickup", "hyper", "hatch"};
-
 const Paint kGlass = Paint::solid(0.08f, 0.1f, 0.13f);
 const Paint kHeadlamp = Paint::solid(1.0f, 0.95f, 0.75f);
 const Paint kTailLamp = Paint::solid(0.85f, 0.05f, 0.05f);
 const Paint kBlack = Paint::solid(0.04f, 0.04f, 0.045f);
 const Paint kChrome = Paint::solid(0.78f, 0.78f, 0.82f);
 
-int kindIndex(const std::string& kind) {
-  for (int i = 0; i < 8; ++i)
-    if (kind == kKinds[i]) return i;
-  return -1;
+void rearWing(MeshData& m) {
+  for (float side : {-0.3f, 0.3f}) m.addBox({side, 0.62f, -0.44f}, {0.04f, 0.25f, 0.05f}, kBlack);
+  m.addBox({0, 0.76f, -0.45f}, {1.0f, 0.05f, 0.12f}, Paint::shade(0.85f));
 }
 
-/// Side outline of the body in the unit box: (z forward, y up), nose at +z.
-std::vector<Vector2> bodyOutline(int kind) {
-  switch (kind) {
-    case 0:  // sport: low wedge nose, short rounded tail
-      return {{0.5f, -0.2f},  {0.44f, 0.18f}, {0.1f, 0.5f},    {-0.4f, 0.5f},
-              {-0.5f, 0.25f}, {-0.5f, -0.3f}, {-0.44f, -0.5f}, {0.42f, -0.5f}};
-    case 1:  // coupe: long bonnet, smooth fall at the rear
-      return {{0.5f, -0.1f}, {0.45f, 0.3f},   {0.15f, 0.5f},   {-0.35f, 0.5f},
-              {-0.5f, 0.2f}, {-0.5f, -0.35f}, {-0.44f, -0.5f}, {0.44f, -0.5f}};
-    case 2:  // sedan: three boxes, upright nose and boot
-      return {{0.5f, 0.0f},   {0.48f, 0.35f},  {0.3f, 0.5f},    {-0.38f, 0.5f},
-              {-0.5f, 0.35f}, {-0.5f, -0.35f}, {-0.46f, -0.5f}, {0.46f, -0.5f}};
-    case 3:  // muscle: square, tall front, kicked-up tail
-      return {{0.5f, 0.1f},    {0.49f, 0.5f},   {-0.45f, 0.5f}, {-0.5f, 0.42f},
-              {-0.5f, -0.35f}, {-0.47f, -0.5f}, {0.47f, -0.5f}};
-    case 4:  // super: very low knife nose, flat deck
-      return {{0.5f, -0.35f}, {0.4f, 0.05f},  {0.0f, 0.5f},    {-0.45f, 0.5f},
-              {-0.5f, 0.3f},  {-0.5f, -0.2f}, {-0.42f, -0.5f}, {0.4f, -0.5f}};
-    case 5:  // pickup: blunt and tall
-      return {{0.5f, -0.05f}, {0.49f, 0.45f},  {0.42f, 0.5f}, {-0.5f, 0.5f},
-              {-0.5f, -0.4f}, {-0.46f, -0.5f}, {0.46f, -0.5f}};
-    case 6:  // hyper: teardrop
-      return {{0.5f, -0.3f}, {0.38f, 0.15f},  {0.05f, 0.5f},   {-0.3f, 0.45f},
-              {-0.5f, 0.1f}, {-0.5f, -0.25f}, {-0.42f, -0.5f}, {0.4f, -0.5f}};
-    default:  // hatch: short nose, upright rear
-      return {{0.5f, -0.1f},  {0.46f, 0.3f},   {0.3f, 0.5f},    {-0.46f, 0.5f},
-              {-0.5f, 0.35f}, {-0.5f, -0.35f}, {-0.46f, -0.5f}, {0.46f, -0.5f}};
-  }
+void chromeStrips(MeshData& m) {
+  for (float side : {-0.505f, 0.505f}) m.addBox({side, 0.05f, 0}, {0.01f, 0.04f, 0.8f}, kChrome);
 }
 
-void addLamps(MeshData& m, int kind) {
-  float lampY = kind == 4 || kind == 6 ? -0.12f : 0.1f;
+void scoopAndStripes(MeshData& m) {
+  m.addBox({0, 0.56f, 0.28f}, {0.3f, 0.14f, 0.2f}, kBlack);
+  for (float side : {-0.09f, 0.09f})
+    m.addBox({side, 0.501f, 0}, {0.08f, 0.01f, 0.98f}, Paint::solid(0.95f, 0.95f, 0.95f));
+}
+
+void pickupBed(MeshData& m) {
+  for (float side : {-0.47f, 0.47f})
+    m.addBox({side, 0.62f, -0.22f}, {0.06f, 0.25f, 0.56f}, Paint::shade(0.9f));
+  m.addBox({0, 0.62f, -0.48f}, {1.0f, 0.25f, 0.04f}, Paint::shade(0.9f));
+  m.addBox({0, 0.505f, -0.22f}, {0.88f, 0.01f, 0.54f}, kBlack);
+}
+
+void intakesAndTailWing(MeshData& m) {
+  for (float side : {-0.5f, 0.5f}) m.addBox({side, -0.05f, -0.1f}, {0.02f, 0.3f, 0.25f}, kBlack);
+  m.addBox({0, 0.5f, -0.46f}, {0.9f, 0.04f, 0.08f}, kBlack);
+}
+
+/// One kind of car, by the name the showroom's models give as their body shape
+/// (tools/gameplay/cars.py): what sets its body and cabin apart.
+struct CarKind {
+  const char* name;
+  /// Side outline of the body in the unit box: (z forward, y up), nose at +z.
+  std::vector<Vector2> outline;
+  /// Rounding of the body's edges in the unit box.
+  float bevel;
+  /// A knife nose: the headlamps sit low and there is no grille.
+  bool lowNose;
+  /// What only this kind carries; none for a plain body.
+  void (*details)(MeshData&);
+  /// Cabin size in metres (width, height, length); the scene places it on the body.
+  Vector3 cabin;
+  /// How far the windscreen and the rear window lean in, shares of the cabin's half length.
+  float windscreenLean, rearLean;
+  /// A bubble canopy instead of a glasshouse.
+  bool canopy;
+};
+
+const std::vector<CarKind>& carKindTable() {
+  static const std::vector<CarKind> kinds = {
+      {"sport",  // low wedge nose, short rounded tail, rear wing on two posts
+       {{0.5f, -0.2f},
+        {0.44f, 0.18f},
+        {0.1f, 0.5f},
+        {-0.4f, 0.5f},
+        {-0.5f, 0.25f},
+        {-0.5f, -0.3f},
+        {-0.44f, -0.5f},
+        {0.42f, -0.5f}},
+       0.1f,
+       false,
+       rearWing,
+       {1.45f, 0.4f, 1.6f},
+       0.75f,
+       0.6f,
+       false},
+      {"coupe",  // long bonnet, smooth fall at the rear, chrome strip along each side
+       {{0.5f, -0.1f},
+        {0.45f, 0.3f},
+        {0.15f, 0.5f},
+        {-0.35f, 0.5f},
+        {-0.5f, 0.2f},
+        {-0.5f, -0.35f},
+        {-0.44f, -0.5f},
+        {0.44f, -0.5f}},
+       0.1f,
+       false,
+       chromeStrips,
+       {1.5f, 0.45f, 1.8f},
+       0.5f,
+       0.35f,
+       false},
+      {"sedan",  // three boxes, upright nose and boot
+       {{0.5f, 0.0f},
+        {0.48f, 0.35f},
+        {0.3f, 0.5f},
+        {-0.38f, 0.5f},
+        {-0.5f, 0.35f},
+        {-0.5f, -0.35f},
+        {-0.46f, -0.5f},
+        {0.46f, -0.5f}},
+       0.1f,
+       false,
+       nullptr,
+       {1.6f, 0.5f, 2.2f},
+       0.5f,
+       0.35f,
+       false},
+      {"muscle",  // square, tall front, kicked-up tail, bonnet scoop and twin stripes
+       {{0.5f, 0.1f},
+        {0.49f, 0.5f},
+        {-0.45f, 0.5f},
+        {-0.5f, 0.42f},
+        {-0.5f, -0.35f},
+        {-0.47f, -0.5f},
+        {0.47f, -0.5f}},
+       0.04f,
+       false,
+       scoopAndStripes,
+       {1.55f, 0.45f, 1.8f},
+       0.5f,
+       0.35f,
+       false},
+      {"super",  // very low knife nose, flat deck, rear wing
+       {{0.5f, -0.35f},
+        {0.4f, 0.05f},
+        {0.0f, 0.5f},
+        {-0.45f, 0.5f},
+        {-0.5f, 0.3f},
+        {-0.5f, -0.2f},
+        {-0.42f, -0.5f},
+        {0.4f, -0.5f}},
+       0.1f,
+       true,
+       rearWing,
+       {1.4f, 0.38f, 1.5f},
+       0.75f,
+       0.6f,
+       false},
+      {"pickup",  // blunt and tall, the bed's walls and tailgate behind the cabin
+       {{0.5f, -0.05f},
+        {0.49f, 0.45f},
+        {0.42f, 0.5f},
+        {-0.5f, 0.5f},
+        {-0.5f, -0.4f},
+        {-0.46f, -0.5f},
+        {0.46f, -0.5f}},
+       0.04f,
+       false,
+       pickupBed,
+       {1.75f, 0.6f, 1.6f},
+       0.25f,
+       0.1f,
+       false},
+      {"hyper",  // teardrop, side intakes and a low tail wing, a bubble canopy
+       {{0.5f, -0.3f},
+        {0.38f, 0.15f},
+        {0.05f, 0.5f},
+        {-0.3f, 0.45f},
+        {-0.5f, 0.1f},
+        {-0.5f, -0.25f},
+        {-0.42f, -0.5f},
+        {0.4f, -0.5f}},
+       0.1f,
+       true,
+       intakesAndTailWing,
+       {1.35f, 0.35f, 1.5f},
+       0.5f,
+       0.35f,
+       true},
+      {"hatch",  // short nose, upright rear
+       {{0.5f, -0.1f},
+        {0.46f, 0.3f},
+        {0.3f, 0.5f},
+        {-0.46f, 0.5f},
+        {-0.5f, 0.35f},
+        {-0.5f, -0.35f},
+        {-0.46f, -0.5f},
+        {0.46f, -0.5f}},
+       0.1f,
+       false,
+       nullptr,
+       {1.5f, 0.55f, 1.9f},
+       0.5f,
+       0.1f,
+       false},
+  };
+  return kinds;
+}
+
+const CarKind* findKind(const std::string& name) {
+  for (const CarKind& kind : carKindTable())
+    if (name == kind.name) return &kind;
+  return nullptr;
+}
+
+void addLamps(MeshData& m, const CarKind& kind) {
+  float lampY = kind.lowNose ? -0.12f : 0.1f;
   for (float side : {-1.0f, 1.0f}) {
     m.addBox({side * 0.33f, lampY, 0.49f}, {0.22f, 0.14f, 0.04f}, kHeadlamp);
     m.addBox({side * 0.36f, 0.12f, -0.505f}, {0.18f, 0.12f, 0.03f}, kTailLamp);
   }
   // Grille and bumpers in black, so every paint keeps a face.
-  if (kind != 4 && kind != 6) m.addBox({0, lampY - 0.02f, 0.5f}, {0.32f, 0.14f, 0.03f}, kBlack);
+  if (!kind.lowNose) m.addBox({0, lampY - 0.02f, 0.5f}, {0.32f, 0.14f, 0.03f}, kBlack);
   m.addBox({0, -0.42f, 0.505f}, {0.96f, 0.14f, 0.03f}, kBlack);
   m.addBox({0, -0.42f, -0.505f}, {0.96f, 0.14f, 0.03f}, kBlack);
   // Side skirts, where the wheels meet the body.
   for (float side : {-1.0f, 1.0f}) m.addBox({side * 0.5f, -0.45f, 0}, {0.02f, 0.1f, 0.6f}, kBlack);
 }
 
-void addKindDetails(MeshData& m, int kind) {
-  switch (kind) {
-    case 0:  // sport: rear wing on two posts
-    case 4:  // super: rear wing
-      for (float side : {-0.3f, 0.3f})
-        m.addBox({side, 0.62f, -0.44f}, {0.04f, 0.25f, 0.05f}, kBlack);
-      m.addBox({0, 0.76f, -0.45f}, {1.0f, 0.05f, 0.12f}, Paint::shade(0.85f));
-      break;
-    case 3:  // muscle: bonnet scoop and twin stripes
-      m.addBox({0, 0.56f, 0.28f}, {0.3f, 0.14f, 0.2f}, kBlack);
-      for (float side : {-0.09f, 0.09f})
-        m.addBox({side, 0.501f, 0}, {0.08f, 0.01f, 0.98f}, Paint::solid(0.95f, 0.95f, 0.95f));
-      break;
-    case 5:  // pickup: the bed's walls and tailgate behind the cabin
-      for (float side : {-0.47f, 0.47f})
-        m.addBox({side, 0.62f, -0.22f}, {0.06f, 0.25f, 0.56f}, Paint::shade(0.9f));
-      m.addBox({0, 0.62f, -0.48f}, {1.0f, 0.25f, 0.04f}, Paint::shade(0.9f));
-      m.addBox({0, 0.505f, -0.22f}, {0.88f, 0.01f, 0.54f}, kBlack);
-      break;
-    case 6:  // hyper: side intakes and a low tail wing
-      for (float side : {-0.5f, 0.5f})
-        m.addBox({side, -0.05f, -0.1f}, {0.02f, 0.3f, 0.25f}, kBlack);
-      m.addBox({0, 0.5f, -0.46f}, {0.9f, 0.04f, 0.08f}, kBlack);
-      break;
-    case 1:  // coupe: chrome strip along each side
-      for (float side : {-0.505f, 0.505f})
-        m.addBox({side, 0.05f, 0}, {0.01f, 0.04f, 0.8f}, kChrome);
-      break;
-    default:
-      break;
-  }
-}
-
-void buildBody(int kind, MeshData& m) {
-  m.addExtrusion(bodyOutline(kind), 0.5f, Paint::own(), 0.3f,
-                 kind == 3 || kind == 5 ? 0.04f : 0.1f);
+void buildBody(const CarKind& kind, MeshData& m) {
+  m.addExtrusion(kind.outline, 0.5f, Paint::own(), 0.3f, kind.bevel);
   addLamps(m, kind);
-  addKindDetails(m, kind);
+  if (kind.details) kind.details(m);
 }
 
-/// Cabin size in metres (width, height, length) per kind; the scene places it on the body.
-Vector3 cabinSize(int kind) {
-  const Vector3 sizes[8] = {{1.45f, 0.4f, 1.6f},  {1.5f, 0.45f, 1.8f}, {1.6f, 0.5f, 2.2f},
-                            {1.55f, 0.45f, 1.8f}, {1.4f, 0.38f, 1.5f}, {1.75f, 0.6f, 1.6f},
-                            {1.35f, 0.35f, 1.5f}, {1.5f, 0.55f, 1.9f}};
-  return sizes[kind];
-}
-
-void buildCabin(int kind, MeshData& m) {
-  Vector3 s = cabinSize(kind);
+void buildCabin(const CarKind& kind, MeshData& m) {
+  Vector3 s = kind.cabin;
   float h = s.y / 2, l = s.z / 2;
-  if (kind == 6) {  // a bubble canopy
+  if (kind.canopy) {
     m.addEllipsoid({0, -h * 0.3f, 0}, {s.x / 2, s.y * 1.05f, l}, 8, 16, Paint::own());
     return;
   }
-  // How far the windscreen and the rear window lean in, m.
-  float front = kind == 5 ? 0.25f * l : (kind == 0 || kind == 4 ? 0.75f * l : 0.5f * l);
-  float rear = kind == 7 || kind == 5 ? 0.1f * l : (kind == 0 || kind == 4 ? 0.6f * l : 0.35f * l);
+  float front = kind.windscreenLean * l;
+  float rear = kind.rearLean * l;
   std::vector<Vector2> outline = {{l, -h}, {l - front, h}, {-l + rear, h}, {-l, -h}};
   m.addExtrusion(outline, s.x / 2, Paint::own(), 0, 0.12f);
   // A roof panel a shade lighter than the glass, and pillars between the windows.
@@ -143,9 +247,10 @@ void buildCabin(int kind, MeshData& m) {
 
 }  // namespace
 
-const char* const* carKinds(int* count) {
-  *count = 8;
-  return kKinds;
+std::vector<std::string> carKinds() {
+  std::vector<std::string> names;
+  for (const CarKind& kind : carKindTable()) names.push_back(kind.name);
+  return names;
 }
 
 bool buildCar(const std::string& name, MeshData& out) {
@@ -163,12 +268,12 @@ bool buildCar(const std::string& name, MeshData& out) {
   for (const char* prefix : {"car_body_", "car_cabin_"}) {
     size_t n = std::strlen(prefix);
     if (name.compare(0, n, prefix) != 0) continue;
-    int kind = kindIndex(name.substr(n));
-    if (kind < 0) return false;
+    const CarKind* kind = findKind(name.substr(n));
+    if (!kind) return false;
     if (prefix[4] == 'b')
-      buildBody(kind, out);
+      buildBody(*kind, out);
     else
-      buildCabin(kind, out);
+      buildCabin(*kind, out);
     return true;
   }
   return false;

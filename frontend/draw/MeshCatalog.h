@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "frontend/draw/MeshData.h"
 
@@ -40,8 +41,8 @@ bool buildProp(const std::string& name, MeshData& out);
 MeshLook lookOf(const std::string& name);
 /// Meshes whose shape is the object's own colliders (a level's road, ramps, curves, loops).
 bool isColliderShaped(const std::string& name);
-/// The eight car kinds, in the order of their names.
-const char* const* carKinds(int* count);
+/// The names of the car kinds ("sport", "hatch"...): the body shapes of the car list.
+std::vector<std::string> carKinds();
 
 }  // namespace meshes
 }  // namespace frontend

@@ -1,14 +1,12 @@
 #pragma once
 
-#include <array>
-
 #include "game/flow/LevelRow.h"
 
 namespace level_tables {
 
 /// Impossible (mode 1): level object entry, finish, finish yaw, boundary, sky. Level 15
 /// replays level 5's track, finish and boundary, so entry 15 is never used.
-inline constexpr std::array<LevelRow, 20> kImpossibleLevels{{
+inline constexpr LevelRow kImpossibleLevels[] = {
     {0, place(1440, 58, 33), 180, kept, kKeepSky},
     {1, place(1165, -5, 780), 82.99197f, kept, kKeepSky},
     {2, kept, 0, place(-296, -145, 0), 2},
@@ -29,6 +27,6 @@ inline constexpr std::array<LevelRow, 20> kImpossibleLevels{{
     {17, place(865, -4.6f, 32), 180, kept, kKeepSky},
     {18, kept, 0, place(-296, -145, 0), 2},
     {19, kept, 0, place(-296, -145, 0), 2},
-}};
+};
 
 }  // namespace level_tables

@@ -1,14 +1,12 @@
 #pragma once
 
-#include <array>
-
 #include "game/flow/LevelRow.h"
 
 namespace level_tables {
 
 /// Ramps (mode 0): level object entry, finish, finish yaw, boundary, sky. Level 20 replays
 /// level 5's track and finish, so entry 20 is never used.
-inline constexpr std::array<LevelRow, 25> kRampsLevels{{
+inline constexpr LevelRow kRampsLevels[] = {
     {0, place(722, -34, 1078), 88.80768f, kept, kKeepSky},
     {1, place(951, 11.2f, -301), 175.6932f, kept, kKeepSky},
     {2, kept, 0, kept, 2},
@@ -34,6 +32,6 @@ inline constexpr std::array<LevelRow, 25> kRampsLevels{{
     {22, place(745.2f, -10.2f, 52.4f), 180, kept, kKeepSky},
     {23, kept, 0, kept, 2},
     {24, kept, 0, kept, 2},
-}};
+};
 
 }  // namespace level_tables

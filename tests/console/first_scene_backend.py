@@ -117,12 +117,14 @@ def main():
         run.encipher(configuration(promoted, base + "/global.xml", base + "/account.xml"),
                      os.path.join(run.www, "global.xml"))
         packaged_config = os.path.join(run.packaged, "UserDetails.xml")
-        run.encipher(configuration([], base + "/global.xml", base + "/account.xml"), packaged_config)
+        run.encipher(configuration([], base + "/global.xml", base + "/account.xml"),
+                     packaged_config)
 
         # First start: the whole sequence.
         result = run.game(SCRIPT)
         lines = result.stdout.split("\n")
-        check(result.returncode == 0, "first run exits 0 (%d): %s" % (result.returncode, result.stdout))
+        check(result.returncode == 0,
+              "first run exits 0 (%d): %s" % (result.returncode, result.stdout))
         check(lines[:1] == ["1"], "the global configuration is the last kind: %s" % lines[:1])
         expected_list = [icons + "com.maker.racer.png", icons + "com.maker.flyer.png"]
         check(len(lines) > 1 and json.loads(lines[1] or "null") == expected_list,

@@ -101,7 +101,7 @@ def check_listing(where, size, controls):
         x0, y0, x1, y1 = c["rect"]
         check(x0 >= 0 and y0 >= 0 and x1 <= width and y1 <= height and x1 > x0 and y1 > y0,
               "%s: %s %s is not wholly on the %dx%d screen" % (where, c["path"], c["rect"],
-                                                              width, height))
+                                                               width, height))
     for i, a in enumerate(controls):
         for b in controls[i + 1:]:
             if related(a["path"], b["path"]):

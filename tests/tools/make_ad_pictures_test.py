@@ -27,8 +27,9 @@ def main():
         return subprocess.run([sys.executable, tool] + list(args), capture_output=True, text=True)
 
     with tempfile.TemporaryDirectory() as scratch:
-        out = os.path.join(scratch, "ads")
-        wrote = run("--out", out)
+        assets = os.path.join(scratch, "assets")
+        out = os.path.join(assets, "pictures", "ads")
+        wrote = run("--out", assets)
         check(wrote.returncode == 0, "a run writes its pictures: " + wrote.stderr.strip())
         names = sorted(n for n in os.listdir(committed) if n.endswith(".png"))
         check(names and sorted(os.listdir(out)) == names,
@@ -38,7 +39,7 @@ def main():
                               shallow=False),
                   name + " is what the generator draws (run tools/make_ad_pictures.py)")
 
-        fresh = run("--check", "--out", out)
+        fresh = run("--check", "--out", assets)
         check(fresh.returncode == 0 and fresh.stdout == "",
               "--check passes on what it wrote: " + fresh.stdout.strip())
 
@@ -46,7 +47,7 @@ def main():
         with open(os.path.join(out, "banner.png"), "ab") as f:
             f.write(b"\0")
         os.remove(os.path.join(out, "icon.png"))
-        stale = run("--check", "--out", out)
+        stale = run("--check", "--out", assets)
         check(stale.returncode == 1, "--check fails on a stale folder")
         check("banner.png" in stale.stdout and "icon.png" in stale.stdout
               and "close.png" not in stale.stdout,

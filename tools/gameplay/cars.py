@@ -1,4 +1,5 @@
-"""The 27 showroom models and the 12 computer-driven rivals of "Stunt_GamePlay".
+"""The showroom models (the scene's CarModle list; each but the free first one has its
+price row in game/flow/ModelPrices.h) and the 12 computer-driven rivals of "Stunt_GamePlay".
 
 Models get dearer, stronger, faster and grippier down the list; shapes and colours set
 each apart. Every model must finish every level, so even the free one has enough pull for

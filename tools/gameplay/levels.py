@@ -1,8 +1,13 @@
 """Scene object helpers of the gameplay generators, and the level objects the gameplay
 scene includes (their files are written by the level tool, skyway-levels)."""
 
+import pathlib
+import re
+
 from cpp_constants import MODE_NAMES
 from scene_refs import UI
+
+DESCRIPTIONS = pathlib.Path(__file__).resolve().parents[2] / "assets" / "levels" / "src"
 
 ROUND = 2  # decimals kept in the files (cm)
 
@@ -50,6 +55,26 @@ class LevelRef:
 
     def path(self):
         return f"Levels/{MODE_NAMES[self.mode]}/{self.name()}"
+
+
+def level_counts(folder=DESCRIPTIONS):
+    """Levels per mode, in MODE_NAMES order: one description file <Mode>NN.lvl each,
+    numbered from 01 without a gap (the level tool lays them out; the gameplay controller's
+    table in game/flow/<Mode>Levels.h needs a row for each, which the tool checks)."""
+    numbers = {name: [] for name in MODE_NAMES}
+    for path in folder.glob("*.lvl"):
+        match = re.fullmatch(r"([A-Za-z]+)(\d\d)", path.stem)
+        if not match or match.group(1) not in numbers:
+            raise SystemExit(f"{path}: a level description is named <Mode>NN.lvl, NN from 01")
+        numbers[match.group(1)].append(int(match.group(2)))
+    counts = []
+    for name in MODE_NAMES:
+        found = sorted(numbers[name])
+        if found != list(range(1, len(found) + 1)):
+            raise SystemExit(f"{folder}: the {name} levels are numbered {found}, not 1 to "
+                             f"{len(found)}")
+        counts.append(len(found))
+    return counts
 
 
 WHITE = [1, 1, 1, 1]

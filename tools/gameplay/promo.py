@@ -183,7 +183,7 @@ def add_to_gameplay(document, handler):
         bind("PelloryAds", "PelloryAds", "ShowRewardedVideo", PLACE_VIDEO)]
     complete = find(kids, "CompletePanel")
     complete["children"].append(cross_promotion("Canvas/CompletePanel", -W / 2 + 100,
-                                                 H / 2 - 100))
+                                                H / 2 - 100))
     objects.insert(0, obj("VideoReward", [
         {"type": "AdReward", "onReward": [bind(handler, "GamePlayHandler", "rewardvido")]}]))
     objects.insert(0, facade())

@@ -87,7 +87,7 @@ def showroom():
                anchor=RIGHT),
         obj("LockImage", [rect(120, 120, 0, 60), image("ui/lock")], active=False),
         obj("buybtn", [place(300, 100, 0, -260, BOTTOM), image("ui/btn_buy"),
-                                      button(call("buyCars"))], [
+                       button(call("buyCars"))], [
             obj("CoinIcon", [rect(48, 48, -90, 0), image("ui/coin_icon")]),
             label("CashRequired", " 1500", 38, 200, 60, 30, 0, GOLD),
         ], active=False),
@@ -227,7 +227,8 @@ def complete_panel():
             label("BestText", "Best -:--.-", 28, 300, 44, -150, 62),
             label("NewBest", "NEW BEST!", 28, 300, 44, 150, 62, GREEN, active=False),
             action("CompleteNextButton", "ui/btn_next", 260, 90, 0, -15, "OnNext", "NEXT", 36),
-            action("CompleteReplayButton", "ui/btn_restart", 260, 90, -140, -125, "OnCompleteRestart",
+            action("CompleteReplayButton", "ui/btn_restart", 260, 90, -140, -125,
+                   "OnCompleteRestart",
                    "REPLAY", 30),
             action("CompleteHomeButton", "ui/btn_home", 260, 90, 140, -125, "OnHome", "HOME", 30),
     ])

@@ -13,6 +13,12 @@ namespace levels {
 
 namespace {
 
+constexpr const char* kBuildUsage =
+    "usage: skyway-levels build [--check] [--out DIR] [--root DIR] [LEVEL...]\n"
+    "  writes assets/levels/NAME.json from assets/levels/src/NAME.lvl\n"
+    "  --check    write nothing; exit 1 naming each missing or stale file\n"
+    "  --out DIR  write DIR/levels/ instead of the source tree's assets/levels/\n";
+
 /// Prints a level's description faults; true when there were any.
 bool reportUnreadable(const LoadedLevel& l) {
   if (!l.readable) {
@@ -61,17 +67,30 @@ bool load(Args& args, LevelSet& set) {
 }  // namespace
 
 int runBuild(Args args) {
+  if (takeFlag(args, "help")) {
+    std::fputs(kBuildUsage, stdout);
+    return 0;
+  }
   bool check = takeFlag(args, "check");
+  std::string out = takeOption(args, "out", "");
   LevelSet set;
   if (!load(args, set)) return 2;
+  const std::filesystem::path folder =
+      out.empty() ? levelFileFolder(set.root) : std::filesystem::path(out) / "levels";
+  if (!check) std::filesystem::create_directories(folder);
   int faults = 0, written = 0, stale = 0;
+  // A level with a description but no table row (or the other way round) would never play.
+  for (const std::string& p : checkLists(set.scene)) {
+    std::printf("%s\n", p.c_str());
+    ++faults;
+  }
   for (const LoadedLevel& l : set.levels) {
     if (reportUnreadable(l)) {
       ++faults;
       continue;
     }
     std::string text = documentText(levelDocument(l.target.mode, l.description, l.track));
-    std::filesystem::path file = levelFileFolder(set.root) / (l.target.name + ".json");
+    std::filesystem::path file = folder / (l.target.name + ".json");
     bool exists = false;
     std::string old = readAll(file, &exists);
     if (exists && old == text) continue;

@@ -13,24 +13,24 @@
 #include "tools/levels/LevelTool.h"
 #include "tools/levels/ProvePar.h"
 #include "tools/levels/ProveRunner.h"
+#include "tools/levels/model/LevelSetup.h"
 
 namespace levels {
 
 namespace {
 
-constexpr int kModels = 27;
-
-bool parseModels(Args& args, std::set<int>& models, std::string* why) {
+/// The models to drive: --model N (repeatable) or all of the scene's `modelCount`.
+bool parseModels(Args& args, int modelCount, std::set<int>& models, std::string* why) {
   models.insert(0);  // the free car always drives
   for (std::string word = takeOption(args, "model", ""); !word.empty();
        word = takeOption(args, "model", "")) {
     if (word == "all") {
-      for (int k = 0; k < kModels; ++k) models.insert(k);
+      for (int k = 0; k < modelCount; ++k) models.insert(k);
       continue;
     }
     std::optional<int> k = engine::NumberParser::int32(word, why);
-    if (!k || *k < 0 || *k >= kModels) {
-      *why = "--model takes 0 to " + std::to_string(kModels - 1) + " or all, not '" + word + "'";
+    if (!k || *k < 0 || *k >= modelCount) {
+      *why = "--model takes 0 to " + std::to_string(modelCount - 1) + " or all, not '" + word + "'";
       return false;
     }
     models.insert(*k);
@@ -82,7 +82,13 @@ int runProve(Args args) {
     std::fprintf(stderr, "skyway-levels: par times come from drives at the full pace only\n");
     return 2;
   }
-  if (!parseModels(args, models, &why)) {
+  // The car models are the showroom's, as the gameplay scene lists them.
+  SceneFacts scene;
+  if (!readSceneFacts(settings.packagedDir / "scenes" / "Stunt_GamePlay.json", scene, &why)) {
+    std::fprintf(stderr, "skyway-levels: %s\n", why.c_str());
+    return 2;
+  }
+  if (!parseModels(args, scene.models, models, &why)) {
     std::fprintf(stderr, "skyway-levels: %s\n", why.c_str());
     return 2;
   }

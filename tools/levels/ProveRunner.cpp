@@ -23,6 +23,7 @@
 #include "game/outcomes/GCFailScript1.h"
 #include "game/vehicles/car/nos.h"
 #include "tools/levels/model/LevelNames.h"
+#include "tools/levels/model/LevelSetup.h"
 
 namespace levels {
 
@@ -47,7 +48,7 @@ std::string LevelId::name() const {
 std::vector<LevelId> everyLevel() {
   std::vector<LevelId> out;
   for (int mode = 0; mode < static_cast<int>(kModeNames.size()); ++mode)
-    for (int i = 0; i < kModeCounts[static_cast<size_t>(mode)]; ++i) out.push_back({mode, i});
+    for (int i = 0; i < levelCount(mode); ++i) out.push_back({mode, i});
   return out;
 }
 

@@ -11,15 +11,17 @@ namespace {
 constexpr const char* kUsage =
     "usage: skyway-levels COMMAND [OPTIONS] [LEVEL...]\n"
     "commands:\n"
-    "  build [--check]     write assets/levels/*.json from assets/levels/src/\n"
-    "                      (--check: only say which files are stale)\n"
+    "  build [--check] [--out DIR]\n"
+    "                      write assets/levels/*.json from assets/levels/src/\n"
+    "                      (--check: only say which files are stale; --out: write\n"
+    "                      DIR/levels/ instead; build --help for more)\n"
     "  check               check every track: continuity, finish, fail volumes, markers\n"
     "  draw [--out DIR]    top-down and side pictures of the levels\n"
     "  report [--json]     length, height range, hazards and times of the levels\n"
     "  prove [--model N]   drive the levels headless and report finish or fail\n"
     "options for every command:\n"
     "  --root DIR          the game's source tree (default: the one this tool was built from)\n"
-    "LEVEL names a level (Ramps01) or a whole mode (Ramps); none means all 67.\n";
+    "LEVEL names a level (Ramps01) or a whole mode (Ramps); none means all.\n";
 
 }  // namespace
 

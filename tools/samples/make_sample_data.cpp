@@ -1,14 +1,13 @@
-// Writes the packaged sample data of the ad SDK:
+// Writes the packaged sample data of the ad SDK (usage in kUsage below):
 //
-//   make_sample_data ASSETS_DIR < passphrase
-//   make_sample_data ASSETS_DIR --pictures     (the pictures only, no passphrase)
-//
-// ASSETS_DIR/UserSplash.jpg, ConsentS1.jpg, ConsentS2.jpg (real JPEGs, their titles drawn
-// with ASSETS_DIR/fonts/DejaVuSans-Bold.ttf), UserContent.txt (the privacy text,
-// enciphered), UserDetails.xml (a configuration with empty backend addresses, enciphered:
-// the game makes no request out of the box). The house-ad pictures come from
+// assets/UserSplash.jpg, ConsentS1.jpg, ConsentS2.jpg (real JPEGs, their titles drawn with
+// assets/fonts/DejaVuSans-Bold.ttf) always; with --texts also UserContent.txt (the privacy
+// text, enciphered) and UserDetails.xml (a configuration with empty backend addresses,
+// enciphered: the game makes no request out of the box). The house-ad pictures come from
 // tools/make_ad_pictures.py. The passphrase is read from standard input, never from the
-// command line, where other users of the machine could see it.
+// command line, where other users of the machine could see it. The enciphered texts lead
+// with a random salt, so a rewrite changes their bytes: they are written only when asked
+// for, and --check compares what they decipher to.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -21,7 +20,9 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/cipher/TextCipher.h"
@@ -116,11 +117,15 @@ class Canvas {
       x += advance(i);
     }
   }
-  bool writeJpeg(const fs::path& file) const {
-    return stbi_write_jpg(file.c_str(), w_, h_, 3, pixels_.data(), 90) != 0;
-  }
-  bool writePng(const fs::path& file) const {
-    return stbi_write_png(file.c_str(), w_, h_, 3, pixels_.data(), w_ * 3) != 0;
+  std::string jpegBytes() const {
+    std::string bytes;
+    stbi_write_jpg_to_func(
+        [](void* context, void* data, int size) {
+          static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                                     static_cast<std::size_t>(size));
+        },
+        &bytes, w_, h_, 3, pixels_.data(), 90);
+    return bytes;
   }
   int width() const { return w_; }
   int height() const { return h_; }
@@ -182,9 +187,15 @@ Canvas splashPicture(const Font& font) {
   return c;
 }
 
-bool writeText(const fs::path& file, const std::string& text) {
+std::optional<std::string> readFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool writeFile(const fs::path& file, const std::string& bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << text;
+  out << bytes;
   return static_cast<bool>(out);
 }
 
@@ -201,39 +212,83 @@ const char* const kConfiguration =
     "  <IDs NativePopupCount=\"0\" DN=\"Skyway Games\" UR=\"\" AUR=\"\"/>\n"
     "</Configuration>\n";
 
+constexpr const char* kUsage =
+    "usage: make_sample_data [--check] [--out DIR] [--texts] [--root DIR]\n"
+    "  writes the first screen's pictures into the source tree's assets/\n"
+    "  --check    write nothing; exit 1 naming each missing or stale file\n"
+    "  --out DIR  write under DIR instead of the source tree's assets/\n"
+    "  --texts    also the enciphered privacy text and configuration, with the\n"
+    "             passphrase read from standard input\n"
+    "  --root DIR the source tree (default: the one this tool was built from)\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool picturesOnly = argc == 3 && std::string(argv[2]) == "--pictures";
-  if (argc != 2 && !picturesOnly) {
-    std::cerr << "usage: make_sample_data ASSETS_DIR < passphrase\n"
-                 "       make_sample_data ASSETS_DIR --pictures\n";
-    return 2;
+  bool check = false, texts = false;
+  fs::path root = SKYWAY_SOURCE_DIR, out;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::cout << kUsage;
+      return 0;
+    }
+    if (a == "--check") {
+      check = true;
+    } else if (a == "--texts") {
+      texts = true;
+    } else if ((a == "--out" || a == "--root") && i + 1 < argc) {
+      (a == "--out" ? out : root) = argv[++i];
+    } else {
+      std::cerr << "make_sample_data: unknown argument '" << a << "'\n" << kUsage;
+      return 2;
+    }
   }
-  fs::path assets = argv[1];
+  if (out.empty()) out = root / "assets";
+  const fs::path fontFile = root / "assets" / "fonts" / "DejaVuSans-Bold.ttf";
   Font font;
-  if (!font.load(assets / "fonts" / "DejaVuSans-Bold.ttf")) {
-    std::cerr << "error: cannot read the font " << assets / "fonts" / "DejaVuSans-Bold.ttf"
-              << "\n";
+  if (!font.load(fontFile)) {
+    std::cerr << "error: cannot read the font " << fontFile << "\n";
     return 1;
   }
   std::string passphrase;
-  if (!picturesOnly) {
+  if (texts) {
     std::getline(std::cin, passphrase);
     if (passphrase.empty()) {
       std::cerr << "error: no passphrase on standard input\n";
       return 2;
     }
   }
-  bool ok = splashPicture(font).writeJpeg(assets / "UserSplash.jpg") &&
-            consentPicture(font, false).writeJpeg(assets / "ConsentS1.jpg") &&
-            consentPicture(font, true).writeJpeg(assets / "ConsentS2.jpg");
-  if (ok && !picturesOnly)
-    ok = writeText(assets / "UserContent.txt", engine::encryptText(kPrivacyText, passphrase)) &&
-         writeText(assets / "UserDetails.xml", engine::encryptText(kConfiguration, passphrase));
-
+  const std::vector<std::pair<std::string, std::string>> pictures = {
+      {"UserSplash.jpg", splashPicture(font).jpegBytes()},
+      {"ConsentS1.jpg", consentPicture(font, false).jpegBytes()},
+      {"ConsentS2.jpg", consentPicture(font, true).jpegBytes()}};
+  const std::vector<std::pair<std::string, std::string>> plainTexts = {
+      {"UserContent.txt", kPrivacyText}, {"UserDetails.xml", kConfiguration}};
+  if (check) {
+    int stale = 0;
+    auto report = [&](const std::string& name) {
+      std::cout << "stale or missing: " << (out / name).string() << " (run make_sample_data)\n";
+      ++stale;
+    };
+    for (const auto& [name, bytes] : pictures)
+      if (readFile(out / name) != bytes) report(name);
+    if (texts) {
+      for (const auto& [name, plain] : plainTexts) {
+        std::optional<std::string> stored = readFile(out / name);
+        if (!stored || engine::decryptText(*stored, passphrase) != plain) report(name);
+      }
+    }
+    return stale ? 1 : 0;
+  }
+  std::error_code error;
+  fs::create_directories(out, error);
+  bool ok = true;
+  for (const auto& [name, bytes] : pictures) ok = ok && writeFile(out / name, bytes);
+  if (texts)
+    for (const auto& [name, plain] : plainTexts)
+      ok = ok && writeFile(out / name, engine::encryptText(plain, passphrase));
   if (!ok) {
-    std::cerr << "error: cannot write the sample files into " << assets << "\n";
+    std::cerr << "error: cannot write the sample files into " << out << "\n";
     return 1;
   }
   return 0;

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -48,11 +52,9 @@ std::vector<std::string> everyMeshName() {
                                     "needle",
                                     "dial",
                                     "pillar"};
-  int count = 0;
-  const char* const* kinds = frontend::meshes::carKinds(&count);
-  for (int i = 0; i < count; ++i) {
-    names.push_back(std::string("car_body_") + kinds[i]);
-    names.push_back(std::string("car_cabin_") + kinds[i]);
+  for (const std::string& kind : frontend::meshes::carKinds()) {
+    names.push_back("car_body_" + kind);
+    names.push_back("car_cabin_" + kind);
   }
   return names;
 }
@@ -153,9 +155,8 @@ TEST(Meshes, ClosedShapesHaveTheTrianglesTheirBuildImplies) {
 TEST(Meshes, MeshesStretchedToAColliderFillItsFootprint) {
   std::vector<std::string> stretched = {"box",  "platform", "barrel", "enemy_block",
                                         "bump", "pillar",   "spikes"};
-  int count = 0;
-  const char* const* kinds = frontend::meshes::carKinds(&count);
-  for (int i = 0; i < count; ++i) stretched.push_back(std::string("car_body_") + kinds[i]);
+  for (const std::string& kind : frontend::meshes::carKinds())
+    stretched.push_back("car_body_" + kind);
   for (const std::string& name : stretched) {
     MeshData m;
     ASSERT_TRUE(frontend::meshes::build(name, m));
@@ -167,6 +168,29 @@ TEST(Meshes, MeshesStretchedToAColliderFillItsFootprint) {
     }
     EXPECT_NEAR(min.y, -0.5f, 0.03f) << name << " stands on its collider's floor";
   }
+}
+
+// A car model's body shape comes from the car list; the front end must have a look for each
+// one the gameplay scene names, or the car would be drawn without a body.
+TEST(Meshes, EveryCarMeshTheGameplaySceneNamesIsBuilt) {
+  std::ifstream in(std::string(SKYWAY_ASSETS) + "/scenes/Stunt_GamePlay.json");
+  ASSERT_TRUE(in);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string scene = text.str();
+  std::set<std::string> named;
+  const std::regex mesh("\"mesh\":\\s*\"(car_[a-z_]+)\"");
+  for (auto it = std::sregex_iterator(scene.begin(), scene.end(), mesh);
+       it != std::sregex_iterator(); ++it)
+    named.insert((*it)[1]);
+  EXPECT_GE(named.size(), 2u) << "the scene names no car bodies and cabins";
+  for (const std::string& name : named) {
+    MeshData m;
+    EXPECT_TRUE(frontend::meshes::buildCar(name, m)) << name;
+    EXPECT_FALSE(m.empty()) << name;
+  }
+  MeshData unknown;
+  EXPECT_FALSE(frontend::meshes::buildCar("car_body_hovercraft", unknown));
 }
 
 TEST(Meshes, PlacingAMeshMovesItsNormalsWithIt) {

@@ -234,10 +234,12 @@ std::vector<std::string> checkLists(const SceneFacts& scene) {
   std::vector<std::string> out;
   for (int mode = 0; mode < 5; ++mode) {
     std::vector<int> entries = tableEntries(mode);
-    if (static_cast<int>(entries.size()) != kModeCounts[mode])
+    // The scene lists a level for each description file; the table needs a row for each.
+    const std::size_t listed = scene.lists.at(static_cast<std::size_t>(mode)).size();
+    if (entries.size() != listed)
       out.push_back(std::string(kModeNames[mode]) + ": the table has " +
-                    std::to_string(entries.size()) + " rows, the mode " +
-                    std::to_string(kModeCounts[mode]) + " levels");
+                    std::to_string(entries.size()) + " rows, the scene lists " +
+                    std::to_string(listed) + " levels");
     for (int row = 0; row < static_cast<int>(entries.size()); ++row) {
       // Two rows replay level 5's object; every other row plays its own.
       bool replay = (mode == 0 && row == 20) || (mode == 1 && row == 15);

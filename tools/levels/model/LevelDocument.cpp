@@ -318,7 +318,8 @@ Json levelDocument(int mode, const LevelDescription& level, const TrackLayout& t
 }
 
 std::string documentText(const Json& document) {
-  return document.dump() + "\n";
+  // Indented as the scenes are, so that a changed level diffs by line.
+  return document.dump(1) + "\n";
 }
 
 }  // namespace levels

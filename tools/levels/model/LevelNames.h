@@ -8,8 +8,6 @@ namespace levels {
 /// The five track modes in the order of the stored "mode" value.
 inline constexpr std::array<const char*, 5> kModeNames{"Ramps", "Impossible", "Death", "Galaxy",
                                                        "Multi"};
-/// Level objects per mode.
-inline constexpr std::array<int, 5> kModeCounts{25, 20, 6, 4, 12};
 
 /// A level object's name: the mode's name and its list entry from 1 ("Ramps01").
 std::string levelName(int mode, int entry);

@@ -1,6 +1,7 @@
 #include "tools/levels/model/LevelSetup.h"
 
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "game/flow/DeathLevels.h"
@@ -19,15 +20,16 @@ using level_tables::LevelRow;
 std::vector<LevelRow> rowsOf(int mode) {
   switch (mode) {
     case 0:
-      return {level_tables::kRampsLevels.begin(), level_tables::kRampsLevels.end()};
+      return {std::begin(level_tables::kRampsLevels), std::end(level_tables::kRampsLevels)};
     case 1:
-      return {level_tables::kImpossibleLevels.begin(), level_tables::kImpossibleLevels.end()};
+      return {std::begin(level_tables::kImpossibleLevels),
+              std::end(level_tables::kImpossibleLevels)};
     case 2:
-      return {level_tables::kDeathLevels.begin(), level_tables::kDeathLevels.end()};
+      return {std::begin(level_tables::kDeathLevels), std::end(level_tables::kDeathLevels)};
     case 3:
-      return {level_tables::kGalaxyLevels.begin(), level_tables::kGalaxyLevels.end()};
+      return {std::begin(level_tables::kGalaxyLevels), std::end(level_tables::kGalaxyLevels)};
     default:
-      return {level_tables::kMultiLevels.begin(), level_tables::kMultiLevels.end()};
+      return {std::begin(level_tables::kMultiLevels), std::end(level_tables::kMultiLevels)};
   }
 }
 
@@ -69,6 +71,7 @@ bool readSceneFacts(const std::filesystem::path& scene, SceneFacts& out, std::st
     for (const nlohmann::json& o : objects) {
       for (const nlohmann::json& c : o.value("components", nlohmann::json::array())) {
         if (c.value("type", "") != "GamePlayHandler") continue;
+        if (c.contains("CarModle")) out.models = static_cast<int>(c["CarModle"].size());
         for (int m = 0; m < 5; ++m)
           if (c.contains(kFields[m])) out.lists[m] = c[kFields[m]].get<std::vector<std::string>>();
       }
@@ -84,7 +87,7 @@ std::vector<LevelTarget> levelTargets(const SceneFacts& scene) {
   std::vector<LevelTarget> out;
   for (int mode = 0; mode < 5; ++mode) {
     std::vector<LevelRow> rows = rowsOf(mode);
-    for (int entry = 0; entry < kModeCounts[mode]; ++entry) {
+    for (int entry = 0; entry < static_cast<int>(rows.size()); ++entry) {
       LevelTarget t;
       t.mode = mode;
       t.entry = entry;
@@ -113,6 +116,10 @@ std::vector<LevelTarget> levelTargets(const SceneFacts& scene) {
     }
   }
   return out;
+}
+
+int levelCount(int mode) {
+  return static_cast<int>(rowsOf(mode).size());
 }
 
 std::vector<int> tableEntries(int mode) {

@@ -17,6 +17,8 @@ struct SceneFacts {
   Vec3 boundarySize;
   /// The controller's level lists, one per mode: the object paths in list order.
   std::vector<std::vector<std::string>> lists;
+  /// The car models of the showroom: the controller's CarModle list.
+  int models = 0;
 };
 
 /// Reads the facts from a gameplay scene file; false with the reason when it cannot.
@@ -44,8 +46,11 @@ struct LevelTarget {
   double floor = 0;
 };
 
-/// The 67 level objects' targets, from the gameplay controller's tables and the scene.
+/// Every level object's target, from the gameplay controller's tables and the scene.
 std::vector<LevelTarget> levelTargets(const SceneFacts& scene);
+
+/// A mode's levels: the rows of its table in the gameplay controller, one per level.
+int levelCount(int mode);
 
 /// The table rows of a mode as (entry, row index) pairs, for the list checks.
 std::vector<int> tableEntries(int mode);
