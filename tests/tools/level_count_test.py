@@ -29,6 +29,9 @@ def copy_tree(to):
     # headers they take facts from.
     for part in ("tools", "assets", "game"):
         shutil.copytree(ROOT / part, to / part, ignore=shutil.ignore_patterns("__pycache__"))
+    for header in ("engine/core/Tags.h",):
+        (to / header).parent.mkdir(parents=True, exist_ok=True)
+        shutil.copy(ROOT / header, to / header)
 
 
 def run(*cmd):
