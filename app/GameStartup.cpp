@@ -6,11 +6,11 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "engine/app/Application.h"
-#include "engine/app/Store.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
+#include "engine/services/Application.h"
+#include "engine/services/Store.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace fs = std::filesystem;

@@ -12,17 +12,17 @@
 #include "app/LaunchOptions.h"
 #include "app/RealTimeLoop.h"
 #include "app/WindowLaunch.h"
-#include "engine/ads/PushMessaging.h"
-#include "engine/app/Application.h"
 #include "engine/console/AutomationConsole.h"
 #include "engine/console/ConsoleExtensions.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/net/HttpClient.h"
-#include "engine/physics/PhysicsSystem.h"
-#include "engine/ui/PointerDispatch.h"
+#include "engine/physics_scene/PhysicsSystem.h"
+#include "engine/scene/ui/PointerDispatch.h"
+#include "engine/services/Application.h"
 #include "frontend/window/FrontEnd.h"
 #include "game/GameRegistration.h"
+#include "packages/ads/PushMessaging.h"
 
 int main(int argc, char** argv) {
 #if defined(__GLIBC__)

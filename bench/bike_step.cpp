@@ -10,7 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics_scene/PhysicsSystem.h"
 #include "game/vehicles/bike/BikeController.h"
 #include "game/vehicles/bike/SkidMarksDestr.h"
 #include "game/vehicles/bike/controlHub.h"

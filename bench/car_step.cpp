@@ -9,10 +9,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
-#include "engine/physics/PhysicsSystem.h"
-#include "engine/vehicles/CarAIDriver.h"
-#include "engine/vehicles/RoutePath.h"
-#include "tests/engine/vehicles/CarScene.h"
+#include "engine/physics_scene/PhysicsSystem.h"
+#include "packages/vehicles/CarAIDriver.h"
+#include "packages/vehicles/RoutePath.h"
+#include "tests/packages/vehicles/CarScene.h"
 
 namespace {
 

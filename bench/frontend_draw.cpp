@@ -33,11 +33,11 @@
 #include <string>
 
 #include "bench/support/GlCallTimer.h"
-#include "engine/app/Store.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsSystem.h"
-#include "engine/ui/PointerDispatch.h"
+#include "engine/physics_scene/PhysicsSystem.h"
+#include "engine/scene/ui/PointerDispatch.h"
+#include "engine/services/Store.h"
 #include "frontend/FrontEndSettings.h"
 #include "frontend/draw/DrawList.h"
 #include "frontend/window/FrontEnd.h"

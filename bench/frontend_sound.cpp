@@ -7,11 +7,11 @@
 
 #include <string>
 
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/render/Camera.h"
+#include "engine/scene/audio/AudioSource.h"
+#include "engine/scene/render/Camera.h"
 #include "frontend/sound/SoundSystem.h"
 
 namespace {

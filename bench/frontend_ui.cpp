@@ -10,12 +10,12 @@
 
 #include <string>
 
-#include "engine/app/Store.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsSystem.h"
-#include "engine/ui/PointerDispatch.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/physics_scene/PhysicsSystem.h"
+#include "engine/scene/ui/PointerDispatch.h"
+#include "engine/scene/ui/RectTransform.h"
+#include "engine/services/Store.h"
 #include "frontend/ui/UiRenderer.h"
 #include "frontend/window/OffscreenContext.h"
 #include "game/flow/GamePlayHandler.h"

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "bench/support/DriveFigures.h"
-#include "engine/app/Store.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics_scene/PhysicsSystem.h"
+#include "engine/services/Store.h"
 #include "tools/levels/ProveRunner.h"
 
 namespace {

@@ -10,9 +10,9 @@
 
 #include <string>
 
-#include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
+#include "engine/services/Application.h"
 #include "promo/sdk/StringCipher.h"
 #include "promo/sdk/ZandrelAds.h"
 #include "promo/sdk/Zandrellocal.h"

@@ -9,10 +9,10 @@
 #include <fstream>
 #include <string>
 
-#include "engine/ads/AdMediation.h"
-#include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/services/Application.h"
+#include "packages/ads/AdMediation.h"
 #include "promo/sdk/ZandrelAds.h"
 
 namespace fs = std::filesystem;

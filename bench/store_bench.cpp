@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/app/Store.h"
+#include "engine/services/Store.h"
 #include "engine/store/KeyValueStore.h"
 #include "tests/support/ScratchFolder.h"
 

@@ -7,11 +7,11 @@
 #include <system_error>
 
 #include "ConsoleGadget.h"
-#include "engine/app/Store.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
+#include "engine/core/input/Input.h"
+#include "engine/services/Store.h"
 #include "game/GameRegistration.h"
 
 namespace fuzzing {

@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "FuzzSupport.h"
-#include "engine/app/Application.h"
 #include "engine/core/Log.h"
+#include "engine/services/Application.h"
 #include "promo/sdk/AdIDs.h"
 #include "promo/sdk/ZandrelAds.h"
 #include "promo/sdk/Zandrellocal.h"

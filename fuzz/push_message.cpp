@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "FuzzSupport.h"
-#include "engine/ads/PushMessaging.h"
+#include "packages/ads/PushMessaging.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   engine::ads::PushMessage message;

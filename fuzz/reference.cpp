@@ -5,7 +5,7 @@
 #include "engine/console/ConsoleReference.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/ui/Text.h"
+#include "engine/scene/ui/Text.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The settings file: the bytes of app-settings.json in the packaged folder, read as the app
 // reads it at start, then the settings the game asks for.
 #include "FuzzSupport.h"
-#include "engine/app/AppSettings.h"
-#include "engine/app/Application.h"
+#include "engine/services/AppSettings.h"
+#include "engine/services/Application.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzing::prepare();

@@ -1,10 +1,8 @@
 #include "game/GameRegistration.h"
 
 #include "engine/core/CoreRegistration.h"
-#include "engine/physics/PhysicsRegistration.h"
-#include "engine/ui/SceneComponentRegistration.h"
-#include "engine/vehicles/DrivingButtons.h"
-#include "engine/vehicles/VehicleRegistration.h"
+#include "engine/physics_scene/PhysicsRegistration.h"
+#include "engine/scene/SceneComponentRegistration.h"
 #include "game/flow/CountDown.h"
 #include "game/flow/DriveKeys.h"
 #include "game/flow/GamePlayHandler.h"
@@ -49,6 +47,8 @@
 #include "game/vehicles/car/carScript.h"
 #include "game/vehicles/car/nos.h"
 #include "game/vehicles/car/player_Car.h"
+#include "packages/vehicles/DrivingButtons.h"
+#include "packages/vehicles/VehicleRegistration.h"
 #include "promo/PromoRegistration.h"
 
 namespace game {

@@ -1,8 +1,8 @@
 #include "promo/PromoRegistration.h"
 
-#include "engine/ads/AdsRegistration.h"
-#include "engine/ads/PushMessaging.h"
 #include "engine/console/ConsoleExtensions.h"
+#include "packages/ads/AdsRegistration.h"
+#include "packages/ads/PushMessaging.h"
 #include "promo/ads/BackToMainMenuAd.h"
 #include "promo/ads/IconEnableAndDisable.h"
 #include "promo/ads/LoadingAd.h"

@@ -22,7 +22,8 @@ import re
 import sys
 from pathlib import Path
 
-SOURCE_FOLDERS = ["engine", "game", "promo", "frontend", "app", "tests", "bench", "tools", "fuzz"]
+SOURCE_FOLDERS = ["engine", "packages", "game", "promo", "frontend", "app", "tests", "bench",
+                  "tools", "fuzz"]
 CPP_SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}
 HEADER_SUFFIXES = {".h", ".hpp"}
 PHYSICS = "engine/physics/"

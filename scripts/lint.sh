@@ -13,7 +13,7 @@ mapfile -t python < <(git ls-files --cached --others --exclude-standard -- \
 echo "lint: flake8 of ${#python[@]} Python files"
 flake8 "${python[@]}"
 
-folders=(engine game promo frontend app tests bench tools fuzz)
+folders=(engine packages game promo frontend app tests bench tools fuzz)
 mapfile -t sources < <(git ls-files --cached --others --exclude-standard -- \
   "${folders[@]/%//*.h}" "${folders[@]/%//*.cpp}" | sort -u)
 [ "${#sources[@]}" -gt 0 ] || { echo "lint: no C++ files found"; exit 1; }

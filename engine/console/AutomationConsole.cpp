@@ -5,7 +5,6 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/app/Store.h"
 #include "engine/console/ConsoleReference.h"
 #include "engine/console/ScriptLine.h"
 #include "engine/core/Component.h"
@@ -13,6 +12,7 @@
 #include "engine/core/NumberParser.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
+#include "engine/services/Store.h"
 
 namespace engine {
 

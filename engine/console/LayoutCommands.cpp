@@ -7,11 +7,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Text.h"
+#include "engine/scene/ui/Button.h"
+#include "engine/scene/ui/Image.h"
+#include "engine/scene/ui/RectTransform.h"
+#include "engine/scene/ui/Slider.h"
+#include "engine/scene/ui/Text.h"
 
 namespace engine {
 namespace {

@@ -1,7 +1,6 @@
 // Commands that read or change scene objects and component fields.
 #include <cmath>
 
-#include "engine/anim/Animator.h"
 #include "engine/console/AutomationConsole.h"
 #include "engine/console/ConsoleExtensions.h"
 #include "engine/console/ConsoleReference.h"
@@ -10,10 +9,11 @@
 #include "engine/core/NumberParser.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Text.h"
+#include "engine/scene/anim/Animator.h"
+#include "engine/scene/ui/Button.h"
+#include "engine/scene/ui/Image.h"
+#include "engine/scene/ui/Slider.h"
+#include "engine/scene/ui/Text.h"
 
 namespace engine {
 namespace {

@@ -3,9 +3,6 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "engine/analytics/Analytics.h"
-#include "engine/app/Store.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/console/AutomationConsole.h"
 #include "engine/console/ConsoleExtensions.h"
 #include "engine/console/ConsoleReference.h"
@@ -13,8 +10,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/RenderSettings.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
+#include "engine/core/input/Input.h"
 #include "engine/math/Mathf.h"
+#include "engine/scene/audio/AudioSource.h"
+#include "engine/services/Store.h"
+#include "engine/services/analytics/Analytics.h"
 
 namespace engine {
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneLoader.h"
-#include "engine/input/InputSystem.h"
+#include "engine/core/input/InputSystem.h"
 
 namespace engine {
 

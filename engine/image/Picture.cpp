@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/app/AppSettings.h"
+#include "engine/services/AppSettings.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/app/AppSettings.h"
 #include "engine/core/World.h"
+#include "engine/services/AppSettings.h"
 
 namespace engine {
 namespace {

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <set>
 
-#include "engine/app/AppSettings.h"
 #include "engine/core/Log.h"
+#include "engine/services/AppSettings.h"
 
 namespace engine {
 

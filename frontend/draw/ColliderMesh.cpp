@@ -6,8 +6,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/Collider.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/physics_scene/Collider.h"
+#include "engine/scene/render/MeshRenderer.h"
 #include "frontend/draw/Matrix4.h"
 #include "frontend/draw/SlabJoints.h"
 

@@ -4,11 +4,11 @@
 #include "engine/core/Tags.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/physics/Collider.h"
-#include "engine/render/Camera.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/physics_scene/Collider.h"
+#include "engine/scene/render/Camera.h"
+#include "engine/scene/render/MeshRenderer.h"
+#include "engine/scene/render/ParticleSystem.h"
+#include "engine/scene/render/SpriteRenderer.h"
 #include "frontend/draw/MeshCatalog.h"
 
 namespace frontend {

@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "engine/app/Store.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Tags.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/render/Camera.h"
-#include "engine/ui/Button.h"
+#include "engine/scene/audio/AudioSource.h"
+#include "engine/scene/render/Camera.h"
+#include "engine/scene/ui/Button.h"
+#include "engine/services/Store.h"
 #include "frontend/FrontEndSettings.h"
 #include "frontend/sound/ClipBank.h"
 #include "frontend/sound/SoundDevice.h"

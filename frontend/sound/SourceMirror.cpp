@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
+#include "engine/scene/audio/AudioSource.h"
 #include "frontend/sound/ClipBank.h"
 #include "frontend/sound/VoicePool.h"
 

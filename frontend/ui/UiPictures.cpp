@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/ui/Sprites.h"
+#include "engine/scene/ui/Sprites.h"
 
 namespace frontend {
 namespace {

@@ -10,10 +10,10 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/scene/ui/RectTransform.h"
+#include "engine/services/Application.h"
 #include "frontend/draw/SceneRenderer.h"
 #include "frontend/sound/SoundSystem.h"
 #include "frontend/ui/UiRenderer.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/ui/RectTransform.h"
+#include "engine/scene/ui/RectTransform.h"
 #include "frontend/ui/UiStyle.h"
 #include "frontend/window/KeyMapping.h"
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/input/Input.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/core/input/Input.h"
+#include "engine/scene/ui/RectTransform.h"
 #include "frontend/window/KeyMapping.h"
 
 namespace frontend {

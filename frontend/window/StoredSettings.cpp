@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/app/Store.h"
+#include "engine/services/Store.h"
 #include "frontend/FrontEndSettings.h"
 
 namespace frontend {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
-#include "engine/ui/Text.h"
+#include "engine/scene/audio/AudioSource.h"
+#include "engine/scene/ui/Text.h"
 
 /// The start panel: a count falling 0.7 per second of game time, then "GO", then the panel,
 /// its text and its sound go away, the time scale is set back to 1 and the component stops.

@@ -1,18 +1,18 @@
 #include "game/flow/DriveKeys.h"
 
-#include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/ui/Button.h"
-#include "engine/vehicles/CarController.h"
-#include "engine/vehicles/CarRoute.h"
-#include "engine/vehicles/RouteReset.h"
+#include "engine/core/input/Input.h"
+#include "engine/physics_scene/Rigidbody.h"
+#include "engine/scene/ui/Button.h"
+#include "engine/services/Application.h"
 #include "game/flow/GamePlayHandler.h"
 #include "game/outcomes/FinishClock.h"
 #include "game/outcomes/LevelFailure.h"
+#include "packages/vehicles/CarController.h"
+#include "packages/vehicles/CarRoute.h"
+#include "packages/vehicles/RouteReset.h"
 
 using engine::Input;
 using engine::vehicles::CarController;

@@ -2,8 +2,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/vehicles/RoutePath.h"
 #include "game/flow/DriveGates.h"
+#include "packages/vehicles/RoutePath.h"
 
 namespace engine {
 class Button;

@@ -3,17 +3,14 @@
 #include <algorithm>
 #include <span>
 
-#include "engine/app/Store.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/RenderSettings.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
-#include "engine/ui/Image.h"
-#include "engine/vehicles/CarAIDriver.h"
-#include "engine/vehicles/CarController.h"
-#include "engine/vehicles/DrivingButtons.h"
+#include "engine/scene/audio/AudioSource.h"
+#include "engine/scene/ui/Image.h"
+#include "engine/services/Store.h"
 #include "game/flow/DeathLevels.h"
 #include "game/flow/GalaxyLevels.h"
 #include "game/flow/ImpossibleLevels.h"
@@ -25,6 +22,9 @@
 #include "game/flow/StoreKeys.h"
 #include "game/flow/StoredCounters.h"
 #include "game/outcomes/LevelFailure.h"
+#include "packages/vehicles/CarAIDriver.h"
+#include "packages/vehicles/CarController.h"
+#include "packages/vehicles/DrivingButtons.h"
 #include "promo/analytics/CustomAnalytics.h"
 
 using engine::GameObject;

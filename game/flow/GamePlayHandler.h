@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
-#include "engine/ui/Text.h"
+#include "engine/scene/anim/Animator.h"
+#include "engine/scene/ui/Text.h"
 #include "game/flow/LevelRow.h"
 
 /// The controller of "Stunt_GamePlay": sets up the stored level of the stored mode, shows

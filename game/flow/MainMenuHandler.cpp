@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/app/Application.h"
-#include "engine/app/Store.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
+#include "engine/scene/audio/AudioSource.h"
+#include "engine/services/Application.h"
+#include "engine/services/Store.h"
 #include "game/flow/GamePlayHandler.h"
 #include "game/flow/SceneNames.h"
 #include "game/flow/StoreKeys.h"

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Text.h"
+#include "engine/scene/ui/Button.h"
+#include "engine/scene/ui/Slider.h"
+#include "engine/scene/ui/Text.h"
 
 /// The controller of "Stunt_MainMenu": first-run seeding, the coin label, level unlocking,
 /// mode and level choice, the loading bar, the quit dialog, the sound toggle and the two

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/app/Store.h"
+#include "engine/services/Store.h"
 
 namespace stored_counters {
 

@@ -1,9 +1,9 @@
 #include "game/flow/StoredIntLabel.h"
 
-#include "engine/app/Store.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
-#include "engine/ui/Text.h"
+#include "engine/scene/ui/Text.h"
+#include "engine/services/Store.h"
 
 void StoredIntLabel::onEnable() {
   // A label switched on again (a panel opening) may have missed changes while it was off.

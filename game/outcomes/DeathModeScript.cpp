@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Tags.h"
-#include "engine/physics/Collision.h"
-#include "engine/ui/Image.h"
+#include "engine/physics_scene/Collision.h"
+#include "engine/scene/ui/Image.h"
 #include "game/flow/GamePlayHandler.h"
 
 namespace {

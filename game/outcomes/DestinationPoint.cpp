@@ -2,19 +2,19 @@
 
 #include <array>
 
-#include "engine/app/ProgressKeys.h"
-#include "engine/app/Store.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Tags.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
-#include "engine/physics/Collider.h"
-#include "engine/vehicles/CarController.h"
+#include "engine/physics_scene/Collider.h"
+#include "engine/scene/audio/AudioSource.h"
+#include "engine/services/ProgressKeys.h"
+#include "engine/services/Store.h"
 #include "game/flow/StoreKeys.h"
 #include "game/flow/StoredCounters.h"
 #include "game/outcomes/GCFailScript1.h"
 #include "game/outcomes/LevelFailure.h"
+#include "packages/vehicles/CarController.h"
 
 using engine::Store;
 using DP = DestinationPoint;

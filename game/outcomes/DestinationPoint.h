@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Text.h"
+#include "engine/scene/anim/Animator.h"
+#include "engine/scene/ui/Slider.h"
+#include "engine/scene/ui/Text.h"
 
 /// The finish volume at the end of every level's track. A "Player" collider entering it
 /// takes the wheel away, switches to the finish camera and effects, pays the finish award

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/app/Store.h"
 #include "engine/core/Tags.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/physics/Collider.h"
-#include "engine/ui/Text.h"
+#include "engine/physics_scene/Collider.h"
+#include "engine/scene/ui/Text.h"
+#include "engine/services/Store.h"
 #include "game/flow/StoreKeys.h"
 #include "game/outcomes/ParTime.h"
 

@@ -1,11 +1,11 @@
 #include "game/outcomes/GCFailScript.h"
 
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Tags.h"
-#include "engine/physics/Collider.h"
-#include "engine/vehicles/ChaseCamera.h"
+#include "engine/physics_scene/Collider.h"
+#include "engine/scene/audio/AudioSource.h"
 #include "game/outcomes/LevelFailure.h"
+#include "packages/vehicles/ChaseCamera.h"
 
 void GCFailScript::onTriggerEnter(engine::Collider& other) {
   if (!other.compareTag(engine::tags::kPlayer)) return;

@@ -1,9 +1,9 @@
 #include "game/outcomes/GCFailScript1.h"
 
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/physics/Collider.h"
+#include "engine/physics_scene/Collider.h"
+#include "engine/scene/audio/AudioSource.h"
 #include "game/outcomes/LevelFailure.h"
 
 bool GCFailScript1::isfail = false;

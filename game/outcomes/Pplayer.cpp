@@ -1,11 +1,11 @@
 #include "game/outcomes/Pplayer.h"
 
-#include "engine/anim/Animator.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics_scene/Collider.h"
+#include "engine/physics_scene/Rigidbody.h"
+#include "engine/scene/anim/Animator.h"
+#include "engine/scene/audio/AudioSource.h"
 #include "game/outcomes/LevelFailure.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Tags.h"
 #include "engine/core/Time.h"
-#include "engine/physics/Collider.h"
+#include "engine/physics_scene/Collider.h"
 
 namespace {
 /// Time scale of the breaking moment.

@@ -3,8 +3,8 @@
 #include <exception>
 #include <memory>
 
-#include "engine/app/Application.h"
 #include "engine/core/Log.h"
+#include "engine/services/Application.h"
 #include "promo/analytics/CustomAnalytics.h"
 #include "promo/sdk/FailureLog.h"
 

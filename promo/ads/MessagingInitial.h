@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "engine/ads/PushMessaging.h"
 #include "engine/core/Component.h"
+#include "packages/ads/PushMessaging.h"
 
 /// Connects push messages to the analytics wrapper: reports each message, and opens the
 /// links of one the user opened.

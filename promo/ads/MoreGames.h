@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/ui/Button.h"
+#include "engine/scene/ui/Button.h"
 
 /// A button that opens the ad package's more-apps link (the developer's store page).
 class MoreGames : public engine::Component {

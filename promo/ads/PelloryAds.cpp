@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/services/Application.h"
 
 using engine::Log;
 using engine::ads::AdMediation;

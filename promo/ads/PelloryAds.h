@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "engine/ads/AdMediation.h"
 #include "engine/core/Component.h"
+#include "packages/ads/AdMediation.h"
 
 /// The game's one door to the ad-mediation package: one per scene, reached through
 /// Instance. Every request is guarded, so a failing package costs an error line, never a

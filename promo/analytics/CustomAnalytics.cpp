@@ -4,9 +4,9 @@
 #include <exception>
 #include <functional>
 
-#include "engine/analytics/Analytics.h"
-#include "engine/app/Store.h"
 #include "engine/core/Log.h"
+#include "engine/services/Store.h"
+#include "engine/services/analytics/Analytics.h"
 
 using engine::Log;
 

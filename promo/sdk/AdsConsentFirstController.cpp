@@ -2,10 +2,10 @@
 
 #include <exception>
 
-#include "engine/app/Store.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/net/HttpRequest.h"
+#include "engine/services/Store.h"
 #include "promo/ads/PelloryAds.h"
 #include "promo/sdk/SdkFiles.h"
 

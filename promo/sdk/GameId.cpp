@@ -1,7 +1,7 @@
 #include "promo/sdk/GameId.h"
 
-#include "engine/app/Store.h"
 #include "engine/core/Log.h"
+#include "engine/services/Store.h"
 
 void GameId::awake() {
   engine::Log::info(gameid);

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/app/Application.h"
 #include "engine/core/Log.h"
+#include "engine/services/Application.h"
 
 namespace fs = std::filesystem;
 

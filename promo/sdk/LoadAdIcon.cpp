@@ -1,8 +1,8 @@
 #include "promo/sdk/LoadAdIcon.h"
 
-#include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/services/Application.h"
 #include "promo/sdk/IconFetch.h"
 #include "promo/sdk/UtilsSdk.h"
 #include "promo/sdk/ZandrelAds.h"

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/scene/render/MeshRenderer.h"
+#include "engine/scene/render/SpriteRenderer.h"
+#include "engine/scene/ui/Image.h"
+#include "engine/scene/ui/RectTransform.h"
+#include "engine/services/Application.h"
 #include "promo/sdk/IconCache.h"
 #include "promo/sdk/IconFetch.h"
 #include "promo/sdk/SdkFiles.h"

@@ -1,8 +1,8 @@
 #include "promo/sdk/PrivacyTextGetter.h"
 
-#include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpRequest.h"
+#include "engine/services/Application.h"
 #include "promo/sdk/SdkFiles.h"
 
 std::string PrivacyTextGetter::privacy_Content;

@@ -1,10 +1,10 @@
 #include "promo/sdk/Privacy_PolicyUIText.h"
 
-#include "engine/app/Application.h"
-#include "engine/app/Store.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/net/HttpRequest.h"
+#include "engine/services/Application.h"
+#include "engine/services/Store.h"
 #include "promo/sdk/AdsConsentFirstController.h"
 #include "promo/sdk/FailureLog.h"
 #include "promo/sdk/SdkFiles.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/ui/Text.h"
+#include "engine/scene/ui/Text.h"
 
 /// Fills UI texts with the privacy text, read and deciphered once per run.
 class Privacy_PolicyUIText : public engine::Component {

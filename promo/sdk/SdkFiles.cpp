@@ -4,15 +4,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/app/AppSettings.h"
-#include "engine/app/Application.h"
-#include "engine/app/Store.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/image/Picture.h"
 #include "engine/net/HttpRequest.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Sprites.h"
+#include "engine/scene/ui/Image.h"
+#include "engine/scene/ui/Sprites.h"
+#include "engine/services/AppSettings.h"
+#include "engine/services/Application.h"
+#include "engine/services/Store.h"
 #include "promo/sdk/GameId.h"
 #include "promo/sdk/StringCipher.h"
 

@@ -1,8 +1,8 @@
 #include "promo/sdk/UtilsSdk.h"
 
-#include "engine/app/Store.h"
 #include "engine/core/Log.h"
 #include "engine/net/Reachability.h"
+#include "engine/services/Store.h"
 
 namespace PelloryAdSdk {
 

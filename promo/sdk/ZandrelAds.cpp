@@ -4,11 +4,11 @@
 #include <pugixml.hpp>
 #include <stdexcept>
 
-#include "engine/app/AppSettings.h"
-#include "engine/app/Application.h"
-#include "engine/app/InstalledApps.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/services/AppSettings.h"
+#include "engine/services/Application.h"
+#include "engine/services/InstalledApps.h"
 #include "promo/sdk/AdIDs.h"
 #include "promo/sdk/ConfigKind.h"
 #include "promo/sdk/NetworkHandler.h"

@@ -5,13 +5,13 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "engine/app/AppSettings.h"
-#include "engine/app/Application.h"
-#include "engine/app/Store.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/net/HttpRequest.h"
+#include "engine/services/AppSettings.h"
+#include "engine/services/Application.h"
+#include "engine/services/Store.h"
 #include "promo/sdk/FailureLog.h"
 #include "promo/sdk/GameId.h"
 #include "promo/sdk/LoadAdIcon.h"

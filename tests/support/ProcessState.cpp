@@ -2,21 +2,21 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/ads/AdMediation.h"
-#include "engine/ads/PushMessaging.h"
-#include "engine/analytics/Analytics.h"
-#include "engine/app/Application.h"
-#include "engine/app/Store.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/RenderSettings.h"
-#include "engine/input/Input.h"
+#include "engine/core/input/Input.h"
 #include "engine/net/Reachability.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Gui.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Sprites.h"
-#include "engine/vehicles/CarController.h"
+#include "engine/scene/audio/AudioSource.h"
+#include "engine/scene/ui/Button.h"
+#include "engine/scene/ui/Gui.h"
+#include "engine/scene/ui/RectTransform.h"
+#include "engine/scene/ui/Sprites.h"
+#include "engine/services/Application.h"
+#include "engine/services/Store.h"
+#include "engine/services/analytics/Analytics.h"
+#include "packages/ads/AdMediation.h"
+#include "packages/ads/PushMessaging.h"
+#include "packages/vehicles/CarController.h"
 
 namespace test {
 

@@ -7,21 +7,21 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/app/Application.h"
-#include "engine/app/Store.h"
 #include "engine/console/ConsoleExtensions.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsSystem.h"
-#include "engine/ui/Button.h"
-#include "engine/vehicles/CarAIDriver.h"
+#include "engine/physics_scene/PhysicsSystem.h"
+#include "engine/scene/ui/Button.h"
+#include "engine/services/Application.h"
+#include "engine/services/Store.h"
 #include "game/flow/MainMenuHandler.h"
 #include "game/flow/SceneNames.h"
 #include "game/flow/StoreKeys.h"
 #include "game/outcomes/DestinationPoint.h"
 #include "game/outcomes/GCFailScript1.h"
 #include "game/vehicles/car/nos.h"
+#include "packages/vehicles/CarAIDriver.h"
 #include "tools/levels/model/LevelNames.h"
 #include "tools/levels/model/LevelSetup.h"
 

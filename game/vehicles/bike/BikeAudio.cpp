@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/input/Input.h"
-#include "engine/physics/WheelCollider.h"
+#include "engine/core/input/Input.h"
+#include "engine/physics_scene/WheelCollider.h"
+#include "engine/scene/audio/AudioSource.h"
 #include "game/vehicles/bike/BikeController.h"
 
 using engine::AudioSource;

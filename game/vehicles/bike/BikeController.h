@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/AnimationCurve.h"
 #include "engine/core/Component.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
-#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics_scene/PhysicsSystem.h"
+#include "engine/scene/anim/AnimationCurve.h"
 #include "game/vehicles/bike/BikeOverlay.h"
 
 namespace engine {

@@ -1,10 +1,10 @@
 #include "game/vehicles/bike/BikePause.h"
 
-#include "engine/app/Application.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
+#include "engine/core/input/Input.h"
+#include "engine/scene/audio/AudioSource.h"
+#include "engine/services/Application.h"
 #include "game/vehicles/bike/BikeController.h"
 #include "game/vehicles/bike/keyboardControls.h"
 

@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
-#include "engine/physics/WheelCollider.h"
+#include "engine/physics_scene/WheelCollider.h"
 
 class BikeController;
 

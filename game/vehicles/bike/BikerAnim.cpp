@@ -4,7 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics_scene/Rigidbody.h"
 #include "game/vehicles/bike/BikeController.h"
 #include "game/vehicles/bike/HubLookup.h"
 #include "game/vehicles/bike/controlHub.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
+#include "engine/scene/anim/Animator.h"
 
 class BikeController;
 struct BikeInput;

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/Collider.h"
+#include "engine/physics_scene/Collider.h"
 #include "game/vehicles/bike/BikeController.h"
 #include "game/vehicles/bike/HubLookup.h"
 #include "game/vehicles/bike/controlHub.h"

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/scene/render/MeshRenderer.h"
 
 void SkidMarksDestr::start() {
   skidMat = engine::Ref<engine::MeshRenderer>::fromRaw(

@@ -3,8 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
-#include "engine/ui/Gui.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/scene/ui/Gui.h"
+#include "engine/scene/ui/RectTransform.h"
 #include "game/vehicles/bike/BikeController.h"
 #include "game/vehicles/bike/BikeHudLayout.h"
 

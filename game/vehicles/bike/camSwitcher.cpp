@@ -7,9 +7,9 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
-#include "engine/physics/PhysicsSystem.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/render/Camera.h"
+#include "engine/physics_scene/PhysicsSystem.h"
+#include "engine/physics_scene/Rigidbody.h"
+#include "engine/scene/render/Camera.h"
 #include "game/vehicles/bike/HubLookup.h"
 #include "game/vehicles/bike/controlHub.h"
 

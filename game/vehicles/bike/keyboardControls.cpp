@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/input/Input.h"
+#include "engine/core/input/Input.h"
 #include "game/vehicles/bike/HubLookup.h"
 #include "game/vehicles/bike/controlHub.h"
 

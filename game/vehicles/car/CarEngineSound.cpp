@@ -4,18 +4,18 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Tags.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Collision.h"
-#include "engine/physics/WheelCollider.h"
-#include "engine/vehicles/CarController.h"
+#include "engine/physics_scene/Collider.h"
+#include "engine/physics_scene/Collision.h"
+#include "engine/physics_scene/WheelCollider.h"
+#include "engine/scene/audio/AudioSource.h"
 #include "game/vehicles/car/nos.h"
+#include "packages/vehicles/CarController.h"
 
 using engine::AudioSource;
 using engine::vehicles::CarController;

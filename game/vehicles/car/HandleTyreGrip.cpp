@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
-#include "engine/physics/PhysicsSystem.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/vehicles/CarController.h"
+#include "engine/physics_scene/PhysicsSystem.h"
+#include "engine/physics_scene/Rigidbody.h"
 #include "game/vehicles/car/Required.h"
+#include "packages/vehicles/CarController.h"
 
 using car_parts::required;
 using engine::ForceMode;

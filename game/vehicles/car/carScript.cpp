@@ -1,6 +1,6 @@
 #include "game/vehicles/car/carScript.h"
 
-#include "engine/input/Input.h"
+#include "engine/core/input/Input.h"
 
 void carScript::update() {
   if (engine::Input::getKeyDown("space")) go = true;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/physics/WheelCollider.h"
+#include "engine/physics_scene/WheelCollider.h"
 
 /// A minimal keyboard drive for a simple car: the space key starts it, and from then on the
 /// two rear wheels are kept under a fixed motor torque for good.

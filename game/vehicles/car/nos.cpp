@@ -5,10 +5,10 @@
 #include "engine/core/Tags.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/render/Camera.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/physics_scene/Collider.h"
+#include "engine/physics_scene/Rigidbody.h"
+#include "engine/scene/render/Camera.h"
+#include "engine/scene/render/SpriteRenderer.h"
 #include "game/vehicles/car/Required.h"
 
 using car_parts::required;

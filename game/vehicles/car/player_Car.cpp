@@ -5,11 +5,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
-#include "engine/physics/Collider.h"
-#include "engine/vehicles/ChaseCamera.h"
+#include "engine/physics_scene/Collider.h"
 #include "game/flow/GamePlayHandler.h"
 #include "game/vehicles/car/Required.h"
 #include "game/vehicles/car/SmoothFollow1.h"
+#include "packages/vehicles/ChaseCamera.h"
 
 using car_parts::required;
 using engine::GameObject;

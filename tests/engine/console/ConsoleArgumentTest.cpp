@@ -7,7 +7,7 @@
 #include "ConsoleFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/ui/Text.h"
+#include "engine/scene/ui/Text.h"
 #include "support/ScratchFolder.h"
 
 namespace testing_support {

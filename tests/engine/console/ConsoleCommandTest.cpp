@@ -2,12 +2,12 @@
 #include <cmath>
 
 #include "ConsoleFixture.h"
-#include "engine/analytics/Analytics.h"
-#include "engine/anim/Animator.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/console/ConsoleExtensions.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
+#include "engine/scene/anim/Animator.h"
+#include "engine/scene/audio/AudioSource.h"
+#include "engine/services/analytics/Analytics.h"
 
 namespace testing_support {
 namespace {

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "ConsoleGadget.h"
-#include "engine/app/Store.h"
 #include "engine/console/AutomationConsole.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
+#include "engine/core/input/Input.h"
+#include "engine/services/Store.h"
 #include "support/ProcessState.h"
 
 namespace testing_support {

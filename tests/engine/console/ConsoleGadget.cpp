@@ -1,7 +1,7 @@
 #include "ConsoleGadget.h"
 
-#include "engine/app/Store.h"
 #include "engine/core/GameObject.h"
+#include "engine/services/Store.h"
 
 namespace testing_support {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/ui/Text.h"
+#include "engine/scene/ui/Text.h"
 
 namespace testing_support {
 

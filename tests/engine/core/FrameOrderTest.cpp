@@ -7,7 +7,7 @@
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
+#include "engine/core/input/Input.h"
 #include "support/ProcessState.h"
 
 using namespace engine;

@@ -7,7 +7,7 @@
 #include "engine/core/RenderSettings.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
-#include "engine/ui/Slider.h"
+#include "engine/scene/ui/Slider.h"
 #include "support/Probe.h"
 #include "support/ScratchFolder.h"
 

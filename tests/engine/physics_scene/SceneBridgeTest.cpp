@@ -2,11 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Collision.h"
-#include "engine/physics/PhysicsSystem.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/physics/WheelCollider.h"
+#include "engine/physics_scene/Collider.h"
+#include "engine/physics_scene/Collision.h"
+#include "engine/physics_scene/PhysicsSystem.h"
+#include "engine/physics_scene/Rigidbody.h"
+#include "engine/physics_scene/WheelCollider.h"
 #include "support/ProcessState.h"
 
 using namespace engine;

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics_scene/PhysicsSystem.h"
 #include "support/ProcessState.h"
 
 using namespace engine;

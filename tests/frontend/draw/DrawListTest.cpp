@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/scene/render/MeshRenderer.h"
 #include "frontend/draw/DrawList.h"
 #include "support/ProcessState.h"
 

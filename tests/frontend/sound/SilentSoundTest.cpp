@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/scene/audio/AudioSource.h"
 #include "frontend/sound/SoundSystem.h"
 #include "support/ProcessState.h"
 

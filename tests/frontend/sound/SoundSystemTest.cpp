@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Store.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/ui/Button.h"
+#include "engine/scene/audio/AudioSource.h"
+#include "engine/scene/ui/Button.h"
+#include "engine/services/Store.h"
 #include "frontend/FrontEndSettings.h"
 #include "frontend/sound/SoundSystem.h"
 #include "support/ProcessState.h"

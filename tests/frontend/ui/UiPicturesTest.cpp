@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/ui/Sprites.h"
+#include "engine/scene/ui/Sprites.h"
 #include "frontend/ui/UiPictures.h"
 #include "frontend/window/OffscreenContext.h"
 

@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/World.h"
-#include "engine/ui/Gui.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Sprites.h"
+#include "engine/scene/ui/Gui.h"
+#include "engine/scene/ui/RectTransform.h"
+#include "engine/scene/ui/Sprites.h"
 #include "frontend/ui/UiRenderer.h"
 #include "frontend/window/OffscreenContext.h"
 

@@ -1,7 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "engine/input/Input.h"
+#include "engine/core/input/Input.h"
 #include "frontend/window/InputFeeder.h"
 #include "support/ProcessState.h"
 

@@ -4,15 +4,15 @@
 #include <vector>
 
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/PointerDispatch.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/vehicles/DrivingButtons.h"
-#include "engine/vehicles/PlayerInput.h"
+#include "engine/core/input/Input.h"
+#include "engine/scene/ui/Button.h"
+#include "engine/scene/ui/Image.h"
+#include "engine/scene/ui/PointerDispatch.h"
+#include "engine/scene/ui/RectTransform.h"
 #include "frontend/window/InputFeeder.h"
 #include "frontend/window/KeyMapping.h"
+#include "packages/vehicles/DrivingButtons.h"
+#include "packages/vehicles/PlayerInput.h"
 #include "support/ProcessState.h"
 
 namespace frontend {

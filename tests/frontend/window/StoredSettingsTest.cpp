@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/app/Store.h"
+#include "engine/services/Store.h"
 #include "frontend/FrontEndSettings.h"
 #include "frontend/window/StoredSettings.h"
 #include "support/ProcessState.h"

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/ui/Text.h"
+#include "engine/scene/audio/AudioSource.h"
+#include "engine/scene/ui/Text.h"
 #include "game/flow/CountDown.h"
 #include "support/ProcessState.h"
 

@@ -3,11 +3,11 @@
 #include <limits>
 
 #include "GamePlayFixture.h"
-#include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/vehicles/DrivingButtons.h"
+#include "engine/scene/anim/Animator.h"
 #include "game/flow/GamePlayHandler.h"
+#include "packages/vehicles/DrivingButtons.h"
 
 using flow_tests::GamePlayFixture;
 

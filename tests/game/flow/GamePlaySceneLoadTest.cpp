@@ -8,11 +8,11 @@
 #include <sstream>
 #include <string>
 
-#include "engine/app/Store.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneSource.h"
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics_scene/PhysicsSystem.h"
+#include "engine/services/Store.h"
 #include "support/ProcessState.h"
 #include "support/SceneDump.h"
 

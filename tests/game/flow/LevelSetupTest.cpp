@@ -6,8 +6,8 @@
 #include "GamePlayFixture.h"
 #include "engine/core/RenderSettings.h"
 #include "engine/math/Quaternion.h"
-#include "engine/physics/Collider.h"
-#include "engine/ui/Image.h"
+#include "engine/physics_scene/Collider.h"
+#include "engine/scene/ui/Image.h"
 
 using namespace engine;
 using flow_tests::GamePlayFixture;

@@ -2,10 +2,10 @@
 #include <vector>
 
 #include "MenuFixture.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Text.h"
+#include "engine/scene/audio/AudioSource.h"
+#include "engine/scene/ui/Slider.h"
+#include "engine/scene/ui/Text.h"
 
 using namespace engine;
 using flow_tests::MenuFixture;

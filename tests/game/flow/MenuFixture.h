@@ -5,12 +5,12 @@
 #include <string>
 
 #include "SceneLookup.h"
-#include "engine/analytics/Analytics.h"
-#include "engine/app/Application.h"
-#include "engine/app/Store.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/ui/Button.h"
+#include "engine/scene/ui/Button.h"
+#include "engine/services/Application.h"
+#include "engine/services/Store.h"
+#include "engine/services/analytics/Analytics.h"
 #include "game/flow/GamePlayHandler.h"
 #include "game/flow/MainMenuHandler.h"
 #include "support/ProcessState.h"

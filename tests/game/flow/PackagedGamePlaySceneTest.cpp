@@ -9,20 +9,20 @@
 #include <vector>
 
 #include "LevelCounts.h"
-#include "engine/app/Store.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RenderSettings.h"
 #include "engine/core/World.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsSystem.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/ui/Button.h"
-#include "engine/vehicles/CarAIDriver.h"
-#include "engine/vehicles/CarController.h"
-#include "engine/vehicles/CarRoute.h"
+#include "engine/physics_scene/Collider.h"
+#include "engine/physics_scene/PhysicsSystem.h"
+#include "engine/physics_scene/Rigidbody.h"
+#include "engine/scene/ui/Button.h"
+#include "engine/services/Store.h"
 #include "game/flow/GamePlayHandler.h"
 #include "game/vehicles/car/nos.h"
+#include "packages/vehicles/CarAIDriver.h"
+#include "packages/vehicles/CarController.h"
+#include "packages/vehicles/CarRoute.h"
 #include "support/ProcessState.h"
 
 using namespace engine;

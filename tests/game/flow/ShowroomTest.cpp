@@ -1,5 +1,5 @@
 #include "GamePlayFixture.h"
-#include "engine/vehicles/CarAIDriver.h"
+#include "packages/vehicles/CarAIDriver.h"
 
 using namespace engine;
 using flow_tests::GamePlayFixture;

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "engine/app/Store.h"
+#include "engine/services/Store.h"
 #include "game/flow/StoredCounters.h"
 
 namespace {

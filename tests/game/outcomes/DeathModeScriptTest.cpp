@@ -2,8 +2,8 @@
 #include <string>
 
 #include "OutcomeFixture.h"
-#include "engine/physics/Collision.h"
-#include "engine/ui/Image.h"
+#include "engine/physics_scene/Collision.h"
+#include "engine/scene/ui/Image.h"
 #include "game/flow/GamePlayHandler.h"
 #include "game/outcomes/DeathModeScript.h"
 #include "game/outcomes/LevelFailure.h"

@@ -2,10 +2,10 @@
 #include <string>
 
 #include "OutcomeFixture.h"
-#include "engine/anim/Animator.h"
-#include "engine/app/ProgressKeys.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Text.h"
+#include "engine/scene/anim/Animator.h"
+#include "engine/scene/ui/Slider.h"
+#include "engine/scene/ui/Text.h"
+#include "engine/services/ProgressKeys.h"
 #include "game/outcomes/DestinationPoint.h"
 #include "game/outcomes/LevelFailure.h"
 

@@ -2,10 +2,10 @@
 #include <string>
 
 #include "OutcomeFixture.h"
-#include "engine/anim/Animator.h"
-#include "engine/vehicles/ChaseCamera.h"
+#include "engine/scene/anim/Animator.h"
 #include "game/outcomes/GCFailScript.h"
 #include "game/outcomes/Pplayer.h"
+#include "packages/vehicles/ChaseCamera.h"
 
 using namespace engine;
 using outcome_tests::OutcomeFixture;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "OutcomeFixture.h"
-#include "engine/ui/Text.h"
+#include "engine/scene/ui/Text.h"
 #include "game/outcomes/FinishClock.h"
 
 using namespace engine;

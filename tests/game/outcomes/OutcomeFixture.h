@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Store.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsSystem.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/vehicles/CarController.h"
+#include "engine/physics_scene/PhysicsSystem.h"
+#include "engine/physics_scene/Rigidbody.h"
+#include "engine/scene/audio/AudioSource.h"
+#include "engine/services/Store.h"
 #include "game/outcomes/GCFailScript1.h"
+#include "packages/vehicles/CarController.h"
 #include "support/ProcessState.h"
 
 namespace outcome_tests {

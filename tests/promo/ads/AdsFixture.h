@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/ads/AdMediation.h"
-#include "engine/ads/PushMessaging.h"
-#include "engine/analytics/Analytics.h"
-#include "engine/app/Application.h"
-#include "engine/app/Store.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/services/Application.h"
+#include "engine/services/Store.h"
+#include "engine/services/analytics/Analytics.h"
+#include "packages/ads/AdMediation.h"
+#include "packages/ads/PushMessaging.h"
 #include "promo/ads/BackToMainMenuAd.h"
 #include "promo/ads/PelloryAds.h"
 #include "support/ProcessState.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "AdsFixture.h"
-#include "engine/ads/PushMessaging.h"
+#include "packages/ads/PushMessaging.h"
 
 using ads_tests::AdsFixture;
 using engine::ads::PushMessaging;

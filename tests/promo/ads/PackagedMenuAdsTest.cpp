@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/ads/AdMediation.h"
 #include "game/flow/MenuFixture.h"
+#include "packages/ads/AdMediation.h"
 #include "promo/ads/BackToMainMenuAd.h"
 #include "promo/ads/PelloryAds.h"
 #include "support/ProcessState.h"

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "AdsFixture.h"
-#include "engine/app/Application.h"
-#include "engine/ui/Button.h"
+#include "engine/scene/ui/Button.h"
+#include "engine/services/Application.h"
 #include "promo/ads/PelloryAds.h"
 #include "promo/ads/PelloryIconAd.h"
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/analytics/Analytics.h"
-#include "engine/app/Application.h"
-#include "engine/app/Store.h"
 #include "engine/core/Log.h"
+#include "engine/services/Application.h"
+#include "engine/services/Store.h"
+#include "engine/services/analytics/Analytics.h"
 #include "promo/analytics/CustomAnalytics.h"
 #include "support/ProcessState.h"
 #include "support/ScratchFolder.h"

@@ -15,16 +15,16 @@
 #include <thread>
 #include <vector>
 
-#include "engine/app/Application.h"
-#include "engine/app/Store.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/net/HttpClient.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/scene/ui/Button.h"
+#include "engine/scene/ui/Image.h"
+#include "engine/scene/ui/RectTransform.h"
+#include "engine/services/Application.h"
+#include "engine/services/Store.h"
 #include "promo/sdk/MiniADdIcon_script.h"
 #include "promo/sdk/ZandrelAds.h"
 #include "support/ProcessState.h"

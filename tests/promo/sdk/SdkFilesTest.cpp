@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/app/Application.h"
-#include "engine/app/Store.h"
 #include "engine/core/Log.h"
+#include "engine/services/Application.h"
+#include "engine/services/Store.h"
 #include "promo/sdk/SdkFiles.h"
 
 namespace {

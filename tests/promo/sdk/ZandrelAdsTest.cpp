@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/services/Application.h"
 #include "promo/sdk/AdIDs.h"
 #include "promo/sdk/ZandrelAds.h"
 #include "promo/sdk/Zandrellocal.h"

@@ -5,11 +5,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/app/Application.h"
-#include "engine/app/Store.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/net/HttpClient.h"
+#include "engine/services/Application.h"
+#include "engine/services/Store.h"
 #include "promo/sdk/AdIDs.h"
 #include "promo/sdk/LoadAdIcon.h"
 #include "promo/sdk/StringCipher.h"

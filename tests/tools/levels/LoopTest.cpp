@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/math/Quaternion.h"
-#include "engine/vehicles/CarController.h"
+#include "packages/vehicles/CarController.h"
 #include "tools/levels/model/LevelDocument.h"
 #include "tools/levels/model/TrackLayout.h"
 

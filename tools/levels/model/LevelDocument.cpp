@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/math/Quaternion.h"
-#include "engine/vehicles/CarController.h"
+#include "packages/vehicles/CarController.h"
 #include "tools/levels/model/LevelNames.h"
 #include "tools/levels/model/RouteSpeeds.h"
 

@@ -1,6 +1,6 @@
 #include "BikeControlsTestData.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/physics/WheelCollider.h"
+#include "engine/physics_scene/WheelCollider.h"
+#include "engine/scene/audio/AudioSource.h"
 #include "game/vehicles/bike/BikeAudio.h"
 #include "game/vehicles/bike/BikeController.h"
 

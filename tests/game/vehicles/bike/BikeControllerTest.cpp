@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "BikeControllerFixture.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/ui/Gui.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/scene/render/MeshRenderer.h"
+#include "engine/scene/ui/Gui.h"
+#include "engine/scene/ui/RectTransform.h"
 
 namespace bike_tests {
 namespace {

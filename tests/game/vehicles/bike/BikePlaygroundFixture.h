@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Application.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
-#include "engine/physics/PhysicsSystem.h"
+#include "engine/core/input/Input.h"
+#include "engine/physics_scene/PhysicsSystem.h"
+#include "engine/scene/audio/AudioSource.h"
+#include "engine/services/Application.h"
 #include "game/vehicles/bike/BikeController.h"
 #include "support/ProcessState.h"
 

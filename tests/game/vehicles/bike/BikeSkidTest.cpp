@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "BikeControllerFixture.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/scene/render/MeshRenderer.h"
 #include "game/vehicles/bike/BikeSkid.h"
 #include "game/vehicles/bike/SkidMarksDestr.h"
 

@@ -6,12 +6,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
-#include "engine/physics/PhysicsSystem.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/core/input/Input.h"
+#include "engine/physics_scene/PhysicsSystem.h"
+#include "engine/physics_scene/Rigidbody.h"
+#include "engine/scene/anim/Animator.h"
 #include "game/vehicles/bike/BikeController.h"
 #include "game/vehicles/bike/BikerAnim.h"
 #include "game/vehicles/bike/controlHub.h"

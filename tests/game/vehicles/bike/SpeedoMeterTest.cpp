@@ -1,8 +1,8 @@
 #include <cmath>
 
 #include "BikeControlsTestData.h"
-#include "engine/ui/Gui.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/scene/ui/Gui.h"
+#include "engine/scene/ui/RectTransform.h"
 #include "game/vehicles/bike/BikeController.h"
 #include "game/vehicles/bike/SpeedoMeter.h"
 

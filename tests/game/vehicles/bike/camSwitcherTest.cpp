@@ -2,8 +2,8 @@
 
 #include "BikeControlsTestData.h"
 #include "engine/math/Quaternion.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/render/Camera.h"
+#include "engine/physics_scene/Rigidbody.h"
+#include "engine/scene/render/Camera.h"
 #include "game/vehicles/bike/camSwitcher.h"
 #include "game/vehicles/bike/controlHub.h"
 

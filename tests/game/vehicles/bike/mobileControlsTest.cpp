@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "BikeControlsTestData.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/scene/ui/RectTransform.h"
 #include "game/vehicles/bike/controlHub.h"
 #include "game/vehicles/bike/mobileControls.h"
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "CarPartsFixture.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
-#include "engine/physics/Collision.h"
+#include "engine/physics_scene/Collision.h"
+#include "engine/scene/audio/AudioSource.h"
 #include "game/vehicles/car/CarEngineSound.h"
 #include "game/vehicles/car/nos.h"
 

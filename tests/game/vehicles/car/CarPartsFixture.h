@@ -10,11 +10,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
-#include "engine/physics/PhysicsSystem.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/vehicles/CarController.h"
-#include "engine/vehicles/CarScene.h"
+#include "engine/core/input/Input.h"
+#include "engine/physics_scene/PhysicsSystem.h"
+#include "engine/physics_scene/Rigidbody.h"
+#include "packages/vehicles/CarController.h"
+#include "packages/vehicles/CarScene.h"
 #include "support/ProcessState.h"
 
 namespace car_tests {

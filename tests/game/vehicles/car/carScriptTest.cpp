@@ -1,5 +1,5 @@
 #include "CarPartsFixture.h"
-#include "engine/physics/WheelCollider.h"
+#include "engine/physics_scene/WheelCollider.h"
 #include "game/vehicles/car/carScript.h"
 
 using namespace engine;

@@ -3,9 +3,9 @@
 #include "CarPartsFixture.h"
 #include "engine/core/Reflection.h"
 #include "engine/math/Mathf.h"
-#include "engine/physics/Collider.h"
-#include "engine/render/Camera.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/physics_scene/Collider.h"
+#include "engine/scene/render/Camera.h"
+#include "engine/scene/render/SpriteRenderer.h"
 #include "game/vehicles/car/nos.h"
 #include "support/ProcessState.h"
 

@@ -1,9 +1,9 @@
 #include "CarPartsFixture.h"
 #include "engine/math/Mathf.h"
-#include "engine/vehicles/ChaseCamera.h"
 #include "game/flow/GamePlayHandler.h"
 #include "game/vehicles/car/SmoothFollow1.h"
 #include "game/vehicles/car/player_Car.h"
+#include "packages/vehicles/ChaseCamera.h"
 #include "support/NearVector.h"
 
 using namespace engine;

@@ -1,9 +1,0 @@
-#include "engine/render/SpriteRenderer.h"
-
-namespace engine {
-
-SKYWAY_COMPONENT(SpriteRenderer, Component) {
-  t.field("sprite", &SpriteRenderer::sprite, "name of the picture drawn");
-}
-
-}  // namespace engine

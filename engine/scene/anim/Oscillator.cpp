@@ -1,0 +1,33 @@
+#include "engine/scene/anim/Oscillator.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
+
+namespace engine {
+
+void Oscillator::awake() {
+  origin_ = transform().localPosition();
+}
+
+// Moved in the fixed step so a kinematic body on the object follows it step by step and
+// its contacts stay in time with the cars.
+void Oscillator::fixedUpdate() {
+  if (period <= 0) return;
+  clock_ += Time::fixedDeltaTime() * speed;
+  float turn = 2.0f * mathf::kPi * (clock_ / period + phase);
+  Vector3 direction = axis.normalized();
+  transform().setLocalPosition(origin_ + direction * (amplitude * std::sin(turn)));
+}
+
+SKYWAY_COMPONENT(Oscillator, Animator) {
+  t.field("axis", &Oscillator::axis,
+          "direction of travel in the object's parent space (normalised when used)");
+  t.field("amplitude", &Oscillator::amplitude, "largest distance from the starting place, m");
+  t.field("period", &Oscillator::period, "time of one full swing, seconds of scaled time");
+  t.field("phase", &Oscillator::phase, "where in the swing the clip starts, 0..1 of a period");
+}
+
+}  // namespace engine
