@@ -12,7 +12,13 @@ gives through linking. Besides:
   - no header of ours includes a Bullet header, except the physics module's internal
     headers (under engine/physics/internal/, or named *Impl.h / *Internal.h there);
   - no file of a module other than physics includes a Bullet header;
-  - no file outside engine/physics includes those internal headers.
+  - no file outside engine/physics includes those internal headers;
+  - nothing under engine/ (nor its tests, tests/engine/) includes a file under packages/
+    (or tests/packages/): the engine is ours and plain English, the packages (the car
+    package, the ad stand-in) keep the names they came with and build on the engine,
+    never the other way round;
+  - a module of engine/ or packages/ is one folder named as the module: skyway_<name>
+    is built from <root>/<name> (and its subfolders) alone.
 Without FILE arguments every C++ file under the root's source folders is checked.
 Prints one line per fault and exits 1 when there is any.
 """
@@ -27,6 +33,10 @@ SOURCE_FOLDERS = ["engine", "packages", "game", "promo", "frontend", "app", "tes
 CPP_SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}
 HEADER_SUFFIXES = {".h", ".hpp"}
 PHYSICS = "engine/physics/"
+ENGINE = "engine/"
+PACKAGES = "packages/"
+ENGINE_SIDE = (ENGINE, "tests/" + ENGINE)
+PACKAGE_SIDE = (PACKAGES, "tests/" + PACKAGES)
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 
 
@@ -111,10 +121,29 @@ def check_file(root, path, modules):
         if is_physics_internal(name) and not path.startswith(PHYSICS):
             faults.append(f"{where}: includes physics internal header \"{name}\"")
             continue
+        if path.startswith(ENGINE_SIDE) and name.startswith(PACKAGE_SIDE):
+            faults.append(f"{where}: the engine includes \"{name}\" of the packages; the "
+                          "packages build on the engine, not the engine on them")
+            continue
         target = modules.owner(name)
         if allowed is not None and target and target not in allowed:
             faults.append(f"{where}: {owner} includes \"{name}\" of {target}, which it does "
                           "not depend on")
+    return faults
+
+
+def folder_faults(modules):
+    """Modules of engine/ or packages/ whose folder is not the one their name gives."""
+    faults = []
+    for name, folders in modules.folders.items():
+        ours = [f for f in folders if f.startswith(ENGINE) or f.startswith(PACKAGES)]
+        if not ours:
+            continue
+        stem = name.removeprefix("skyway_")
+        if len(folders) != 1 or folders[0].split("/", 1)[1] != stem:
+            expected = " or ".join(root + stem for root in (ENGINE, PACKAGES))
+            faults.append(f"module {name}: built from {', '.join(folders)}; a module is one "
+                          f"folder named as it ({expected})")
     return faults
 
 
@@ -136,7 +165,7 @@ def main():
     options = parser.parse_args()
     modules = Modules(options.modules.read_text())
     files = options.files or list(all_files(options.root))
-    faults = []
+    faults = folder_faults(modules)
     for path in files:
         faults.extend(check_file(options.root, path, modules))
     for fault in faults:

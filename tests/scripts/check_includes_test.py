@@ -13,17 +13,18 @@ SCRIPTS = Path(__file__).resolve().parents[2] / "scripts"
 # console privately, which keeps the scene components to itself.
 MODULES = """\
 skyway_math folders=engine/math public= private=
-skyway_core folders=engine/core,engine/input public=skyway_math private=
-skyway_scene folders=engine/ui public=skyway_core private=
+skyway_core folders=engine/core public=skyway_math private=
+skyway_scene folders=engine/scene public=skyway_core private=
 skyway_physics folders=engine/physics public=skyway_core private=
 skyway_console folders=engine/console public=skyway_core private=skyway_scene
-skyway_vehicles folders=engine/vehicles public=skyway_physics private=skyway_console
+skyway_vehicles folders=packages/vehicles public=skyway_physics private=skyway_console
 """
 
 HEADER_WITH_BULLET = "header includes Bullet header"
 PRIVATE_BULLET = "Bullet is private to the physics module"
 INTERNAL = "includes physics internal header"
 NO_DEPENDENCY = "which it does not depend on"
+ENGINE_ON_PACKAGE = "the packages build on the engine"
 
 # (file, include line, the reason it is refused or None when it passes)
 CASES = [
@@ -41,26 +42,45 @@ CASES = [
      None),
     ("engine/physics/Shapes.cpp", "#include <btBulletDynamicsCommon.h>", None),
     ("engine/core/Thing.cpp", "#include <btBulletDynamicsCommon.h>", PRIVATE_BULLET),
-    ("engine/vehicles/Car.cpp", "#include <bullet/LinearMath/btScalar.h>", PRIVATE_BULLET),
+    ("packages/vehicles/Car.cpp", "#include <bullet/LinearMath/btScalar.h>", PRIVATE_BULLET),
     ("bench/physics_step.cpp", "#include <btBulletDynamicsCommon.h>", None),
-    ("engine/vehicles/Car.cpp", '#include "engine/physics/internal/BulletBridge.h"', INTERNAL),
-    ("engine/vehicles/Car.h", '#include "engine/physics/PhysicsWorldImpl.h"', INTERNAL),
+    ("packages/vehicles/Car.cpp", '#include "engine/physics/internal/BulletBridge.h"', INTERNAL),
+    ("packages/vehicles/Car.h", '#include "engine/physics/PhysicsWorldImpl.h"', INTERNAL),
     ("tests/engine/physics/WorldTest.cpp", '#include "engine/physics/ContactInternal.h"',
      INTERNAL),
     ("engine/physics/Contacts.cpp", '#include "engine/physics/internal/BulletBridge.h"', None),
     ("engine/physics/Contacts.cpp", '#include "engine/physics/PhysicsWorldImpl.h"', None),
-    ("engine/core/World.cpp", '#include "engine/vehicles/Car.h"', NO_DEPENDENCY),
+    ("engine/core/World.cpp", '#include "packages/vehicles/Car.h"', ENGINE_ON_PACKAGE),
+    ("engine/console/Commands.h", '#include "packages/ads/Ads.h"', ENGINE_ON_PACKAGE),
     ("engine/math/Vector3.h", '#include "engine/core/Log.h"', NO_DEPENDENCY),
-    ("engine/vehicles/Car.cpp", '#include "engine/ui/Text.h"', NO_DEPENDENCY),
-    ("engine/vehicles/Car.cpp", '#include "engine/console/Console.h"', None),
-    ("engine/vehicles/Car.cpp", '#include "engine/math/Vector3.h"', None),
-    ("engine/core/World.cpp", '#include "engine/input/Input.h"', None),
+    ("packages/vehicles/Car.cpp", '#include "engine/scene/ui/Text.h"', NO_DEPENDENCY),
+    ("packages/vehicles/Car.cpp", '#include "engine/console/Console.h"', None),
+    ("packages/vehicles/Car.cpp", '#include "engine/math/Vector3.h"', None),
+    ("engine/core/World.cpp", '#include "engine/core/input/Input.h"', None),
+    ("tests/engine/core/WorldTest.cpp", '#include "packages/vehicles/Car.h"', ENGINE_ON_PACKAGE),
+    ("tests/engine/core/WorldTest.cpp", '#include "tests/packages/vehicles/CarScene.h"',
+     ENGINE_ON_PACKAGE),
+    ("tests/packages/vehicles/CarTest.cpp", '#include "tests/engine/physics/Rig.h"', None),
     ("engine/core/World.cpp", "#include <vector>", None),
 ]
 
 
-def run_check(root):
-    (root / "modules.txt").write_text(MODULES)
+# (a module list line, whether its folders match its name)
+MODULE_FOLDERS = [
+    ("skyway_core folders=engine/core", True),
+    ("skyway_vehicles folders=packages/vehicles", True),
+    ("skyway_physics_scene folders=engine/physics_scene", True),
+    ("skyway_game folders=game", True),
+    ("skyway_levels folders=tools/levels/model", True),
+    ("skyway_core folders=engine/core,engine/input", False),
+    ("skyway_services folders=engine/app", False),
+    ("skyway_scene folders=engine/scene/ui", False),
+    ("skyway_ads folders=packages/advertising", False),
+]
+
+
+def run_check(root, modules=MODULES):
+    (root / "modules.txt").write_text(modules)
     return subprocess.run(
         [sys.executable, str(SCRIPTS / "check_includes.py"), "--root", str(root), "--modules",
          str(root / "modules.txt")], capture_output=True, text=True)
@@ -81,6 +101,16 @@ class CheckIncludesTest(unittest.TestCase):
                     self.assertIn(f"{path}:3: ", result.stderr)
                     self.assertIn(reason, result.stderr)
 
+    def test_a_module_is_the_folder_of_its_name(self):
+        for line, matches in MODULE_FOLDERS:
+            with self.subTest(line=line), tempfile.TemporaryDirectory() as tmp:
+                result = run_check(Path(tmp), MODULES + line + "\n")
+                if matches:
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                else:
+                    self.assertEqual(result.returncode, 1, result.stderr)
+                    self.assertIn(f"module {line.split()[0]}: built from", result.stderr)
+
     def test_every_fault_of_a_tree_is_reported(self):
         with tempfile.TemporaryDirectory() as tmp:
             root = Path(tmp)
@@ -88,7 +118,7 @@ class CheckIncludesTest(unittest.TestCase):
             (root / "engine/core").mkdir(parents=True)
             (root / "engine/physics/Shapes.h").write_text("#include <btBulletDynamicsCommon.h>\n")
             (root / "engine/core/World.cpp").write_text(
-                '#include "engine/physics/Shapes.h"\n#include "engine/vehicles/Car.h"\n')
+                '#include "engine/physics/Shapes.h"\n#include "packages/vehicles/Car.h"\n')
             result = run_check(root)
             self.assertEqual(result.returncode, 1)
             self.assertIn("include check: 3 fault(s)", result.stderr)
