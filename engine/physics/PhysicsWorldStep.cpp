@@ -76,13 +76,17 @@ void PhysicsWorld::Impl::preStep(float dt) {
 }
 
 void PhysicsWorld::Impl::stepWheels(Body& b, float dt) {
-  btRigidBody& rb = *b.rb;
-  btTransform root = rootTransform(b);
   btQuaternion rootRot = bt(rootPose(b).rotation);
-  btVector3 comWorld = rb.getCenterOfMassPosition();
-  CastFilter f;
-  f.excludeBody = b.id;
+  btVector3 comWorld = b.rb->getCenterOfMassPosition();
+  aimWheels(b, rootTransform(b), rootRot);
+  if (!castWheels(b, comWorld, dt)) {
+    for (std::uint32_t id : b.wheels) spinAirborne(*wheels.find(id), dt);
+    return;
+  }
+  driveWheels(b, rootRot, comWorld, dt);
+}
 
+void PhysicsWorld::Impl::aimWheels(Body& b, const btTransform& root, const btQuaternion& rootRot) {
   // Where the wheels hang and how far down they look; what is near those casts.
   btVector3 reachMin(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), reachMax = -reachMin;
   for (std::uint32_t id : b.wheels) {
@@ -108,8 +112,14 @@ void PhysicsWorld::Impl::stepWheels(Body& b, float dt) {
   nearScratch.clear();
   for (const Candidate& m : movers)
     if (m.object != b.rb.get() && overlaps(m, reachMin, reachMax)) nearScratch.push_back(&m);
+}
 
-  // Pass 1: where each wheel meets the ground and how hard the spring pushes.
+bool PhysicsWorld::Impl::castWheels(Body& b, const btVector3& comWorld, float dt) {
+  // Where each wheel meets the ground and how hard the spring pushes.
+  btRigidBody& rb = *b.rb;
+  const StaticsNearby& statics = b.wheelStatics;
+  CastFilter f;
+  f.excludeBody = b.id;
   float wheelShare = b.desc.mass / static_cast<float>(b.wheels.size());  // kg per wheel
   groundedScratch.clear();
   for (std::uint32_t id : b.wheels) {
@@ -152,12 +162,13 @@ void PhysicsWorld::Impl::stepWheels(Body& b, float dt) {
                                         d.suspensionDistance, w.extension, compressionSpeed);
     groundedScratch.push_back(id);
   }
-  if (groundedScratch.empty()) {
-    for (std::uint32_t id : b.wheels) spinAirborne(*wheels.find(id), dt);
-    return;
-  }
+  return !groundedScratch.empty();
+}
 
-  // Pass 2: tyre forces, sharing the body's mass between the wheels on the ground.
+void PhysicsWorld::Impl::driveWheels(Body& b, const btQuaternion& rootRot,
+                                     const btVector3& comWorld, float dt) {
+  // Tyre forces, sharing the body's mass between the wheels on the ground.
+  btRigidBody& rb = *b.rb;
   float share = 1.0f / static_cast<float>(groundedScratch.size());
   btVector3 g = b.desc.useGravity ? world.getGravity() : btVector3(0, 0, 0);
   for (std::uint32_t id : b.wheels) {

@@ -56,11 +56,7 @@ void CarController::drive(const CarInput& in) {
 }
 
 void CarController::applyInput(const CarInput& raw) {
-  CarInput in = raw.clamped();
-  throttleInput = in.throttle;
-  brakeInput = in.brake;
-  steerInput = in.steer;
-  handbrakeInput = in.handbrake;
+  input_ = raw.clamped();
 }
 
 void CarController::readInput() {
@@ -166,9 +162,9 @@ float CarController::drivenWheelRpm() const {
 void CarController::shift(float dt) {
   float fwd = forwardSpeed();
   // The brake pedal backs up a car that stands; the gas pedal ends reversing.
-  if (!reversing_ && brakeInput > 0.1f && throttleInput < 0.1f && fwd < kReverseSwitchSpeed)
+  if (!reversing_ && input_.brake > 0.1f && input_.throttle < 0.1f && fwd < kReverseSwitchSpeed)
     reversing_ = true;
-  else if (reversing_ && throttleInput > 0.1f && fwd > -kReverseSwitchSpeed)
+  else if (reversing_ && input_.throttle > 0.1f && fwd > -kReverseSwitchSpeed)
     reversing_ = false;
 
   int gears = static_cast<int>(gearRatios.size());
@@ -205,8 +201,8 @@ float CarController::gripShare(int slot, float dt) {
 void CarController::driveWheels(float dt) {
   float ratio = gearRatio();
   // In reverse the pedals swap: the brake pedal drives, the gas pedal brakes.
-  float pedal = reversing_ ? brakeInput : throttleInput;
-  float stopping = reversing_ ? throttleInput : brakeInput;
+  float pedal = reversing_ ? input_.brake : input_.throttle;
+  float stopping = reversing_ ? input_.throttle : input_.brake;
   float limit = drivetrain::topSpeedFactor(speed, reversing_ ? reverseTopSpeed : topSpeed);
   float engineTorque = drivetrain::torqueAt(torqueCurve, engineRpm, maxRpm);
   float total = pedal * engineTorque * ratio * finalDrive * limit;
@@ -222,7 +218,7 @@ void CarController::driveWheels(float dt) {
     float share = gripShare(slot, dt);
     w->setMotorTorque(driven ? perWheel * share : 0);
     float brake = stopping * brakeTorque * share + (driven ? coast : 0);
-    if (rear) brake = std::max(brake, handbrakeInput * handbrakeTorque);
+    if (rear) brake = std::max(brake, input_.handbrake * handbrakeTorque);
     w->setBrakeTorque(brake);
   };
   set(kFrontLeft, frontDriven, false);
@@ -237,7 +233,7 @@ float CarController::steerLimit() const {
 }
 
 void CarController::steer(float dt) {
-  float wanted = steerInput * steerLimit();
+  float wanted = input_.steer * steerLimit();
   steerAngle = finiteOr(mathf::moveTowards(steerAngle, wanted, steerSpeed * dt), 0);
   for (WheelSlot slot : {kFrontLeft, kFrontRight})
     if (WheelCollider* w = wheels_[slot].collider) w->setSteerAngle(steerAngle);
@@ -457,10 +453,14 @@ SKYWAY_COMPONENT(CarController, engine::Component) {
   t.field("engineRpm", &CarController::engineRpm, "engine speed, rpm");
   t.field("currentGear", &CarController::currentGear,
           "gear in use: -1 reverse, 0 first, 1 second...");
-  t.field("throttleInput", &CarController::throttleInput, "gas in use, 0..1");
-  t.field("brakeInput", &CarController::brakeInput, "brake in use, 0..1");
-  t.field("steerInput", &CarController::steerInput, "steering in use, -1..1");
-  t.field("handbrakeInput", &CarController::handbrakeInput, "handbrake in use, 0..1");
+  t.property("throttleInput", &CarController::throttleInput, &CarController::setThrottleInput,
+             "gas in use, 0..1");
+  t.property("brakeInput", &CarController::brakeInput, &CarController::setBrakeInput,
+             "brake in use, 0..1");
+  t.property("steerInput", &CarController::steerInput, &CarController::setSteerInput,
+             "steering in use, -1..1");
+  t.property("handbrakeInput", &CarController::handbrakeInput, &CarController::setHandbrakeInput,
+             "handbrake in use, 0..1");
   t.field("steerAngle", &CarController::steerAngle, "front wheel steer angle now, degrees");
 }
 

@@ -89,17 +89,22 @@ class CarController : public engine::Component, public engine::Visual {
   float speed = 0;
   float engineRpm = 0;
   int currentGear = 0;
-  float throttleInput = 0;
-  float brakeInput = 0;
-  float steerInput = 0;
-  float handbrakeInput = 1;
   float steerAngle = 0;
 
   /// Drives the car with this input from the next fixed step on; a driver calls it every
   /// fixed step and, while it does, the player's input is not read.
   void drive(const CarInput& input);
-  /// The input the car runs on.
-  CarInput input() const { return {throttleInput, brakeInput, steerInput, handbrakeInput}; }
+  /// The input the car runs on, kept as the one value a driver hands it; the table shows
+  /// its parts (throttleInput, brakeInput, steerInput, handbrakeInput).
+  const CarInput& input() const { return input_; }
+  float throttleInput() const { return input_.throttle; }
+  float brakeInput() const { return input_.brake; }
+  float steerInput() const { return input_.steer; }
+  float handbrakeInput() const { return input_.handbrake; }
+  void setThrottleInput(float v) { input_.throttle = v; }
+  void setBrakeInput(float v) { input_.brake = v; }
+  void setSteerInput(float v) { input_.steer = v; }
+  void setHandbrakeInput(float v) { input_.handbrake = v; }
   /// A driver is feeding the car (drive() was called within the last fixed steps).
   bool isDriven() const { return drivenSteps_ > 0; }
   /// The steer angle limit at the current speed, degrees.
@@ -123,6 +128,7 @@ class CarController : public engine::Component, public engine::Visual {
   void placeVisuals() override { placeModels(); }
 
  private:
+  CarInput input_ = CarInput::parked();
   /// A wheel as this step sees it: read once, used by every part of the step.
   struct WheelNow {
     WheelCollider* collider = nullptr;

@@ -330,7 +330,14 @@ struct PhysicsWorld::Impl {
 
   // ---- the step (PhysicsWorldStep.cpp) ----
   void preStep(float dt);
+  /// One step of a body's wheels, in three passes: aim them (where each hangs and looks,
+  /// and what is near), cast them (where each meets the ground, its spring's force), then
+  /// drive them (the tyre forces of those on the ground).
   void stepWheels(Body& b, float dt);
+  void aimWheels(Body& b, const btTransform& root, const btQuaternion& rootRot);
+  /// False when no wheel is on the ground.
+  bool castWheels(Body& b, const btVector3& comWorld, float dt);
+  void driveWheels(Body& b, const btQuaternion& rootRot, const btVector3& comWorld, float dt);
   static void advanceSpin(Wheel& w, float dt);
   static void spinAirborne(Wheel& w, float dt);
   void step(float dt);

@@ -47,7 +47,7 @@ void CarEngineSound::start() {
 
 float CarEngineSound::targetRevs(const CarController& car) const {
   float share = car.topSpeed > 0 ? car.speed / car.topSpeed : 0.0f;
-  return engine::mathf::clamp01(share + throttleRevs * car.throttleInput);
+  return engine::mathf::clamp01(share + throttleRevs * car.throttleInput());
 }
 
 float CarEngineSound::wheelSlide(const CarController& car) const {
@@ -86,7 +86,7 @@ void CarEngineSound::update() {
   revs_ = engine::mathf::moveTowards(revs_, targetRevs(*car), revsRate * engine::Time::deltaTime());
   // Equal-power cross-fade, so the engine sounds as loud half-way as at either end.
   float angle = revs_ * std::numbers::pi_v<float> / 2;
-  float load = coastVolume + (1 - coastVolume) * engine::mathf::clamp01(car->throttleInput);
+  float load = coastVolume + (1 - coastVolume) * engine::mathf::clamp01(car->throttleInput());
   if (AudioSource* idle = idleSource.get()) {
     idle->pitch = engine::mathf::lerp(idlePitchLow, idlePitchHigh, revs_);
     idle->volume = engineVolume * load * std::cos(angle);

@@ -211,7 +211,7 @@ TEST_F(CarFixture, AutopilotDrivesThePlayersCarAndGivesItBack) {
   ASSERT_TRUE(autopilot(false, &why)) << why;
   EXPECT_FALSE(ai->enabled());
   seconds(0.1f);
-  EXPECT_EQ(c.throttleInput, 0) << "back to the player, who presses nothing";
+  EXPECT_EQ(c.throttleInput(), 0) << "back to the player, who presses nothing";
 }
 
 TEST_F(CarFixture, AutopilotWithoutAPlayerCarSaysSo) {

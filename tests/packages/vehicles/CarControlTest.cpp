@@ -76,7 +76,7 @@ TEST_F(CarControlTest, StopControlIsTakenByTheNextFrameOfThePlayersCarOnly) {
   c.canControl = true;
   Input::holdAxis("Vertical", 1);
   frame();
-  EXPECT_EQ(c.throttleInput, 1);
+  EXPECT_EQ(c.throttleInput(), 1);
 
   CarController::stopControl = true;
   frame();
@@ -86,11 +86,11 @@ TEST_F(CarControlTest, StopControlIsTakenByTheNextFrameOfThePlayersCarOnly) {
   EXPECT_EQ(c.input().brake, 0);
   EXPECT_EQ(c.input().handbrake, 1);
   frame();  // still withdrawn: the key is not read
-  EXPECT_EQ(c.throttleInput, 0);
+  EXPECT_EQ(c.throttleInput(), 0);
 
   c.canControl = true;  // what the gameplay controller does every frame
   frame();
-  EXPECT_EQ(c.throttleInput, 1);
+  EXPECT_EQ(c.throttleInput(), 1);
 
   // Without a car under player control nobody takes the flag.
   c.canControl = false;
@@ -452,7 +452,7 @@ TEST_F(CarFixture, AStopControlRaisedInOneSceneDoesNotTakeTheNextScenesCar) {
       c.canControl = true;
       world.runFrame(1.0 / 60);
       EXPECT_TRUE(c.canControl) << k.what;
-      EXPECT_EQ(c.throttleInput, 1) << k.what;
+      EXPECT_EQ(c.throttleInput(), 1) << k.what;
       Input::reset();
     }
     // Raised in the new scene, it still acts there.
