@@ -10,6 +10,7 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
 #include "engine/services/Application.h"
+#include "engine/services/InstallLayout.h"
 #include "engine/services/Store.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -54,13 +55,8 @@ fs::path defaultDataDir(std::string* why) {
 }
 
 fs::path defaultPackagedDir() {
-  std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    fs::path installed = exe.parent_path().parent_path() / "share" / "skyway-stunts";
-    if (fs::is_directory(installed, ec)) return installed;
-  }
-  return SKYWAY_PACKAGED_DIR;
+  fs::path installed = engine::InstallLayout::installedPackagedDir();
+  return installed.empty() ? fs::path(SKYWAY_PACKAGED_DIR) : installed;
 }
 
 bool startGame(engine::World& world, const LaunchOptions& options, RunningGame& game,

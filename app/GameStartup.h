@@ -34,8 +34,8 @@ class RunningGame {
 /// `$XDG_DATA_HOME/skyway-stunts`, else `~/.local/share/skyway-stunts`; empty with a
 /// reason when no home folder is known.
 std::filesystem::path defaultDataDir(std::string* why);
-/// `<exe dir>/../share/skyway-stunts` when the game is installed, else the source tree's
-/// assets.
+/// The installed packaged data beside the executable (`<prefix>/share/skyway` for
+/// `<prefix>/bin/skyway`) when there is one, else the source tree's assets.
 std::filesystem::path defaultPackagedDir();
 
 /// Starts the game: folders, settings, log file, progress store, build list, seed and the

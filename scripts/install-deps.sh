@@ -15,6 +15,9 @@ packages=(
   # Checks: the sanitizer runtimes and libFuzzer come with Debian's clang; the lint step
   # uses clang-format and clang-tidy, and flake8 for the Python.
   clang libclang-rt-14-dev libfuzzer-14-dev clang-format clang-tidy flake8
+  # The package: dpkg-shlibdeps works out its Depends; the launcher entry, the AppStream
+  # metadata and the manual page are checked with their validators and groff.
+  dpkg-dev desktop-file-utils appstream groff-base
 )
 
 missing=()

@@ -28,6 +28,7 @@ TOOLS = pathlib.Path(__file__).resolve().parent
 CHAIN = [
     ("pictures", ["py", "make_pictures.py"]),
     ("ad pictures", ["py", "make_ad_pictures.py"]),
+    ("icons", ["py", "make_icons.py"]),
     ("sample data", ["bin", "make_sample_data"]),
     ("menu scenes", ["py", "make_menu_scene.py"]),
     ("gameplay scene", ["py", "make_gameplay_scene.py"]),

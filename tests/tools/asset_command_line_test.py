@@ -29,6 +29,7 @@ def generators(bin_dir):
     return [
         ("make_pictures", py + [str(ROOT / "tools/make_pictures.py")]),
         ("make_ad_pictures", py + [str(ROOT / "tools/make_ad_pictures.py")]),
+        ("make_icons", py + [str(ROOT / "tools/make_icons.py")]),
         ("make_sample_data", [str(bin_dir / "make_sample_data")]),
         ("make_menu_scene", py + [str(ROOT / "tools/make_menu_scene.py")]),
         ("make_gameplay_scene", py + [str(ROOT / "tools/make_gameplay_scene.py")]),

@@ -13,6 +13,7 @@
 #include "tools/levels/LevelTool.h"
 #include "tools/levels/ProvePar.h"
 #include "tools/levels/ProveRunner.h"
+#include "tools/levels/model/LevelSet.h"
 #include "tools/levels/model/LevelSetup.h"
 
 namespace levels {
@@ -61,7 +62,7 @@ int runProve(Args args) {
   std::string why;
   std::set<int> models;
   ProveSettings settings;
-  settings.packagedDir = std::filesystem::path(root) / "assets";
+  settings.packagedDir = assetsFolder(root);
   std::string limit = takeOption(args, "limit", "600");
   std::optional<float> limitSeconds = engine::NumberParser::float32(limit, &why);
   if (!limitSeconds || !(*limitSeconds > 0)) {

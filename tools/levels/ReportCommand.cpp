@@ -107,7 +107,7 @@ int runReport(Args args) {
     engine::Log::setEchoToStandardError(false);
     DriveFolder folder;
     ProveSettings settings;
-    settings.packagedDir = std::filesystem::path(root) / "assets";
+    settings.packagedDir = assetsFolder(root);
     ProveRunner runner(settings, folder.path());
     for (size_t i = 0; i < rows.size(); ++i) {
       const LevelTarget& target = set.levels[i].target;

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
+#include "engine/services/InstallLayout.h"
 #include "tools/levels/LevelTool.h"
 
 namespace {
@@ -20,7 +22,8 @@ constexpr const char* kUsage =
     "  report [--json]     length, height range, hazards and times of the levels\n"
     "  prove [--model N]   drive the levels headless and report finish or fail\n"
     "options for every command:\n"
-    "  --root DIR          the game's source tree (default: the one this tool was built from)\n"
+    "  --root DIR          the game's source tree or installed data folder (default: the\n"
+    "                      data installed beside this tool, else the tree it was built from)\n"
     "LEVEL names a level (Ramps01) or a whole mode (Ramps); none means all.\n";
 
 }  // namespace
@@ -28,7 +31,8 @@ constexpr const char* kUsage =
 namespace levels {
 
 std::string defaultRoot() {
-  return SKYWAY_SOURCE_DIR;
+  std::filesystem::path installed = engine::InstallLayout::installedPackagedDir();
+  return installed.empty() ? std::string(SKYWAY_SOURCE_DIR) : installed.string();
 }
 
 std::string takeOption(Args& args, const std::string& name, const std::string& fallback) {

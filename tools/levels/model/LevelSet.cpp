@@ -2,16 +2,22 @@
 
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "tools/levels/model/LevelNames.h"
 
 namespace levels {
 
+std::filesystem::path assetsFolder(const std::filesystem::path& root) {
+  std::error_code ec;
+  std::filesystem::path tree = root / "assets";
+  return std::filesystem::is_directory(tree, ec) ? tree : root;
+}
 std::filesystem::path descriptionFolder(const std::filesystem::path& root) {
-  return root / "assets" / "levels" / "src";
+  return assetsFolder(root) / "levels" / "src";
 }
 std::filesystem::path levelFileFolder(const std::filesystem::path& root) {
-  return root / "assets" / "levels";
+  return assetsFolder(root) / "levels";
 }
 
 bool selected(const std::vector<std::string>& names, const LevelTarget& target) {
@@ -33,7 +39,7 @@ LoadedLevel loadLevel(const LevelTarget& target, const std::string& text) {
 bool loadLevels(const std::filesystem::path& root, const std::vector<std::string>& names,
                 LevelSet& out, std::string* why) {
   out.root = root;
-  if (!readSceneFacts(root / "assets" / "scenes" / "Stunt_GamePlay.json", out.scene, why))
+  if (!readSceneFacts(assetsFolder(root) / "scenes" / "Stunt_GamePlay.json", out.scene, why))
     return false;
   std::vector<LevelTarget> targets = levelTargets(out.scene);
   for (const std::string& n : names) {

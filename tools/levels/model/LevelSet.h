@@ -29,7 +29,10 @@ struct LevelSet {
   std::vector<LoadedLevel> levels;
 };
 
-/// The description folder and the level files' folder under a source tree.
+/// The game's assets under `root`: its assets/ folder in a source tree, `root` itself when it
+/// is an installed data folder (share/skyway holds scenes/ and levels/ directly).
+std::filesystem::path assetsFolder(const std::filesystem::path& root);
+/// The description folder and the level files' folder under a source tree or data folder.
 std::filesystem::path descriptionFolder(const std::filesystem::path& root);
 std::filesystem::path levelFileFolder(const std::filesystem::path& root);
 

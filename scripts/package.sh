@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the default build (build/, already built: it reuses the
+# binaries, builds nothing new) and checks it: the files it holds, its Section and Depends,
+# and the launcher entry and the metadata it carries, through desktop-file-validate and
+# appstreamcli. The package is left in build/ (skyway-stunts_VERSION_ARCH.deb).
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+build=${SKYWAY_BUILD_DIR:-build}
+app_id=com.skyway.stunts
+
+rm -f "$build"/skyway-stunts_*.deb
+(cd "$build" && cpack -G DEB)
+deb=$(ls "$build"/skyway-stunts_*.deb)
+echo "package: $deb ($(du -h "$deb" | cut -f1))"
+
+fail() { echo "package: $*"; exit 1; }
+dpkg-deb -I "$deb"
+section=$(dpkg-deb -f "$deb" Section)
+depends=$(dpkg-deb -f "$deb" Depends)
+[ "$section" = games ] || fail "Section is '$section', not games"
+for needed in libc6 libsdl2 libopenal1 libsqlite3 libbullet libgl1; do
+  [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
+done
+
+contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
+for file in ./usr/bin/skyway ./usr/bin/skyway-levels \
+  ./usr/share/skyway/app-settings.json ./usr/share/skyway/scenes/Stunt_GamePlay.json \
+  ./usr/share/applications/$app_id.desktop ./usr/share/metainfo/$app_id.metainfo.xml \
+  ./usr/share/icons/hicolor/64x64/apps/$app_id.png \
+  ./usr/share/icons/hicolor/128x128/apps/$app_id.png \
+  ./usr/share/icons/hicolor/256x256/apps/$app_id.png \
+  ./usr/share/icons/hicolor/scalable/apps/$app_id.svg ./usr/share/man/man6/skyway.6; do
+  grep -qxF "$file" <<<"$contents" || fail "the package lacks $file"
+done
+# Only the two programs: no test, benchmark or fuzz binary.
+programs=$(grep -c '^\./usr/bin/.' <<<"$contents" || true)
+[ "$programs" = 2 ] || fail "the package has $programs programs in /usr/bin, not 2"
+echo "package: $(wc -l <<<"$contents") entries; Section $section; Depends $depends"
+
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+dpkg-deb -x "$deb" "$unpacked"
+desktop-file-validate "$unpacked/usr/share/applications/$app_id.desktop"
+appstreamcli validate --no-net --pedantic "$unpacked/usr/share/metainfo/$app_id.metainfo.xml"
+echo "package: launcher entry and metadata valid"
