@@ -8,9 +8,13 @@
 
 namespace engine {
 
+std::filesystem::path InstallLayout::dataFromBin() {
+  return SKYWAY_DATA_FROM_BIN;
+}
+
 std::filesystem::path InstallLayout::packagedDirBeside(const std::filesystem::path& exe) {
   std::error_code ec;
-  std::filesystem::path dir = (exe.parent_path() / SKYWAY_DATA_FROM_BIN).lexically_normal();
+  std::filesystem::path dir = (exe.parent_path() / dataFromBin()).lexically_normal();
   // The scenes are what every run reads first; a folder without them is not our data.
   if (!std::filesystem::is_directory(dir / "scenes", ec)) return {};
   return dir;

@@ -12,6 +12,9 @@ class InstallLayout {
   /// The installed packaged data folder of the running executable, when it exists; empty
   /// otherwise (a build tree, or a copy of the binary on its own).
   static std::filesystem::path installedPackagedDir();
+  /// The path from the executables' folder to the packaged data, as the build set it
+  /// (`../share/skyway` for the usual layout).
+  static std::filesystem::path dataFromBin();
   /// The same, for an executable at `exe` (the running one's path comes from /proc).
   static std::filesystem::path packagedDirBeside(const std::filesystem::path& exe);
 };
