@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the default build (build/, already built: it reuses the
 # binaries, builds nothing new) and checks it: the files it holds, its Section and Depends,
-# and the launcher entry and the metadata it carries, through desktop-file-validate and
-# appstreamcli. The package is left in build/ (skyway-stunts_VERSION_ARCH.deb).
+# the launcher entry and the metadata it carries, through desktop-file-validate and
+# appstreamcli, and the packed programs run from an unpacked copy. The package is left in
+# build/ (skyway-stunts_VERSION_ARCH.deb).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 build=${SKYWAY_BUILD_DIR:-build}
@@ -43,3 +44,13 @@ dpkg-deb -x "$deb" "$unpacked"
 desktop-file-validate "$unpacked/usr/share/applications/$app_id.desktop"
 appstreamcli validate --no-net --pedantic "$unpacked/usr/share/metainfo/$app_id.metainfo.xml"
 echo "package: launcher entry and metadata valid"
+
+# The packed (stripped) programs run from where the package put them, on its data: from /,
+# with the player's data in a scratch XDG_DATA_HOME.
+answer=$(cd / && printf 'scene\nquit\n' | XDG_DATA_HOME="$unpacked/xdg" \
+  "$unpacked/usr/bin/skyway" --headless --script - 2>/dev/null)
+[ "$answer" = Stunt_Start ] || fail "the packed game answered '$answer', not Stunt_Start"
+[ -f "$unpacked/xdg/skyway-stunts/progress.db" ] || fail "the packed game kept no progress store"
+(cd / && "$unpacked/usr/bin/skyway-levels" check Ramps01 >/dev/null) ||
+  fail "the packed level tool cannot check a level"
+echo "package: the packed game and level tool run on the packed data"
