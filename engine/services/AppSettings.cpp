@@ -91,8 +91,13 @@ const std::vector<SettingSpec>& AppSettings::table() {
       {"httpTotalTimeoutMs", T::Integer, 30000},
       {"httpMaxResponseBytes", T::Integer, 8 * 1024 * 1024},
       {"httpMaxRedirects", T::Integer, 5},
+      // A scripted headless run waits this long at most, per frame, for answers it started.
+      {"httpHeadlessWaitMs", T::Integer, 2000},
       // Pictures larger than this on either side are not decoded.
       {"pictureMaxSide", T::Integer, 4096},
+      // Promotion icons: the largest side kept, and the disk all cached icons may take.
+      {"iconMaxSide", T::Integer, 512},
+      {"iconCacheBytes", T::Integer, 4 * 1024 * 1024},
   };
   return keys;
 }
