@@ -69,7 +69,9 @@ const std::vector<SettingSpec>& AppSettings::table() {
       {"packageId", T::Text, "com.skyway.stunts"},
       {"productName", T::Text, "Skyway Stunts"},
       // Shared with whoever enciphers the packaged configuration and the backend's answers.
-      {"cipherPassphrase", T::Text, "Skw4yStunts2026x"},
+      // No passphrase is built into the game: the packaged settings name it, and without
+      // one nothing enciphered is read.
+      {"cipherPassphrase", T::Text, ""},
       // Network reachability: "auto" asks the system; "carrier", "lan" or "none" force it.
       {"reachability", T::Text, "auto"},
       // Package ids the installed-app query reports as installed on this device.
