@@ -64,7 +64,8 @@ bool startGame(engine::World& world, const LaunchOptions& options, RunningGame& 
   std::error_code ec;
   fs::path packaged = options.packagedDir.empty() ? defaultPackagedDir() : options.packagedDir;
   if (!fs::is_directory(packaged, ec)) {
-    *why = "packaged data folder " + packaged.string() + " does not exist";
+    *why = "packaged data folder " + packaged.string() +
+           (fs::exists(packaged, ec) ? " is not a folder" : " does not exist");
     return false;
   }
   fs::path data = options.dataDir.empty() ? defaultDataDir(why) : options.dataDir;

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <string_view>
 
 #include "engine/core/NumberParser.h"
 
@@ -16,6 +17,8 @@ const char* gameVersion() {
 }
 
 namespace {
+
+constexpr long long kMaxWindowPixels = 7680LL * 4320LL;
 
 /// An empty value would quietly mean "none" (no script: run in real time for ever; no
 /// folder: the default one), so it is refused like any other bad value.
@@ -89,8 +92,24 @@ std::optional<int> parseLaunchOptions(int argc, char** argv, LaunchOptions& opti
       ->check(wholeNumber(0, 1000));
   cli.add_flag("--mute", options.mute, "no sound");
   try {
+    // A switch is on by being named: "--headless=no" would read as on, so no value is taken.
+    for (int i = 1; i < argc; ++i) {
+      std::string_view arg = argv[i];
+      for (const CLI::Option* option : cli.get_options()) {
+        if (option->get_expected_min() != 0) continue;  // takes a value
+        for (const std::string& name : option->get_lnames())
+          if (arg.starts_with("--" + name + "="))
+            throw CLI::ValidationError("--" + name, "is a switch and takes no value");
+      }
+    }
     cli.parse(argc, argv);
     if (vsync && noVsync) throw CLI::ValidationError("--vsync", "cannot go with --no-vsync");
+    // Each side may be long (a tall phone shape), but not both: the drawing is sized to it.
+    if (options.width && options.height &&
+        static_cast<long long>(*options.width) * *options.height > kMaxWindowPixels)
+      throw CLI::ValidationError("--width/--height", std::to_string(*options.width) + " x " +
+                                                         std::to_string(*options.height) +
+                                                         " is more pixels than 7680 x 4320");
     if (fullscreen) options.fullscreen = true;
     if (vsync) options.vsync = true;
     if (noVsync) options.vsync = false;

@@ -202,7 +202,9 @@ void AutomationConsole::registerFrameCommands() {
     if (!World::isPlainSceneName(scene) ||
         !std::filesystem::is_regular_file(world_.sceneFolder() / (scene + ".json"), ec))
       throw ConsoleError("no scene file for '" + scene + "'");
-    world_.requestLoad(scene);
+    // Built now, so a scene that cannot load fails this line, not a frame later unseen.
+    std::string why;
+    if (!world_.requestCheckedLoad(scene, &why)) throw ConsoleError(why);
   };
 }
 

@@ -27,13 +27,7 @@ bool listHasIncludes(JsonValue list, int depth = 0) {
 }
 
 std::filesystem::path checkedPath(JsonValue value, const std::filesystem::path& folder) {
-  if (!value.isText()) throw std::runtime_error("\"include\" must be a text");
-  std::filesystem::path rel(value.text());
-  if (rel.empty() || rel.is_absolute() || rel.has_root_name())
-    throw std::runtime_error("\"include\" must be a path inside the packaged folder");
-  for (const auto& part : rel)
-    if (part == "..") throw std::runtime_error("\"include\" may not step out with \"..\"");
-  std::filesystem::path file = folder / rel;
+  std::filesystem::path file = folder / std::filesystem::path(value.text());
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec))
     throw std::runtime_error("included file " + file.string() + " is missing or not a file");
@@ -48,9 +42,20 @@ bool isSceneInclude(JsonValue entry) {
   return entry.isObject() && entry.find("include");
 }
 
+void checkIncludeEntry(JsonValue entry) {
+  if (entry.size() != 1) throw std::runtime_error("an include holds nothing else");
+  JsonValue value = entry.find("include");
+  if (!value.isText()) throw std::runtime_error("\"include\" must be a text");
+  std::filesystem::path rel(value.text());
+  if (rel.empty() || rel.is_absolute() || rel.has_root_name())
+    throw std::runtime_error("\"include\" must be a path inside the packaged folder");
+  for (const auto& part : rel)
+    if (part == "..") throw std::runtime_error("\"include\" may not step out with \"..\"");
+}
+
 std::shared_ptr<const JsonTree> readIncludedFile(JsonValue entry,
                                                  const std::filesystem::path& packagedFolder) {
-  if (entry.size() != 1) throw std::runtime_error("an include holds nothing else");
+  checkIncludeEntry(entry);
   JsonValue include = entry.find("include");
   std::filesystem::path file = checkedPath(include, packagedFolder);
   std::string name(include.text());

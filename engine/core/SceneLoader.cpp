@@ -106,18 +106,26 @@ class SceneContext : public LoadContext {
       if (slash == std::string::npos) return r;
       if (Transform* t = r->transform().find(path.substr(slash + 1))) return &t->gameObject();
     }
+    // What a left-out file would have put there is missing, not wrong.
+    for (const std::string& place : leftOutUnder_)
+      if (place.empty() || path.rfind(place + "/", 0) == 0) return nullptr;
     throw SceneDataError("no object at path '" + path + "'");
   }
 
   Component* resolveComponent(const std::string& path, const TypeInfo& type) override {
     GameObject* o = resolveObject(path);
+    if (!o) return nullptr;
     Component* c = o->getComponent(type);
     if (!c) throw SceneDataError("object '" + path + "' has no " + type.name());
     return c;
   }
 
+  /// The path of the object a left-out include sat in ("" for the scene's top).
+  void leaveOutUnder(std::string parentPath) { leftOutUnder_.push_back(std::move(parentPath)); }
+
  private:
   const std::vector<GameObject*>& roots_;
+  std::vector<std::string> leftOutUnder_;
 };
 
 bool isReservedKey(std::string_view k) {
@@ -146,7 +154,21 @@ class FileBuilder {
     if (JsonValue settings = document.find("settings")) readSettings(settings);
     buildList(objects, nullptr, -1, 0, {});
     // References load once every object exists, so they may point anywhere in the scene.
-    for (PendingFields& p : pending_) loadFields(p);
+    for (PendingFields& p : pending_) {
+      Include* from = includeOf(p.place);
+      if (from && from->failed) continue;
+      if (!from) {
+        loadFields(p);
+        continue;
+      }
+      try {
+        loadFields(p);
+      } catch (const SceneDataError& e) {
+        from->failed = true;
+        from->why = e.what();
+      }
+    }
+    dropFailedIncludes();
   }
 
  private:
@@ -178,21 +200,91 @@ class FileBuilder {
     }
   }
 
+  /// An included file's share of the scene: its objects are out_.objects[begin, end)
+  /// (places_ runs alongside), and the pending fields of its components.
+  struct Include {
+    std::string file;
+    Transform* parent = nullptr;
+    size_t begin = 0, end = 0;
+    bool failed = false;
+    std::string why;
+  };
+
+  /// A file that cannot be built (one level among many) is left out with its reason, and
+  /// the scene stands without it; only a fault of the scene file itself fails the scene.
   void buildInclude(JsonValue entry, Transform* parent, long parentPlace, size_t& index,
                     int depth) {
     if (!source_.canInclude())
       throw SceneDataError(slot(parentPlace, index) +
                            ": an include needs the scene to be read from its file");
-    std::shared_ptr<const JsonTree> file;
     try {
-      file = source_.included(entry);
+      checkIncludeEntry(entry);
     } catch (const std::exception& e) {
       throw SceneDataError(slot(parentPlace, index) + ": " + e.what());
     }
     // The entry's own text names the file in error places: the document outlives the build.
     std::string_view name = entry.find("include").text();
-    for (JsonValue node : file->root().find("objects"))
-      buildObject(node, parent, parentPlace, index++, depth, name);
+    Include include{std::string(name), parent, out_.objects.size(), 0, false, {}};
+    size_t rootsBefore = out_.roots.size(), pendingBefore = pending_.size(), indexBefore = index;
+    try {
+      std::shared_ptr<const JsonTree> file = source_.included(entry);
+      for (JsonValue node : file->root().find("objects"))
+        buildObject(node, parent, parentPlace, index++, depth, name);
+    } catch (const std::exception& e) {
+      std::string why = slot(parentPlace, indexBefore) + ": " + e.what();
+      // Taken back as if the file had never been there.
+      for (size_t i = include.begin; i < out_.objects.size(); ++i) {
+        GameObject& o = *out_.objects[i];
+        if (parent && o.transform().parent() == parent) o.transform().setParentDuringLoad(nullptr);
+        o.markDestroyedDuringLoad();
+      }
+      out_.objects.resize(include.begin);
+      places_.resize(include.begin);
+      out_.roots.resize(rootsBefore);
+      pending_.resize(pendingBefore);
+      index = indexBefore;
+      leaveOut(include, why);
+      return;
+    }
+    include.end = out_.objects.size();
+    includes_.push_back(std::move(include));
+  }
+
+  void leaveOut(const Include& include, const std::string& why) {
+    out_.leftOut.push_back((include.file.empty() ? std::string("an include") : include.file) +
+                           ": " + why);
+    context_.leaveOutUnder(include.parent ? include.parent->gameObject().path() : std::string());
+  }
+
+  Include* includeOf(long place) {
+    size_t at = static_cast<size_t>(place);
+    for (Include& i : includes_)
+      if (at >= i.begin && at < i.end) return &i;
+    return nullptr;
+  }
+
+  /// Takes out the files whose references did not load, once all references are in.
+  void dropFailedIncludes() {
+    bool any = false;
+    for (const Include& i : includes_) any = any || i.failed;
+    if (!any) return;
+    std::vector<bool> drop(out_.objects.size(), false);
+    for (const Include& i : includes_) {
+      if (!i.failed) continue;
+      for (size_t k = i.begin; k < i.end; ++k) {
+        GameObject& o = *out_.objects[k];
+        if (i.parent && o.transform().parent() == i.parent)
+          o.transform().setParentDuringLoad(nullptr);
+        o.markDestroyedDuringLoad();
+        drop[k] = true;
+      }
+      leaveOut(i, i.why);
+    }
+    std::vector<std::shared_ptr<GameObject>> kept;
+    for (size_t k = 0; k < out_.objects.size(); ++k)
+      if (!drop[k]) kept.push_back(std::move(out_.objects[k]));
+    out_.objects = std::move(kept);
+    std::erase_if(out_.roots, [](GameObject* r) { return r->isDestroyed(); });
   }
 
   void buildObject(JsonValue node, Transform* parent, long parentPlace, size_t index, int depth,
@@ -380,6 +472,7 @@ class FileBuilder {
   SceneContext context_;
   std::vector<Place> places_;
   std::vector<PendingFields> pending_;
+  std::vector<Include> includes_;
   /// The current component's fields: position in the type's fields and value.
   std::vector<std::pair<int, JsonValue>> fields_;
 };
@@ -398,7 +491,11 @@ bool buildFromSource(World& world, SceneSource& source, SceneData& out, std::str
   } catch (...) {
     failure = "unexpected failure";
   }
-  if (failure.empty()) return true;
+  if (failure.empty()) {
+    for (const std::string& left : out.leftOut)
+      Log::error(source.origin() + ": " + left + " (left out; the rest of the scene loads)");
+    return true;
+  }
   if (why) *why = source.origin() + ": " + failure;
   for (auto& o : out.objects) o->markDestroyedDuringLoad();
   out = SceneData{};

@@ -29,6 +29,10 @@ struct SceneData {
   std::vector<GameObject*> roots;
   /// Sky material of the scene ("settings": {"skybox": ...}); empty: none.
   std::string skybox;
+  /// Included files left out because they could not be built, each "FILE: reason". The
+  /// rest of the scene stands without them: a reference into what they would have held is
+  /// empty.
+  std::vector<std::string> leftOut;
 };
 
 /// Builds the objects of a scene file through the components' field tables. False, with a

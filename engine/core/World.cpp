@@ -28,6 +28,7 @@ World::~World() {
   // Tear down without running game hooks: the process (or the test) is ending. Waiting
   // routines go first, since their frames may hold references to the objects.
   routines_.reset();
+  dropPrepared();
   for (auto& [ptr, obj] : owned_) {
     obj->destroyed_ = true;
     for (auto& c : obj->components_) c->destroyed_ = true;
@@ -341,8 +342,32 @@ void World::runFrame(double realSeconds) {
 void World::applySceneLoad() {
   std::optional<std::string> name = scenes_.takeRequest();
   if (!name) return;
+  if (prepared_ && *name == preparedName_) {
+    std::unique_ptr<SceneData> data = std::move(prepared_);
+    installScene(*name, *data);
+    return;
+  }
+  dropPrepared();  // a later request of the frame won
   std::string why;
   if (!loadSceneNow(*name, &why)) Log::error(why);
+}
+
+bool World::requestCheckedLoad(const std::string& nameOrIndex, std::string* why) {
+  std::optional<std::string> name = scenes_.resolve(nameOrIndex, why);
+  if (!name) return false;
+  dropPrepared();
+  auto data = std::make_unique<SceneData>();
+  if (!buildScene(*this, scenes_.fileOf(*name), *data, why)) return false;
+  prepared_ = std::move(data);
+  preparedName_ = *name;
+  scenes_.request(*name);
+  return true;
+}
+
+void World::dropPrepared() {
+  if (!prepared_) return;
+  for (auto& o : prepared_->objects) o->markDestroyedDuringLoad();
+  prepared_.reset();
 }
 
 void World::unloadScene() {

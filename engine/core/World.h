@@ -108,6 +108,10 @@ class World {
   /// Requests a load that replaces the scene when the frame ends.
   void requestLoad(const std::string& name) { scenes_.request(name); }
   void requestLoad(int buildIndex) { scenes_.request(buildIndex); }
+  /// Builds the scene now and requests it to replace the current one when the frame ends,
+  /// as requestLoad() does; false with the reason, and nothing requested, when it cannot be
+  /// built. For callers that must answer at once whether a load will work (the console).
+  bool requestCheckedLoad(const std::string& name, std::string* why);
   /// Whether the scene is replaced when this frame ends.
   bool sceneLoadPending() const { return scenes_.hasRequest(); }
   /// Loads a scene file now (outside a frame), replacing the current scene.
@@ -197,6 +201,7 @@ class World {
   void applyDestructions();
   void applySceneLoad();
   void installScene(const std::string& name, SceneData& data);
+  void dropPrepared();
   void unloadScene();
   void destroyNow(GameObject* object);
   /// Moves an object of the scene from one tag's list to another's.
@@ -204,6 +209,10 @@ class World {
 
   FrameClock clock_;
   SceneDirectory scenes_;
+  // A scene built ahead by requestCheckedLoad, installed when the frame ends if its request
+  // still stands.
+  std::unique_ptr<SceneData> prepared_;
+  std::string preparedName_;
   std::unique_ptr<RoutineScheduler> routines_;
   std::unique_ptr<Lifecycle> lifecycle_;
   /// Reads the devices at the start of each frame; always the first system.

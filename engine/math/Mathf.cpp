@@ -33,6 +33,13 @@ float lerpAngle(float a, float b, float t) {
   return a + deltaAngle(a, b) * clamp01(t);
 }
 
+int truncateToInt(double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= 2147483647.0) return std::numeric_limits<int>::max();
+  if (v <= -2147483648.0) return std::numeric_limits<int>::min();
+  return static_cast<int>(v);
+}
+
 float round(float v) {
   return std::nearbyint(v);
 }  // default rounding mode: ties to even

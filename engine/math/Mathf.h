@@ -39,6 +39,9 @@ float deltaAngle(float a, float b);
 float lerpAngle(float a, float b, float t);
 /// Rounds to the nearest integer, exact halves to the even neighbour.
 int roundToInt(float v);
+/// What static_cast<int> gives (toward zero), held within the int range (NaN gives 0): a
+/// cast of a value past it is undefined.
+int truncateToInt(double v);
 float round(float v);
 /// x modulo length, always in [0, length).
 float repeat(float x, float length);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/services/AppSettings.h"
 
@@ -55,6 +57,16 @@ UrlScheme urlSchemeOf(const std::string& url, std::string* path) {
   }
   *path = decoded;
   return UrlScheme::File;
+}
+
+// The host of an address, for the log: the rest of an address may carry tokens.
+std::string hostOf(const std::string& url) {
+  std::size_t start = url.find("://");
+  start = start == std::string::npos ? 0 : start + 3;
+  std::size_t end = url.find_first_of("/?#", start);
+  std::string host = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  std::size_t at = host.rfind('@');  // never the user and password of an address
+  return at == std::string::npos ? host : host.substr(at + 1);
 }
 
 void initCurlOnce() {
@@ -101,6 +113,9 @@ struct HttpClient::Impl {
     std::string body;
     std::size_t limit = 0;
     bool tooLarge = false;
+    bool waitedOut = false;  // a headless poll waited its bound for it once already
+    bool ended = false;      // curl reported it done; its answer goes out this poll
+    std::string url;
     char errorBuffer[CURL_ERROR_SIZE] = {};
   };
 
@@ -113,6 +128,48 @@ struct HttpClient::Impl {
   std::map<std::uint64_t, std::unique_ptr<Transfer>> transfers;
   // Answers known at once (files, refused addresses), handed out by the next poll.
   std::vector<std::pair<std::uint64_t, std::pair<Done, HttpResponse>>> ready;
+  std::vector<std::pair<Transfer*, CURLcode>> ended;
+
+  /// Takes the transfers curl reports as ended, in the order it reports them.
+  void collectEnded() {
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      Transfer* t = nullptr;
+      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+      t->ended = true;
+      ended.emplace_back(t, msg->data.result);
+    }
+  }
+
+  /// Moves the transfers on until each has ended or the headless bound has passed; those
+  /// still running then are not waited for again.
+  void waitForAnswers() {
+    auto awaited = [&] {
+      for (auto& [id, t] : transfers)
+        if (!t->ended && !t->waitedOut) return true;
+      return false;
+    };
+    using Clock = std::chrono::steady_clock;
+    auto deadline = Clock::now() + std::chrono::milliseconds(limits.headlessWaitMs);
+    int running = 0;
+    for (collectEnded(); awaited(); collectEnded()) {
+      auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      if (left <= 0) {
+        for (auto& [id, t] : transfers) {
+          if (t->ended || t->waitedOut) continue;
+          t->waitedOut = true;
+          Log::error("no answer from " + hostOf(t->url) + " within " +
+                     std::to_string(limits.headlessWaitMs) +
+                     " ms: the run goes on without waiting for it");
+        }
+        return;
+      }
+      curl_multi_poll(multi, nullptr, 0, static_cast<int>(std::min<long long>(left, 100)), nullptr);
+      curl_multi_perform(multi, &running);
+    }
+  }
 
   static std::size_t write(char* data, std::size_t size, std::size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
@@ -189,6 +246,7 @@ std::uint64_t HttpClient::get(const std::string& url, Done done, bool networkOnl
   t->id = id;
   t->done = std::move(done);
   t->limit = lim.maxResponseBytes;
+  t->url = url;
   t->easy = curl_easy_init();
   CURL* e = t->easy;
   curl_easy_setopt(e, CURLOPT_URL, url.c_str());
@@ -220,16 +278,11 @@ void HttpClient::poll() {
   if (!impl_->transfers.empty()) {
     int running = 0;
     curl_multi_perform(impl_->multi, &running);
-    while (impl_->answerWithinFrame && running > 0) {
-      curl_multi_poll(impl_->multi, nullptr, 0, 100, nullptr);
-      curl_multi_perform(impl_->multi, &running);
-    }
-    int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(impl_->multi, &left)) {
-      if (msg->msg != CURLMSG_DONE) continue;
-      Impl::Transfer* t = nullptr;
-      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
-      CURLcode code = msg->data.result;
+    if (impl_->answerWithinFrame) impl_->waitForAnswers();
+    impl_->collectEnded();
+    std::vector<std::pair<Impl::Transfer*, CURLcode>> ended;
+    ended.swap(impl_->ended);
+    for (auto [t, code] : ended) {
       HttpResponse r = impl_->finish(*t, code);
       Done done = std::move(t->done);
       impl_->remove(*t);
@@ -288,6 +341,7 @@ void HttpClient::applySettings() {
   l.maxResponseBytes =
       static_cast<std::size_t>(atLeast(AppSettings::integer("httpMaxResponseBytes"), 1));
   l.maxRedirects = atLeast(AppSettings::integer("httpMaxRedirects"), 0);
+  l.headlessWaitMs = atLeast(AppSettings::integer("httpHeadlessWaitMs"), 0);
   impl_->limits = l;
 }
 

@@ -26,6 +26,9 @@ struct HttpLimits {
   long totalTimeoutMs = 30000;
   std::size_t maxResponseBytes = 8u * 1024u * 1024u;
   long maxRedirects = 5;
+  /// How long a poll that answers within its frame waits, at most; a transfer still running
+  /// then is no longer waited for and answers on a later frame.
+  long headlessWaitMs = 2000;
 };
 
 /// Asynchronous GET requests, polled once per frame on the main thread.
@@ -61,9 +64,11 @@ class HttpClient {
   /// Network (http/https) requests started since the client was made; tests read it.
   std::uint64_t networkRequestsStarted() const;
 
-  /// With this on, poll() waits for every transfer in flight to end (each within its own
-  /// timeouts) before it returns: a scripted headless run, whose game time moves only by
-  /// its commands, then sees each answer on the frame after its request, every run alike.
+  /// With this on, poll() waits for every transfer in flight to end before it returns: a
+  /// scripted headless run, whose game time moves only by its commands, then sees each
+  /// answer on the frame after its request, every run alike. The wait is bounded by the
+  /// limits' headlessWaitMs: a slow backend costs one frame that long, said in the log, and
+  /// its answer then comes whenever it comes.
   void setAnswerWithinFrame(bool on);
 
   void setLimits(const HttpLimits& limits);

@@ -69,7 +69,9 @@ const std::vector<SettingSpec>& AppSettings::table() {
       {"packageId", T::Text, "com.skyway.stunts"},
       {"productName", T::Text, "Skyway Stunts"},
       // Shared with whoever enciphers the packaged configuration and the backend's answers.
-      {"cipherPassphrase", T::Text, "Skw4yStunts2026x"},
+      // No passphrase is built into the game: the packaged settings name it, and without
+      // one nothing enciphered is read.
+      {"cipherPassphrase", T::Text, ""},
       // Network reachability: "auto" asks the system; "carrier", "lan" or "none" force it.
       {"reachability", T::Text, "auto"},
       // Package ids the installed-app query reports as installed on this device.
@@ -91,8 +93,13 @@ const std::vector<SettingSpec>& AppSettings::table() {
       {"httpTotalTimeoutMs", T::Integer, 30000},
       {"httpMaxResponseBytes", T::Integer, 8 * 1024 * 1024},
       {"httpMaxRedirects", T::Integer, 5},
+      // A scripted headless run waits this long at most, per frame, for answers it started.
+      {"httpHeadlessWaitMs", T::Integer, 2000},
       // Pictures larger than this on either side are not decoded.
       {"pictureMaxSide", T::Integer, 4096},
+      // Promotion icons: the largest side kept, and the disk all cached icons may take.
+      {"iconMaxSide", T::Integer, 512},
+      {"iconCacheBytes", T::Integer, 4 * 1024 * 1024},
   };
   return keys;
 }

@@ -3,6 +3,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
+#include <deque>
 #include <fstream>
 #include <thread>
 
@@ -22,11 +24,31 @@ struct AppState {
   std::filesystem::path packaged, persistent;
   nlohmann::json settings = nlohmann::json::object();
   std::vector<std::string> opened;
+  // When the links of the last minute were opened, oldest first, and how many were held
+  // back since the last one went through.
+  std::deque<std::chrono::steady_clock::time_point> recentOpens;
+  int heldBack = 0;
 };
 
 AppState& state() {
   static AppState s;
   return s;
+}
+
+// A link opens a browser: an outside message with thousands of links must not start
+// thousands of them.
+constexpr std::size_t kLinksPerMinute = 6;
+// Tests read what was opened; a long run keeps only the latest.
+constexpr std::size_t kOpenedKept = 256;
+
+/// Takes a place among the minute's links; false when the minute's are used up.
+bool takeLinkSlot() {
+  auto now = std::chrono::steady_clock::now();
+  auto& recent = state().recentOpens;
+  while (!recent.empty() && now - recent.front() >= std::chrono::minutes(1)) recent.pop_front();
+  if (recent.size() >= kLinksPerMinute) return false;
+  recent.push_back(now);
+  return true;
 }
 
 bool allowedLink(const std::string& url) {
@@ -56,7 +78,19 @@ void Application::openURL(const std::string& url) {
     Log::error("link not opened (only web and store links are): " + url);
     return;
   }
+  if (!takeLinkSlot()) {
+    // The first few are named; after that one line says the rest are held back too.
+    int held = ++state().heldBack;
+    if (held <= 3)
+      Log::error("link not opened (more than " + std::to_string(kLinksPerMinute) +
+                 " links in a minute): " + url);
+    else if (held == 4)
+      Log::error("further links are held back until a minute has passed");
+    return;
+  }
+  state().heldBack = 0;
   state().opened.push_back(url);
+  if (state().opened.size() > kOpenedKept) state().opened.erase(state().opened.begin());
   if (state().headless) {
     Log::info("open link (headless, not opened): " + url);
     return;
@@ -162,6 +196,12 @@ std::string Application::setting(const std::string& key, const std::string& fall
 
 const std::vector<std::string>& Application::openedLinks() {
   return state().opened;
+}
+
+void Application::forgetOpenedLinks() {
+  state().opened.clear();
+  state().recentOpens.clear();
+  state().heldBack = 0;
 }
 
 }  // namespace engine

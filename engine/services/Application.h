@@ -48,6 +48,8 @@ class Application {
 
   /// Links opened (or, headless, logged) so far; tests read it.
   static const std::vector<std::string>& openedLinks();
+  /// Forgets the links opened and the minute's count of them (tests).
+  static void forgetOpenedLinks();
 };
 
 }  // namespace engine

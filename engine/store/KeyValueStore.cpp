@@ -6,6 +6,7 @@
 #include <bit>
 #include <chrono>
 #include <ctime>
+#include <limits>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -123,9 +124,41 @@ OpenOutcome checkSchema(sqlite3* db, std::string* reason) {
   return OpenOutcome::kDamaged;
 }
 
+fs::path withSuffix(const fs::path& file, const std::string& suffix) {
+  fs::path result = file;
+  result += suffix;
+  return result;
+}
+
+/// Takes the write lock once and lets it go: a store that opens but cannot be written would
+/// lose every save of the run without a word. A lock held by another process says nothing
+/// either way, so it passes.
+OpenOutcome checkWritable(sqlite3* db, std::string* reason) {
+  const int code = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (code == SQLITE_OK) {
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return OpenOutcome::kOpened;
+  }
+  if (code == SQLITE_BUSY || code == SQLITE_LOCKED) return OpenOutcome::kOpened;
+  *reason = std::string("it cannot be written (") + sqlite3_errmsg(db) + ")";
+  return OpenOutcome::kFailed;
+}
+
 /// Opens the file and makes sure it is a sound store. On anything but kOpened, `*db` is closed
 /// and null.
 OpenOutcome connect(const fs::path& file, sqlite3** db, std::string* reason) {
+  // A folder (or anything but a file) where the journal's companions go would let the file
+  // open and then refuse every write: refused here, as a read-only file is.
+  for (const char* companion : {"-wal", "-shm"}) {
+    std::error_code error;
+    const fs::path path = withSuffix(file, companion);
+    const fs::file_status status = fs::symlink_status(path, error);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+      *reason = quoted(path) + " is in the way (it is not a file)";
+      *db = nullptr;
+      return OpenOutcome::kFailed;
+    }
+  }
   const int code =
       sqlite3_open_v2(file.c_str(), db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   OpenOutcome outcome = OpenOutcome::kOpened;
@@ -152,6 +185,7 @@ OpenOutcome connect(const fs::path& file, sqlite3** db, std::string* reason) {
     }
     if (outcome == OpenOutcome::kOpened) outcome = execute(*db, kCreateTable, reason);
     if (outcome == OpenOutcome::kOpened) outcome = checkSchema(*db, reason);
+    if (outcome == OpenOutcome::kOpened) outcome = checkWritable(*db, reason);
     if (outcome == OpenOutcome::kOpened) {
       keepLog = 0;
       sqlite3_file_control(*db, "main", SQLITE_FCNTL_PERSIST_WAL, &keepLog);
@@ -171,12 +205,6 @@ std::string utcTimestamp() {
   char text[32];
   std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
   return text;
-}
-
-fs::path withSuffix(const fs::path& file, const std::string& suffix) {
-  fs::path result = file;
-  result += suffix;
-  return result;
 }
 
 /// Renames the damaged file and its journal companions to `<name>.damaged-<UTC timestamp>`,
@@ -291,7 +319,14 @@ std::optional<KeyValueStore::Kind> KeyValueStore::findKey(std::string_view key) 
 
 std::optional<KeyValueStore::Value> KeyValueStore::columnValue(sqlite3_stmt* statement, Kind kind,
                                                                int column) {
-  if (kind == Kind::kInt) return static_cast<std::int32_t>(sqlite3_column_int64(statement, column));
+  if (kind == Kind::kInt) {
+    // Written by a hand or a tool, a value may not fit the game's integers: it reads as the
+    // nearest one that does, never wrapped round to some other number.
+    const sqlite3_int64 stored = sqlite3_column_int64(statement, column);
+    return static_cast<std::int32_t>(
+        std::clamp<sqlite3_int64>(stored, std::numeric_limits<std::int32_t>::min(),
+                                  std::numeric_limits<std::int32_t>::max()));
+  }
   if (kind == Kind::kFloat) {
     const auto bits = static_cast<std::uint32_t>(sqlite3_column_int64(statement, column));
     return std::bit_cast<float>(bits);

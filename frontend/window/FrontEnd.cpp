@@ -349,6 +349,23 @@ std::unique_ptr<FrontEnd> FrontEnd::openWindow(engine::World& world, const Front
       std::clamp(options.width, StoredSettings::kMinWidth, StoredSettings::kMaxSize);
   impl.windowChoice.height =
       std::clamp(options.height, StoredSettings::kMinHeight, StoredSettings::kMaxSize);
+  // A window larger than the display only costs memory and frame time (the drawing is
+  // sized to the window, seen or not): it opens at the largest size the display shows.
+  SDL_Rect usable{};
+  if (!impl.windowChoice.fullscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 &&
+      usable.w > 0 && usable.h > 0) {
+    int width = std::clamp(impl.windowChoice.width, StoredSettings::kMinWidth,
+                           std::max(usable.w, StoredSettings::kMinWidth));
+    int height = std::clamp(impl.windowChoice.height, StoredSettings::kMinHeight,
+                            std::max(usable.h, StoredSettings::kMinHeight));
+    if (width != impl.windowChoice.width || height != impl.windowChoice.height)
+      engine::Log::info("a window of " + std::to_string(impl.windowChoice.width) + " x " +
+                        std::to_string(impl.windowChoice.height) + " does not fit the display (" +
+                        std::to_string(usable.w) + " x " + std::to_string(usable.h) +
+                        "); it opens at " + std::to_string(width) + " x " + std::to_string(height));
+    impl.windowChoice.width = width;
+    impl.windowChoice.height = height;
+  }
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (impl.windowChoice.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   impl.window = SDL_CreateWindow("Skyway Stunts", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

@@ -122,7 +122,16 @@ void GamePlayHandler::update() {
 // ---- level set-up ----
 
 void GamePlayHandler::switchOnLevel(const LevelList& list, const LevelRow& row) {
-  list.at(static_cast<size_t>(row.entry))->setActive(true);
+  const auto& level = list.at(static_cast<size_t>(row.entry));
+  if (!level) {
+    // Its file was damaged and left out of the scene: nothing to drive, so back to the
+    // menu, where every other level still plays.
+    engine::Log::error("level entry " + std::to_string(row.entry) +
+                       " is missing (its file could not be loaded); back to the menu");
+    engine::SceneManager::loadScene(scene_names::kMainMenu);
+    return;
+  }
+  level->setActive(true);
 }
 
 void GamePlayHandler::placeFinish(const LevelRow& row) {

@@ -1,10 +1,13 @@
 #include "packages/ads/PushMessaging.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
 #include <nlohmann/json.hpp>
 #include <random>
-#include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -84,38 +87,131 @@ fs::path PushMessaging::inboxFolder() {
   return data.empty() ? fs::path() : data / "inbox";
 }
 
+fs::path PushMessaging::rejectedFolder() {
+  const fs::path& data = Application::persistentDataPath();
+  return data.empty() ? fs::path() : data / "inbox-rejected";
+}
+
+bool PushMessaging::inboxChanged(const fs::path& inbox) {
+  std::error_code ec;
+  fs::file_time_type stamp = fs::last_write_time(inbox, ec);
+  auto now = std::chrono::steady_clock::now();
+  if (listed_ && !ec && stamp == listedStamp_ && now - listedAt_ < kRelistAfter) return false;
+  listed_ = true;
+  listedStamp_ = stamp;
+  listedAt_ = now;
+  return true;
+}
+
 void PushMessaging::readInbox() {
   fs::path inbox = inboxFolder();
+  if (inbox.empty()) return;
+  if (nextPending_ >= pending_.size()) {
+    std::error_code ec;
+    // symlink_status: an inbox that is a link leads out of the data folder, so it is no inbox.
+    if (!fs::is_directory(fs::symlink_status(inbox, ec)) || !inboxChanged(inbox)) return;
+    pending_.clear();
+    nextPending_ = 0;
+    ++listings_;
+    for (fs::directory_iterator it(inbox, ec), end; !ec && it != end; it.increment(ec)) {
+      fs::path ext = it->path().extension();
+      // ".rejected": how older versions set rejected files aside, in the inbox itself.
+      if (ext == ".json" || ext == ".rejected") pending_.push_back(it->path());
+    }
+    std::sort(pending_.begin(), pending_.end());
+  }
+  std::size_t last = std::min(pending_.size(), nextPending_ + kFilesPerPoll);
+  while (nextPending_ < last) takeInboxFile(pending_[nextPending_++]);
+}
+
+namespace {
+
+/// A plain file's text, at most `limit` bytes; false with a reason otherwise. The file is
+/// opened without following a link and without waiting on a pipe, so whatever was swapped in
+/// since the listing cannot lead elsewhere or hold the frame.
+bool readPlainFile(const fs::path& file, std::uintmax_t limit, std::string* text,
+                   std::string* why) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return *why = errno == ELOOP ? "not a plain file" : "cannot be read", false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0;
+  if (!ok) {
+    *why = "cannot be read";
+  } else if (!S_ISREG(st.st_mode)) {
+    *why = "not a plain file";
+    ok = false;
+  } else if (static_cast<std::uintmax_t>(st.st_size) > limit) {
+    *why = "larger than " + std::to_string(limit) + " bytes";
+    ok = false;
+  }
+  text->clear();
+  char chunk[8192];
+  while (ok) {
+    ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      *why = "cannot be read";
+      ok = false;
+    } else if (got == 0) {
+      break;
+    } else if (text->size() + static_cast<std::size_t>(got) > limit) {
+      *why = "larger than " + std::to_string(limit) + " bytes";  // it grew since fstat
+      ok = false;
+    } else {
+      text->append(chunk, static_cast<std::size_t>(got));
+    }
+  }
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+void PushMessaging::takeInboxFile(const fs::path& file) {
   std::error_code ec;
-  if (inbox.empty() || !fs::is_directory(inbox, ec)) return;
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(inbox, ec))
-    if (entry.is_regular_file(ec) && entry.path().extension() == ".json")
-      files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  for (const fs::path& file : files) {
-    std::string why;
-    PushMessage message;
-    std::uintmax_t size = fs::file_size(file, ec);
-    bool ok = false;
-    if (ec) {
-      why = "cannot be read";
-    } else if (size > kMaxMessageBytes) {
-      why = "larger than " + std::to_string(kMaxMessageBytes) + " bytes";
-    } else {
-      std::ifstream in(file, std::ios::binary);
-      std::stringstream text;
-      text << in.rdbuf();
-      ok = parse(text.str(), &message, &why);
-    }
-    if (ok) {
-      fs::remove(file, ec);
-      queued_.push_back(std::move(message));
-    } else {
-      Log::error("push message " + file.filename().string() + " skipped: " + why);
-      fs::rename(file, fs::path(file.string() + ".rejected"), ec);
-      if (ec) fs::remove(file, ec);
-    }
+  fs::file_status status = fs::symlink_status(file, ec);
+  if (ec || !fs::exists(status) || fs::is_directory(status)) return;  // gone, or a folder
+  if (file.extension() == ".rejected") {
+    reject(file, "");  // logged when an older version set it aside
+    return;
+  }
+  std::string text, why;
+  PushMessage message;
+  if (!fs::is_regular_file(status)) {
+    why = "not a plain file";
+  } else if (readPlainFile(file, kMaxMessageBytes, &text, &why) && parse(text, &message, &why)) {
+    fs::remove(file, ec);
+    queued_.push_back(std::move(message));
+    return;
+  }
+  reject(file, why);
+}
+
+void PushMessaging::reject(const fs::path& file, const std::string& why) {
+  if (!why.empty()) Log::error("push message " + file.filename().string() + " skipped: " + why);
+  fs::path folder = rejectedFolder();
+  std::error_code ec;
+  if (rejectedKept_.empty() && fs::is_directory(fs::symlink_status(folder, ec))) {
+    // What earlier runs kept counts against the same few, oldest first.
+    std::vector<std::pair<fs::file_time_type, fs::path>> old;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+      old.emplace_back(fs::last_write_time(it->path(), ec), it->path());
+    std::sort(old.begin(), old.end());
+    for (auto& [when, path] : old) rejectedKept_.push_back(std::move(path));
+  }
+  fs::create_directory(folder, ec);
+  fs::path kept = folder / file.filename();
+  // Moved out only into a real folder of our own; anything else and the file just goes.
+  if (!fs::is_directory(fs::symlink_status(folder, ec)) || (fs::rename(file, kept, ec), ec)) {
+    fs::remove(file, ec);
+    return;
+  }
+  rejectedKept_.erase(std::remove(rejectedKept_.begin(), rejectedKept_.end(), kept),
+                      rejectedKept_.end());
+  rejectedKept_.push_back(kept);
+  while (rejectedKept_.size() > kRejectedKept) {
+    fs::remove(rejectedKept_.front(), ec);
+    rejectedKept_.erase(rejectedKept_.begin());
   }
 }
 
@@ -165,6 +261,11 @@ void PushMessaging::reset() {
   subscribers_.clear();
   queued_.clear();
   token_.clear();
+  pending_.clear();
+  nextPending_ = 0;
+  listed_ = false;
+  listings_ = 0;
+  rejectedKept_.clear();
 }
 
 }  // namespace engine::ads

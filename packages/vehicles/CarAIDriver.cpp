@@ -86,7 +86,8 @@ void CarAIDriver::track(const RoutePath& path, Vector3 pos) {
   lastAlong_ = spot_.along;
   if (std::isfinite(step)) progress += step;
   segment = spot_.segment;
-  laps = path.closed() && len > 0 ? std::max(0, static_cast<int>(std::floor(progress / len))) : 0;
+  laps =
+      path.closed() && len > 0 ? std::max(0, mathf::truncateToInt(std::floor(progress / len))) : 0;
 }
 
 void CarAIDriver::planCorners(const RoutePath& path, CarRoute& r) {

@@ -66,13 +66,23 @@ void MessagingInitial::OnMessageReceived(const PushMessage& message) {
     for (const auto& [key, value] : message.data) values += (values.empty() ? "" : ", ") + value;
     Log::info("Received a new message Data Value: " + values);
     notify(message.notificationOpened ? "Notification_Opened" : "Notification_Received");
+    std::size_t opened = 0, heldBack = 0;
     for (const auto& [key, value] : message.data) {
       Log::info("Received a new message Data Value: " + value);
-      if (message.notificationOpened) {
-        notify("Click");
-        engine::Application::openURL(value);
+      if (!message.notificationOpened) continue;
+      // Each link may start a browser; a message names a few, never a storm of them.
+      if (opened == kLinksPerMessage) {
+        ++heldBack;
+        continue;
       }
+      ++opened;
+      notify("Click");
+      engine::Application::openURL(value);
     }
+    if (heldBack)
+      Log::error("push message from " + message.from + ": " + std::to_string(heldBack) +
+                 " more links not opened (at most " + std::to_string(kLinksPerMessage) +
+                 " a message)");
   } catch (const std::exception& e) {
     failure_log::error("OnMessageReceived Failed", e.what());
   }

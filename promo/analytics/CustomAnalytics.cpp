@@ -24,9 +24,9 @@ void guarded(const std::function<void()>& report) {
   try {
     report();
   } catch (const std::exception& e) {
-    Log::info(std::string("Analytics: Error in Analytics: ") + e.what());
+    Log::error(std::string("Analytics: Error in Analytics: ") + e.what());
   } catch (...) {
-    Log::info("Analytics: Error in Analytics: unknown failure");
+    Log::error("Analytics: Error in Analytics: unknown failure");
   }
 }
 

@@ -1,9 +1,13 @@
 #include "promo/sdk/IconCache.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/image/Picture.h"
+#include "engine/services/AppSettings.h"
 #include "engine/services/Application.h"
 
 namespace fs = std::filesystem;
@@ -37,7 +41,14 @@ bool has(const std::string& packageId) {
 }
 
 bool read(const std::string& packageId, std::string* bytes) {
-  std::ifstream in(fileOf(packageId), std::ios::binary);
+  std::error_code ec;
+  fs::path file = fileOf(packageId);
+  long long budget = engine::AppSettings::integer("iconCacheBytes");
+  std::uintmax_t size = fs::file_size(file, ec);
+  if (ec || !fs::is_regular_file(fs::symlink_status(file, ec)) || budget <= 0 ||
+      size > static_cast<std::uintmax_t>(budget))
+    return false;
+  std::ifstream in(file, std::ios::binary);
   if (!in) return false;
   std::ostringstream all;
   all << in.rdbuf();
@@ -45,9 +56,67 @@ bool read(const std::string& packageId, std::string* bytes) {
   return true;
 }
 
+void remove(const std::string& packageId) {
+  std::error_code ec;
+  fs::remove(fileOf(packageId), ec);
+}
+
+int maxSide() {
+  long long side = engine::AppSettings::integer("iconMaxSide");
+  return side > 0 && side <= 4096 ? static_cast<int>(side) : 512;
+}
+
+bool acceptable(const std::string& bytes, std::string* why) {
+  engine::Picture picture;
+  return engine::Picture::decode(bytes, &picture, why, maxSide());
+}
+
+namespace {
+
+/// Removes the oldest icons until `incoming` more bytes fit the budget; false when they
+/// cannot fit at all.
+bool makeRoom(std::uintmax_t incoming, const fs::path& keep) {
+  long long setting = engine::AppSettings::integer("iconCacheBytes");
+  std::uintmax_t budget = setting > 0 ? static_cast<std::uintmax_t>(setting) : 0;
+  if (incoming > budget) return false;
+  struct Icon {
+    fs::file_time_type written;
+    fs::path path;
+    std::uintmax_t size;
+  };
+  std::vector<Icon> icons;
+  std::uintmax_t total = 0;
+  std::error_code ec;
+  const fs::path& folder = engine::Application::persistentDataPath();
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code one;
+    if (it->path().extension() != ".png" || it->path() == keep ||
+        !fs::is_regular_file(it->symlink_status(one)))
+      continue;
+    std::uintmax_t size = it->file_size(one);
+    if (one) continue;
+    icons.push_back({fs::last_write_time(it->path(), one), it->path(), size});
+    total += size;
+  }
+  std::sort(icons.begin(), icons.end(),
+            [](const Icon& a, const Icon& b) { return a.written < b.written; });
+  for (const Icon& icon : icons) {
+    if (total + incoming <= budget) break;
+    if (fs::remove(icon.path, ec)) total -= icon.size;
+  }
+  return total + incoming <= budget;
+}
+
+}  // namespace
+
 bool writeIfAbsent(const std::string& packageId, const std::string& bytes) {
   if (engine::Application::persistentDataPath().empty() || has(packageId)) return false;
   fs::path file = fileOf(packageId);
+  if (!makeRoom(bytes.size(), file)) {
+    engine::Log::error("icon cache: " + file.filename().string() +
+                       " is larger than the whole icon budget; not kept");
+    return false;
+  }
   fs::path part = file;
   part += ".part";
   {

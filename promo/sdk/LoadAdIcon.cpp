@@ -41,10 +41,8 @@ engine::Routine LoadAdIcon::Temp_atbackend_GetAddPackage() {
     co_return;
   }
   co_await engine::waitFor(fetch);
-  if (!fetch->take(nullptr)) {
-    engine::Log::info("Internet not connected-- couldnot find icon");
-    co_return;
-  }
+  // One icon that cannot come must not keep the later ones from loading.
+  if (!fetch->take(nullptr)) engine::Log::info("Internet not connected-- couldnot find icon");
   ++iterateicon;
   loadAddsicon();
 }

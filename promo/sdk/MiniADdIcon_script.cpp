@@ -9,6 +9,7 @@
 #include "engine/scene/render/SpriteRenderer.h"
 #include "engine/scene/ui/Image.h"
 #include "engine/scene/ui/RectTransform.h"
+#include "engine/scene/ui/Sprites.h"
 #include "engine/services/Application.h"
 #include "promo/sdk/IconCache.h"
 #include "promo/sdk/IconFetch.h"
@@ -136,20 +137,22 @@ engine::Routine MiniADdIcon_script::GetAddPackage() {
     gameObject().setActive(false);
     co_return;
   }
-  show(sdkfiles::spriteFromBytes("icon:" + iconcache::safeName(package), bytes));
+  show(sdkfiles::spriteFromBytes("icon:" + iconcache::safeName(package), bytes,
+                                 iconcache::maxSide()));
 }
 
 void MiniADdIcon_script::show(const std::string& sprite) {
   if (auto* mesh = getComponent<engine::MeshRenderer>()) {
     mesh->mesh = quadmesh;
-    mesh->texture = sprite;
+    holdShown(sprite);
+    mesh->texture = tempaddsprite;
   } else if (auto* image = getComponent<engine::Image>()) {
     image->setEnabled(true);
-    tempaddsprite = sprite;
+    holdShown(sprite);
     image->sprite = tempaddsprite;
   } else if (auto* spriteRenderer = getComponent<engine::SpriteRenderer>()) {
     spriteRenderer->setEnabled(true);
-    tempaddsprite = sprite;
+    holdShown(sprite);
     spriteRenderer->sprite = tempaddsprite;
   }
 }
@@ -163,11 +166,14 @@ engine::Routine MiniADdIcon_script::temporaryload_icon() {
     ManageswitchController();
     co_return;
   }
-  markReady(sdkfiles::spriteFromBytes("icon:" + iconcache::safeName(package), bytes));
+  markReady(sdkfiles::spriteFromBytes("icon:" + iconcache::safeName(package), bytes,
+                                      iconcache::maxSide()));
 }
 
 void MiniADdIcon_script::markReady(const std::string& sprite) {
   if (getComponent<engine::Image>()) {
+    engine::Sprites::hold(sprite);
+    engine::Sprites::letGo(switchtempaddsprite);
     switchtempaddsprite = sprite;
     engine::GameObject* next = child.get();
     if (auto* image = next ? next->getComponent<engine::Image>() : nullptr) {
@@ -226,8 +232,10 @@ void MiniADdIcon_script::do_transition() {
   setLocalPosition(startMarker);
   if (auto* image = getComponent<engine::Image>()) {
     engine::GameObject* next = child.get();
-    if (auto* childImage = next ? next->getComponent<engine::Image>() : nullptr)
+    if (auto* childImage = next ? next->getComponent<engine::Image>() : nullptr) {
       image->sprite = childImage->sprite;
+      holdShown(childImage->sprite);
+    }
   }
   rearrangethings();
 }
@@ -241,6 +249,20 @@ void MiniADdIcon_script::rearrangethings() {
     if (entry.find(tempaddpackage) != std::string::npos) ++n;
   startRoutine(CallswitchRoutine(2.0f * static_cast<float>(n)));
   ManageswitchController();
+}
+
+void MiniADdIcon_script::holdShown(const std::string& sprite) {
+  // The icon slid away is unseen from now on: its picture goes unless another icon shows it.
+  engine::Sprites::hold(sprite);
+  engine::Sprites::letGo(tempaddsprite);
+  tempaddsprite = sprite;
+}
+
+void MiniADdIcon_script::onDestroy() {
+  engine::Sprites::letGo(tempaddsprite);
+  engine::Sprites::letGo(switchtempaddsprite);
+  tempaddsprite.clear();
+  switchtempaddsprite.clear();
 }
 
 void MiniADdIcon_script::OnMiniaddicon() {

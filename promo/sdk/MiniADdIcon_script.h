@@ -46,6 +46,7 @@ class MiniADdIcon_script : public engine::Component {
 
   void start() override;
   void onEnable() override;
+  void onDestroy() override;
   void onGUI() override;
 
   void OnMiniaddicon();
@@ -71,6 +72,8 @@ class MiniADdIcon_script : public engine::Component {
   engine::Vector3 localPosition() const;
   void setLocalPosition(engine::Vector3 p);
   void show(const std::string& sprite);
+  /// Makes `sprite` the shown icon's, holding its picture and letting the last one's go.
+  void holdShown(const std::string& sprite);
   void markReady(const std::string& sprite);
   std::string drawAddress() const;
 };

@@ -63,11 +63,11 @@ std::string decipher(const std::string& cipherText) {
   return plain;
 }
 
-std::string spriteFromBytes(const std::string& key, const std::string& bytes) {
+std::string spriteFromBytes(const std::string& key, const std::string& bytes, int maxSide) {
   engine::Picture picture;
   std::string why;
   std::string name = "runtime:" + key;
-  if (!engine::Picture::decode(bytes, &picture, &why)) {
+  if (!engine::Picture::decode(bytes, &picture, &why, maxSide)) {
     engine::Log::error("picture " + key + " does not decode: " + why);
     engine::Sprites::unregisterPicture(name);  // an empty sprite, not a stale picture
     return name;

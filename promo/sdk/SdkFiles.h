@@ -23,8 +23,9 @@ bool readFile(const std::string& path, std::string* out, std::string* why);
 /// error line that never names the passphrase) when it does not decipher.
 std::string decipher(const std::string& cipherText);
 /// Decodes picture bytes into a sprite the UI can show ("runtime:" + key). A picture that
-/// does not decode is logged and gives an empty sprite, never a crash.
-std::string spriteFromBytes(const std::string& key, const std::string& bytes);
+/// does not decode is logged and gives an empty sprite, never a crash. `maxSide` bounds
+/// the picture as Picture::decode does (0: the picture setting).
+std::string spriteFromBytes(const std::string& key, const std::string& bytes, int maxSide = 0);
 
 /// Starts the web request of a picture (a packaged path, through requestAddress).
 std::shared_ptr<engine::HttpRequest> requestPicture(const std::string& path);

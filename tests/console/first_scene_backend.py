@@ -5,7 +5,7 @@
 
 The packaged configuration names the backend's account and global configurations; the
 game must ask for them in that order, filter the promotion list by installed apps and by
-addresses without an extension, fill the icon cache with the exact bytes served, leave
+addresses without an extension, fill the icon cache with the exact pictures served, leave
 the icons alone on the next start, never log its passphrase, and reach the menu. A
 corrupted packaged configuration must make no request at all and still reach the menu.
 """
@@ -13,10 +13,12 @@ import json
 import os
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
 import time
+import zlib
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 failures = []
@@ -26,6 +28,17 @@ def check(condition, what):
     if not condition:
         failures.append(what)
         print("FAIL: " + what)
+
+
+def tiny_png(r, g, b):
+    """A 1 x 1 PNG of one colour: the cache keeps only what decodes as a picture."""
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+    header = struct.pack(">IIBBBBB", 1, 1, 8, 2, 0, 0, 0)
+    pixels = zlib.compress(bytes([0, r, g, b]))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", pixels) +
+            chunk(b"IEND", b""))
 
 
 def configuration(packages, ur, aur):
@@ -106,7 +119,8 @@ def main():
 
         icons = base + "/icons/"
         os.makedirs(os.path.join(run.www, "icons"))
-        served = {"com.maker.racer": b"\x89PNG racer\x00\xff", "com.maker.flyer": b"GIF89a flyer"}
+        served = {"com.maker.racer": tiny_png(200, 30, 30),
+                  "com.maker.flyer": tiny_png(30, 30, 200)}
         for name, data in served.items():
             with open(os.path.join(run.www, "icons", name + ".png"), "wb") as f:
                 f.write(data)

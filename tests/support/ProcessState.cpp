@@ -29,6 +29,7 @@ void resetProcessState() {
   engine::Application::setShown(true);
   engine::Application::setOverlayOpen(false);
   engine::Application::setEscapeClaimed(false);
+  engine::Application::forgetOpenedLinks();
   engine::Application::setPaths({}, {});
   engine::Application::setSettings(nlohmann::json::object());
   // A database a test attached goes before the test does (its writes flushed into it).

@@ -22,7 +22,8 @@ constexpr const char* kBuildUsage =
 /// Prints a level's description faults; true when there were any.
 bool reportUnreadable(const LoadedLevel& l) {
   if (!l.readable) {
-    std::printf("%s: cannot read %s\n", l.target.name.c_str(), l.source.string().c_str());
+    std::printf("%s: cannot read %s: %s\n", l.target.name.c_str(), l.source.string().c_str(),
+                l.unreadableWhy.c_str());
     return true;
   }
   for (const ParseError& e : l.parseErrors)
@@ -38,6 +39,20 @@ std::string pieceAt(const LevelDescription& d, int line) {
       if (at.line == line) return at.what + " on " + p.kind;
   }
   return "";
+}
+
+/// Prints a laid-out level's check problems; how many there were.
+int reportProblems(const LoadedLevel& l) {
+  int count = 0;
+  for (const Problem& p : checkTrack(l.target, l.description, l.track)) {
+    if (p.line > 0)
+      std::printf("%s:%d: %s (%s): %s\n", l.source.string().c_str(), p.line, l.target.name.c_str(),
+                  pieceAt(l.description, p.line).c_str(), p.message.c_str());
+    else
+      std::printf("%s: %s\n", l.target.name.c_str(), p.message.c_str());
+    ++count;
+  }
+  return count;
 }
 
 std::string readAll(const std::filesystem::path& path, bool* ok) {
@@ -89,6 +104,12 @@ int runBuild(Args args) {
       ++faults;
       continue;
     }
+    // A level file the check (and so the game) would refuse is never written.
+    if (int problems = reportProblems(l)) {
+      std::printf("%s: not written (%d problems)\n", l.target.name.c_str(), problems);
+      ++faults;
+      continue;
+    }
     std::string text = documentText(levelDocument(l.target.mode, l.description, l.track));
     std::filesystem::path file = folder / (l.target.name + ".json");
     bool exists = false;
@@ -129,15 +150,7 @@ int runCheck(Args args) {
       ++count;
       continue;
     }
-    for (const Problem& p : checkTrack(l.target, l.description, l.track)) {
-      if (p.line > 0)
-        std::printf("%s:%d: %s (%s): %s\n", l.source.string().c_str(), p.line,
-                    l.target.name.c_str(), pieceAt(l.description, p.line).c_str(),
-                    p.message.c_str());
-      else
-        std::printf("%s: %s\n", l.target.name.c_str(), p.message.c_str());
-      ++count;
-    }
+    count += reportProblems(l);
   }
   if (count) {
     std::printf("%d problems\n", count);

@@ -42,9 +42,13 @@ void DrawCanvas::fillRect(int x0, int y0, int x1, int y1, Rgb colour) {
 void DrawCanvas::disc(double x, double y, double radius, Rgb colour) {
   if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(radius)) return;
   radius = std::max(radius, 0.5);
-  int x0 = static_cast<int>(std::floor(x - radius)), x1 = static_cast<int>(std::ceil(x + radius));
-  int y0 = static_cast<int>(std::floor(y - radius)), y1 = static_cast<int>(std::ceil(y + radius));
-  if (x1 < 0 || y1 < 0 || x0 >= width_ || y0 >= height_) return;
+  // Off the canvas is decided in doubles: a point far away does not fit an int.
+  if (x + radius < 0 || y + radius < 0 || x - radius >= width_ || y - radius >= height_) return;
+  auto onCanvas = [](double v, int size) { return std::clamp(v, -1.0, static_cast<double>(size)); };
+  int x0 = static_cast<int>(std::floor(onCanvas(x - radius, width_)));
+  int x1 = static_cast<int>(std::ceil(onCanvas(x + radius, width_)));
+  int y0 = static_cast<int>(std::floor(onCanvas(y - radius, height_)));
+  int y1 = static_cast<int>(std::ceil(onCanvas(y + radius, height_)));
   double r2 = radius * radius;
   for (int py = std::max(y0, 0); py <= std::min(y1, height_ - 1); ++py)
     for (int px = std::max(x0, 0); px <= std::min(x1, width_ - 1); ++px) {
@@ -57,6 +61,30 @@ void DrawCanvas::line(double x0, double y0, double x1, double y1, double thickne
   double length = std::hypot(x1 - x0, y1 - y0);
   if (!std::isfinite(length)) return;
   // Discs half a pixel apart: thick lines with round joins, cheap enough for track maps.
+  // Cut to the part over the canvas (Liang-Barsky), so a far-off or endless line costs no
+  // more than one across it.
+  double margin = thickness + 1, t0 = 0, t1 = 1, dx = x1 - x0, dy = y1 - y0;
+  auto clip = [&](double p, double q) {
+    if (p == 0) return q >= 0;
+    double r = q / p;
+    if (p < 0) {
+      if (r > t1) return false;
+      t0 = std::max(t0, r);
+    } else {
+      if (r < t0) return false;
+      t1 = std::min(t1, r);
+    }
+    return true;
+  };
+  if (!clip(-dx, x0 + margin) || !clip(dx, width_ + margin - x0) || !clip(-dy, y0 + margin) ||
+      !clip(dy, height_ + margin - y0))
+    return;
+  double sx = x0 + dx * t0, sy = y0 + dy * t0;
+  x1 = x0 + dx * t1;
+  y1 = y0 + dy * t1;
+  x0 = sx;
+  y0 = sy;
+  length = std::hypot(x1 - x0, y1 - y0);
   int steps = std::max(1, static_cast<int>(std::ceil(length * 2)));
   for (int i = 0; i <= steps; ++i) {
     double t = static_cast<double>(i) / steps;

@@ -21,15 +21,13 @@ bool writeParTimes(const std::filesystem::path& root, const std::vector<ProveRes
       if (r.model == 0 && r.finished && r.level.mode == level.target.mode && r.level.index == row)
         drive = &r;
     if (!drive) continue;
-    std::ifstream in(level.source);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
-      *why = "cannot read " + level.source.string();
+    std::string text, cannot;
+    if (!readDescriptionFile(level.source, text, &cannot)) {
+      *why = "cannot read " + level.source.string() + ": " + cannot;
       return false;
     }
-    std::string updated = withPar(text.str(), drive->seconds);
-    if (updated == text.str()) continue;
+    std::string updated = withPar(text, drive->seconds);
+    if (updated == text) continue;
     std::ofstream out(level.source, std::ios::trunc);
     out << updated;
     if (!out) {

@@ -11,6 +11,7 @@ namespace {
 struct Registry {
   std::mutex lock;
   std::map<std::string, std::shared_ptr<const SpritePicture>> pictures;
+  std::map<std::string, int> holders;
   std::uint64_t lastVersion = 0;
 };
 
@@ -52,10 +53,35 @@ std::shared_ptr<const SpritePicture> Sprites::find(const std::string& name) {
   return it == r.pictures.end() ? nullptr : it->second;
 }
 
+void Sprites::hold(const std::string& name) {
+  if (name.empty()) return;
+  Registry& r = registry();
+  std::lock_guard<std::mutex> guard(r.lock);
+  ++r.holders[name];
+}
+
+void Sprites::letGo(const std::string& name) {
+  Registry& r = registry();
+  std::lock_guard<std::mutex> guard(r.lock);
+  auto it = r.holders.find(name);
+  if (it == r.holders.end()) return;
+  if (--it->second > 0) return;
+  r.holders.erase(it);
+  r.pictures.erase(name);
+}
+
+int Sprites::holders(const std::string& name) {
+  Registry& r = registry();
+  std::lock_guard<std::mutex> guard(r.lock);
+  auto it = r.holders.find(name);
+  return it == r.holders.end() ? 0 : it->second;
+}
+
 void Sprites::clear() {
   Registry& r = registry();
   std::lock_guard<std::mutex> guard(r.lock);
   r.pictures.clear();
+  r.holders.clear();
 }
 
 }  // namespace engine

@@ -30,7 +30,15 @@ class Sprites {
   static bool unregisterPicture(const std::string& name);
   /// The picture of the name, or nullptr.
   static std::shared_ptr<const SpritePicture> find(const std::string& name);
-  /// Forgets every picture.
+  /// Counts one more holder of a picture that holders keep: a picture shown by parts that
+  /// come and go (a rotating icon) lives as long as one of them holds it.
+  static void hold(const std::string& name);
+  /// One holder lets go; with the last, the picture is forgotten (its memory freed; a front
+  /// end lets its texture go once it is unseen). An empty or unheld name does nothing.
+  static void letGo(const std::string& name);
+  /// Holders of a picture (tests).
+  static int holders(const std::string& name);
+  /// Forgets every picture and every holder.
   static void clear();
 };
 

@@ -104,9 +104,10 @@ void BikeController::start() {
   frontBrakePower *= 30;
   EngineTorque *= 20;
   if (coll_rearWheel)
-    normalRearSuspSpring = static_cast<int>(coll_rearWheel->suspensionSpring().spring);
+    normalRearSuspSpring = engine::mathf::truncateToInt(coll_rearWheel->suspensionSpring().spring);
   if (coll_frontWheel)
-    normalFrontSuspSpring = static_cast<int>(coll_frontWheel->suspensionSpring().spring);
+    normalFrontSuspSpring =
+        engine::mathf::truncateToInt(coll_frontWheel->suspensionSpring().spring);
   if (coll_frontWheel && coll_rearWheel)
     baseDistance = coll_frontWheel->transform().localPosition().z -
                    coll_rearWheel->transform().localPosition().z;
@@ -454,7 +455,8 @@ void BikeController::onGUI() {
           kLarge,
           "black",
           false,
-          engine::mathf::formatInt(static_cast<int>(std::round(static_cast<double>(bikeSpeed))))};
+          engine::mathf::formatInt(
+              engine::mathf::truncateToInt(std::round(static_cast<double>(bikeSpeed))))};
   l[1] = {kGearText.x(w), kGearText.y(w, h), 60,    80,
           kLarge,         "black",           false, engine::mathf::formatInt(CurrentGear + 1)};
   l[2] = {kEspText.x(w), kEspText.y(w, h), 60, 40, kMedium, ESP ? "green" : "grey", false, "ESP"};

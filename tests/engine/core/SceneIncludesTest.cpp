@@ -58,21 +58,22 @@ TEST(SceneIncludes, AnIncludedFileTakesThePlaceOfItsEntryAndReferencesReachIntoI
   EXPECT_FALSE(road->parent()->gameObject().activeSelf());
 }
 
-TEST(SceneIncludes, BadIncludesAreErrorsNamingTheSceneAndThePlace) {
+TEST(SceneIncludes, AMalformedEntryFailsTheSceneAFileThatCannotBeBuiltIsLeftOut) {
   struct Case {
     const char* entry;
     const char* mentions;
+    bool sceneFails;  // the entry itself is wrong: the scene is at fault
   } cases[] = {
-      {R"({"include": "/etc/passwd"})", "must be a path inside the packaged folder"},
-      {R"({"include": "../secret.json"})", "may not step out"},
-      {R"({"include": "levels/../../x.json"})", "may not step out"},
-      {R"({"include": "levels/Missing.json"})", "missing or not a file"},
-      {R"({"include": "levels"})", "missing or not a file"},
-      {R"({"include": 7})", "must be a text"},
-      {R"({"include": "levels/Level1.json", "name": "X"})", "an include holds nothing else"},
-      {R"({"include": "levels/Nested.json"})", "includes may not nest"},
-      {R"({"include": "levels/Broken.json"})", "levels/Broken.json: malformed JSON"},
-      {R"({"include": "levels/NoObjects.json"})", "needs an \"objects\" list"},
+      {R"({"include": "/etc/passwd"})", "must be a path inside the packaged folder", true},
+      {R"({"include": "../secret.json"})", "may not step out", true},
+      {R"({"include": "levels/../../x.json"})", "may not step out", true},
+      {R"({"include": 7})", "must be a text", true},
+      {R"({"include": "levels/Level1.json", "name": "X"})", "an include holds nothing else", true},
+      {R"({"include": "levels/Missing.json"})", "missing or not a file", false},
+      {R"({"include": "levels"})", "missing or not a file", false},
+      {R"({"include": "levels/Nested.json"})", "includes may not nest", false},
+      {R"({"include": "levels/Broken.json"})", "levels/Broken.json: malformed JSON", false},
+      {R"({"include": "levels/NoObjects.json"})", "needs an \"objects\" list", false},
   };
   Packaged pack;
   pack.write("levels/Level1.json", kLevel);
@@ -80,27 +81,58 @@ TEST(SceneIncludes, BadIncludesAreErrorsNamingTheSceneAndThePlace) {
   pack.write("levels/Broken.json", R"({"objects": [)");
   pack.write("levels/NoObjects.json", R"({"things": []})");
   for (const Case& c : cases) {
-    pack.write("scenes/Main.json",
-               std::string(R"({"objects": [{"name": "Levels", "children": [)") + c.entry + "]}]}");
+    pack.write("scenes/Main.json", std::string(R"({"objects": [{"name": "Levels", "children": [)") +
+                                       c.entry + R"(, {"name": "Next"}]}]})");
     World world;
     SceneData data;
     std::string why = pack.build(world, data);
-    EXPECT_NE(why.find("Main.json: objects[0] 'Levels' > children[0]: "), std::string::npos) << why;
-    EXPECT_NE(why.find(c.mentions), std::string::npos) << c.entry << " -> " << why;
-    EXPECT_TRUE(data.objects.empty());
+    if (c.sceneFails) {
+      EXPECT_NE(why.find("Main.json: objects[0] 'Levels' > children[0]: "), std::string::npos)
+          << why;
+      EXPECT_NE(why.find(c.mentions), std::string::npos) << c.entry << " -> " << why;
+      EXPECT_TRUE(data.objects.empty());
+      continue;
+    }
+    ASSERT_EQ(why, "") << c.entry;
+    ASSERT_EQ(data.leftOut.size(), 1u) << c.entry;
+    EXPECT_NE(data.leftOut[0].find("objects[0] 'Levels' > children[0]: "), std::string::npos)
+        << data.leftOut[0];
+    EXPECT_NE(data.leftOut[0].find(c.mentions), std::string::npos) << data.leftOut[0];
+    ASSERT_EQ(data.objects.size(), 2u) << c.entry;  // the rest of the scene stands
+    EXPECT_EQ(data.objects[1]->name(), "Next");
   }
 }
 
-TEST(SceneIncludes, AnErrorInsideAnIncludedFileNamesThatFile) {
+TEST(SceneIncludes, AnErrorInsideAnIncludedFileNamesThatFileAndLeavesItOut) {
   Packaged pack;
   pack.write("levels/Level1.json",
-             R"({"objects": [{"name": "Level1", "components": [{"type": "Nope"}]}]})");
-  pack.write("scenes/Main.json", R"({"objects": [{"include": "levels/Level1.json"}]})");
+             R"({"objects": [{"name": "Level1", "children": [{"name": "Road"}, {"name": "Bad",
+                 "components": [{"type": "Nope"}]}]}]})");
+  pack.write("levels/Level2.json", R"({"objects": [{"name": "Level2"}]})");
+  pack.write("scenes/Main.json", R"({"objects": [{"name": "Levels", "children": [
+    {"include": "levels/Level1.json"}, {"include": "levels/Level2.json"}]},
+    {"name": "Start", "components": [{"type": "Probe", "other": "Levels/Level1/Road",
+                                      "others": ["Levels/Level2"]}]}]})");
   World world;
   SceneData data;
-  std::string why = pack.build(world, data);
-  EXPECT_NE(why.find("'Level1' (from levels/Level1.json)"), std::string::npos) << why;
-  EXPECT_NE(why.find("unknown component type \"Nope\""), std::string::npos) << why;
+  ASSERT_EQ(pack.build(world, data), "");
+  ASSERT_EQ(data.leftOut.size(), 1u);
+  EXPECT_NE(data.leftOut[0].find("'Level1' (from levels/Level1.json)"), std::string::npos)
+      << data.leftOut[0];
+  EXPECT_NE(data.leftOut[0].find("unknown component type \"Nope\""), std::string::npos)
+      << data.leftOut[0];
+  // The levels folder holds the good level only; a reference into the left-out one is empty,
+  // one into the good one reaches it.
+  std::vector<std::string> names;
+  for (Transform* child : data.roots[0]->transform().children())
+    names.push_back(child->gameObject().name());
+  EXPECT_EQ(names, std::vector<std::string>{"Level2"});
+  for (const auto& o : data.objects) EXPECT_NE(o->name(), "Road");
+  auto* start = data.roots[1]->getComponent<testing_support::Probe>();
+  ASSERT_NE(start, nullptr);
+  EXPECT_FALSE(start->other);
+  ASSERT_EQ(start->others.size(), 1u);
+  EXPECT_TRUE(start->others[0]);
 }
 
 // Included files are read twice (their objects first, their fields once every object of the
@@ -153,7 +185,7 @@ TEST(SceneIncludes, FieldsOfIncludedFilesReachObjectsBuiltBeforeAndAfterThem) {
   EXPECT_EQ(order, (std::vector<std::string>{"A", "Between", "B"}));
 }
 
-TEST(SceneIncludes, AFieldErrorInAnIncludedFileNamesThatFileAndItsPlace) {
+TEST(SceneIncludes, AFieldErrorInAnIncludedFileNamesThatFileAndItsPlaceAndLeavesItOut) {
   Packaged pack;
   pack.write("levels/A.json", R"({"objects": [{"name": "A", "components": [{"type": "Quiet"},
     {"type": "Probe", "other": "Nowhere"}]}]})");
@@ -161,12 +193,15 @@ TEST(SceneIncludes, AFieldErrorInAnIncludedFileNamesThatFileAndItsPlace) {
              R"({"objects": [{"name": "First"}, {"include": "levels/A.json"}]})");
   World world;
   SceneData data;
-  std::string why = pack.build(world, data);
-  EXPECT_NE(why.find("objects[1] 'A' (from levels/A.json) > components[1] Probe"),
+  ASSERT_EQ(pack.build(world, data), "");
+  ASSERT_EQ(data.leftOut.size(), 1u);
+  EXPECT_NE(data.leftOut[0].find("objects[1] 'A' (from levels/A.json) > components[1] Probe"),
             std::string::npos)
-      << why;
-  EXPECT_NE(why.find("no object at path 'Nowhere'"), std::string::npos) << why;
-  EXPECT_TRUE(data.objects.empty());
+      << data.leftOut[0];
+  EXPECT_NE(data.leftOut[0].find("no object at path 'Nowhere'"), std::string::npos);
+  ASSERT_EQ(data.objects.size(), 1u);
+  EXPECT_EQ(data.objects[0]->name(), "First");
+  ASSERT_EQ(data.roots.size(), 1u);
 }
 
 TEST(SceneIncludes, AnIncludeInADocumentWithoutAFileIsAnError) {

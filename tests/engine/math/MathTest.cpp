@@ -64,6 +64,19 @@ TEST(Numbers, RoundingInterpolationAndText) {
     int out;
   } rounds[] = {{2.5f, 2}, {3.5f, 4}, {-2.5f, -2}, {0.49f, 0}, {1.5f, 2}, {299.5f, 300}};
   for (auto c : rounds) EXPECT_EQ(mathf::roundToInt(c.in), c.out) << c.in;
+  // Values a console or a file may set: past the int range they hold at its ends.
+  struct TruncateCase {
+    double in;
+    int out;
+  } truncations[] = {{2.9, 2},
+                     {-2.9, -2},
+                     {2147483647.0, 2147483647},
+                     {2147483648.0, 2147483647},
+                     {1e300, 2147483647},
+                     {-1e300, -2147483647 - 1},
+                     {std::nan(""), 0},
+                     {HUGE_VAL, 2147483647}};
+  for (auto c : truncations) EXPECT_EQ(mathf::truncateToInt(c.in), c.out) << c.in;
 
   EXPECT_FLOAT_EQ(mathf::lerpAngle(350, 10, 0.5f), 360);
   EXPECT_FLOAT_EQ(mathf::lerp(0, 10, 2), 10);

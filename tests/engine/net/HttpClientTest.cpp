@@ -6,6 +6,7 @@
 #include <optional>
 #include <thread>
 
+#include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
 #include "support/LocalBackend.h"
 #include "support/ScratchFolder.h"
@@ -181,4 +182,36 @@ TEST(HttpClientFiles, RefusesOtherSchemesAndFilesForNetworkOnlyRequests) {
     EXPECT_NE(r.error.find("not fetched"), std::string::npos) << c.address << ": " << r.error;
   }
   EXPECT_EQ(client.networkRequestsStarted(), 0u);
+}
+
+TEST_F(HttpClientTest, AnsweringWithinTheFrameWaitsOnlyUpToItsBoundAndSaysSo) {
+  backend->serve("c.txt", "c");
+  HttpLimits limits;
+  limits.headlessWaitMs = 200;
+  limits.totalTimeoutMs = 3000;
+  client.setLimits(limits);
+  client.setAnswerWithinFrame(true);
+  engine::Log::takeRecent();
+  std::optional<HttpResponse> stalled, quick;
+  client.get(backend->url("/_stall"), [&](const HttpResponse& r) { stalled = r; });
+  auto started = Clock::now();
+  client.poll();
+  EXPECT_LT(Clock::now() - started, std::chrono::seconds(1));
+  EXPECT_FALSE(stalled.has_value());
+  std::vector<std::string> lines = engine::Log::takeRecent();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("no answer from 127.0.0.1"), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[0].find("_stall"), std::string::npos) << "only the host is logged";
+
+  // The late transfer holds no later frame, and a new request is still answered at once.
+  client.get(backend->url("/c.txt"), [&](const HttpResponse& r) { quick = r; });
+  started = Clock::now();
+  client.poll();
+  EXPECT_LT(Clock::now() - started, std::chrono::seconds(1));
+  ASSERT_TRUE(quick.has_value());
+  EXPECT_EQ(quick->body, "c");
+  started = Clock::now();
+  client.poll();
+  EXPECT_LT(Clock::now() - started, std::chrono::milliseconds(150));
+  EXPECT_TRUE(engine::Log::takeRecent().empty());
 }

@@ -36,7 +36,7 @@ TEST_F(AppSettingsTest, MissingKeysTakeTheirDefaults) {
   EXPECT_TRUE(AppSettings::textList("installedPackages").empty());
   EXPECT_FALSE(AppSettings::flag("adsHideAll"));
   EXPECT_EQ(AppSettings::integer("httpMaxRedirects"), 5);
-  EXPECT_EQ(AppSettings::text("cipherPassphrase").size(), 16u);
+  EXPECT_EQ(AppSettings::text("cipherPassphrase"), "");  // no passphrase is built in
   EXPECT_TRUE(engine::Log::takeRecent().empty());
 }
 
@@ -49,7 +49,7 @@ TEST_F(AppSettingsTest, WrongTypesAndUnknownKeysAreReportedOnceAndIgnored) {
                             {"colour", "blue"}});
   auto lines = engine::Log::takeRecent();
   EXPECT_TRUE(Application::isAndroid());
-  EXPECT_EQ(AppSettings::text("cipherPassphrase"), "Skw4yStunts2026x");
+  EXPECT_EQ(AppSettings::text("cipherPassphrase"), "");  // none is built in
   EXPECT_TRUE(AppSettings::textList("installedPackages").empty());
   EXPECT_EQ(AppSettings::integer("httpMaxRedirects"), 5);
   EXPECT_FALSE(AppSettings::flag("adsHideAll"));

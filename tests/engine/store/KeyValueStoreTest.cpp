@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -393,6 +394,52 @@ TEST_F(KeyValueStoreTest, UnreadableFolderFailsClearly) {
   EXPECT_NE(error.find((locked / "progress.db").string()), std::string::npos) << error;
   fs::permissions(locked, fs::perms::owner_all);
   EXPECT_TRUE(filesStartingWith(locked, "progress.db.damaged-").empty());
+}
+
+TEST_F(KeyValueStoreTest, ACompanionThatIsNoFileIsRefusedAtOpenLikeAReadOnlyFile) {
+  { ASSERT_NE(openStore(), nullptr); }
+  for (const char* companion : {"-shm", "-wal"}) {
+    fs::path in_the_way = file_;
+    in_the_way += companion;
+    fs::remove(in_the_way);
+    fs::create_directory(in_the_way);
+    std::string error;
+    EXPECT_EQ(KeyValueStore::open(file_, &error), nullptr) << companion;
+    EXPECT_NE(error.find("not a file"), std::string::npos) << companion << ": " << error;
+    EXPECT_TRUE(filesStartingWith(folder_.path(), "progress.db.damaged-").empty()) << companion;
+    fs::remove(in_the_way);
+  }
+  EXPECT_NE(openStore(), nullptr);
+}
+
+TEST_F(KeyValueStoreTest, StoredIntegersTooBigForTheGameReadAsTheNearestItHas) {
+  {
+    auto store = openStore();
+    ASSERT_TRUE(store->set("coins", std::int32_t{5}));
+  }
+  struct Case {
+    long long stored;
+    std::int32_t read;
+  } cases[] = {{99999999999LL, std::numeric_limits<std::int32_t>::max()},
+               {4294967298LL, std::numeric_limits<std::int32_t>::max()},
+               {-99999999999LL, std::numeric_limits<std::int32_t>::min()},
+               {2147483647LL, 2147483647},
+               {-7, -7}};
+  for (const Case& c : cases) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+    std::string sql =
+        "UPDATE entries SET value = " + std::to_string(c.stored) + " WHERE key = 'coins'";
+    char* why = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &why), SQLITE_OK) << (why ? why : "");
+    sqlite3_free(why);
+    sqlite3_close(db);
+    auto store = openStore();
+    EXPECT_EQ(store->getInt("coins"), c.read) << c.stored;
+    std::map<std::string, KeyValueStore::Value, std::less<>> all;
+    ASSERT_TRUE(store->readAll(&all));
+    EXPECT_EQ(std::get<std::int32_t>(all["coins"]), c.read) << c.stored;
+  }
 }
 
 }  // namespace

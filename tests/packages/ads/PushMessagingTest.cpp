@@ -95,6 +95,7 @@ TEST_F(PushInbox, MalformedFilesAreLoggedOnceAndSkipped) {
                std::string::npos;
     EXPECT_EQ(found, 1) << c.file;
     EXPECT_FALSE(std::filesystem::exists(inbox() / c.file)) << c.file;
+    EXPECT_TRUE(std::filesystem::exists(PushMessaging::rejectedFolder() / c.file)) << c.file;
   }
   PushMessaging::global().poll();
   EXPECT_TRUE(engine::Log::takeRecent().empty());
@@ -111,4 +112,62 @@ TEST_F(PushInbox, MessagesWaitForTheFirstSubscriberAndTheTokenIsNeverLogged) {
   EXPECT_EQ(received[0].from, "early");
   for (const std::string& line : engine::Log::takeRecent())
     EXPECT_EQ(line.find(token), std::string::npos) << line;
+}
+
+TEST_F(PushInbox, LinksAreNeverFollowedOutOfTheDataFolder) {
+  testing_support::ScratchFolder outside{"skyway-push-outside"};
+  std::filesystem::path secret = outside.path() / "message.json";
+  std::ofstream(secret) << R"({"from": "elsewhere", "data": {"a": "https://a.example/x"}})";
+  std::filesystem::create_symlink(secret, inbox() / "linked.json");
+  listen();
+  PushMessaging::global().poll();
+  EXPECT_TRUE(received.empty());
+  EXPECT_TRUE(std::filesystem::exists(secret));  // the link went, never what it points at
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(inbox() / "linked.json")));
+
+  // An inbox that is itself a link is not read at all.
+  std::filesystem::remove_all(inbox());
+  std::filesystem::create_symlink(outside.path(), inbox());
+  PushMessaging::global().poll();
+  EXPECT_TRUE(received.empty());
+  EXPECT_TRUE(std::filesystem::exists(secret));
+}
+
+TEST_F(PushInbox, AFloodedInboxIsTakenAFewFilesAPollAndKeepsOnlyTheNewestRejects) {
+  listen();
+  const int bad = 150;
+  for (int i = 0; i < bad; ++i) drop("bad-" + std::to_string(1000 + i) + ".json", "{nope");
+  drop("old.json.rejected", "set aside by an older version");
+  drop("zz-good.json", R"({"from": "last"})");
+  int polls = 0;
+  while (received.empty() && polls < 100) {
+    PushMessaging::global().poll();
+    ++polls;
+  }
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0].from, "last");
+  // 152 files at a bounded number a poll.
+  EXPECT_GE(polls, static_cast<int>((bad + 2) / PushMessaging::kFilesPerPoll));
+  std::size_t left = 0, kept = 0;
+  for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(inbox())) ++left;
+  for ([[maybe_unused]] auto& e :
+       std::filesystem::directory_iterator(PushMessaging::rejectedFolder()))
+    ++kept;
+  EXPECT_EQ(left, 0u);
+  EXPECT_EQ(kept, PushMessaging::kRejectedKept);
+}
+
+TEST_F(PushInbox, AnUnchangedInboxIsNotListedEveryPoll) {
+  // Dated back, so the drop below changes the folder's time even inside one clock tick.
+  std::filesystem::last_write_time(
+      inbox(), std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  listen();
+  PushMessaging::global().poll();
+  std::uint64_t listed = PushMessaging::global().inboxListings();
+  for (int i = 0; i < 50; ++i) PushMessaging::global().poll();
+  EXPECT_EQ(PushMessaging::global().inboxListings(), listed);
+  drop("later.json", R"({"from": "later"})");
+  PushMessaging::global().poll();
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0].from, "later");
 }

@@ -4,6 +4,7 @@
 
 #include "AdsFixture.h"
 #include "packages/ads/PushMessaging.h"
+#include "promo/ads/MessagingInitial.h"
 
 using ads_tests::AdsFixture;
 using engine::ads::PushMessaging;
@@ -71,4 +72,36 @@ TEST_F(Messaging, ADestroyedHandlerUnsubscribes) {
   world.destroy(&object("Messaging"));
   world.runFrame(1.0 / 60);
   EXPECT_EQ(PushMessaging::global().subscriberCount(), 0u);
+}
+
+TEST_F(Messaging, AStormOfLinksOpensAFewAMessageAndAFewAMinute) {
+  start();
+  engine::Log::takeRecent();
+  std::vector<std::pair<std::string, std::string>> storm;
+  for (int i = 0; i < 2600; ++i)
+    storm.emplace_back("k" + std::to_string(i), "https://a.example/" + std::to_string(i));
+  PushMessaging::global().deliver({"storm", storm, true});
+  poll();
+  const auto& links = engine::Application::openedLinks();
+  ASSERT_EQ(links.size(), MessagingInitial::kLinksPerMessage);
+  EXPECT_EQ(links[0], "https://a.example/0");
+  std::vector<std::string> lines = engine::Log::takeRecent();
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "error: push message from storm: 2597 more links not opened (at most 3 a "
+                      "message)"),
+            lines.end());
+
+  // Message after message: the minute's links run out and the rest are held back, said in a
+  // few lines, not one a link.
+  for (int m = 0; m < 10; ++m)
+    PushMessaging::global().deliver(
+        {"again", {{"a", "https://b.example/1"}, {"b", "https://b.example/2"}}, true});
+  poll();
+  EXPECT_LE(engine::Application::openedLinks().size(), 6u);
+  lines = engine::Log::takeRecent();
+  auto held = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.find("link not opened") != std::string::npos ||
+           l.find("held back") != std::string::npos;
+  });
+  EXPECT_EQ(held, 4);
 }

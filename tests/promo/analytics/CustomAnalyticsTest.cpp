@@ -111,7 +111,8 @@ TEST_F(Wrapper, AFailureOfThePackageIsLoggedNotThrown) {
   EXPECT_NO_THROW(CustomAnalytics::logDesignEvent("x"));
   std::vector<std::string> lines = Log::takeRecent();
   ASSERT_EQ(lines.size(), 5u);
-  const std::string error = "info: Analytics: Error in Analytics: ";
+  // A failure, so an error line, whatever the text says.
+  const std::string error = "error: Analytics: Error in Analytics: ";
   EXPECT_EQ(lines[2].rfind(error, 0), 0u) << lines[2];
   EXPECT_NE(lines[2].find("analytics-events.log"), std::string::npos) << lines[2];
   EXPECT_EQ(lines[4].rfind(error, 0), 0u) << lines[4];

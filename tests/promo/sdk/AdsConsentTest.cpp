@@ -58,6 +58,11 @@ class ConsentScreen : public ::testing::Test {
     for (const char* f : {"UserSplash.jpg", "ConsentS1.jpg", "ConsentS2.jpg", "UserContent.txt"})
       fs::copy_file(fs::path(SKYWAY_ASSETS) / f, packaged / f);
     engine::Application::setPaths(packaged, scratch / "data");
+    // The privacy text is enciphered with the packaged settings' passphrase; the game has
+    // none of its own.
+    std::ifstream settings(fs::path(SKYWAY_ASSETS) / "app-settings.json");
+    engine::Application::setSettings(
+        {{"cipherPassphrase", nlohmann::json::parse(settings)["cipherPassphrase"]}});
     nlohmann::json first = {
         {"objects",
          {{{"name", "Ads"}, {"components", {{{"type", "PelloryAds"}}}}},

@@ -23,25 +23,21 @@
 #include "engine/scene/ui/Button.h"
 #include "engine/scene/ui/Image.h"
 #include "engine/scene/ui/RectTransform.h"
+#include "engine/scene/ui/Sprites.h"
 #include "engine/services/Application.h"
 #include "engine/services/Store.h"
 #include "promo/sdk/MiniADdIcon_script.h"
 #include "promo/sdk/ZandrelAds.h"
 #include "support/ProcessState.h"
 #include "support/ScratchFolder.h"
+#include "support/TinyPng.h"
 
 using PelloryAdSdk::ZandrelAds;
 namespace fs = std::filesystem;
 
 namespace {
 
-// A 1x1 red PNG: a picture the decoder takes.
-const std::string kPng(
-    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00"
-    "\x00\x01\x08\x02\x00\x00\x00\x90\x77\x53\xde\x00\x00\x00\x0c\x49\x44\x41\x54\x78\x9c\x63"
-    "\xf8\xcf\xc0\x00\x00\x03\x01\x01\x00\xc9\xfe\x92\xef\x00\x00\x00\x00\x49\x45\x4e\x44\xae"
-    "\x42\x60\x82",
-    69);
+const std::string& kPng = testing_support::tinyPng();
 
 const char* const kIcon = "Holder/Icon";
 
@@ -337,4 +333,29 @@ TEST_F(CrossPromotionIcon, ReenabledWithTheNextIconReadyItSlidesAtOnce) {
   iconObject().setActive(false);
   iconObject().setActive(true);
   EXPECT_TRUE(icon().checktransition);
+}
+
+TEST_F(CrossPromotionIcon, OnlyTheShownAndTheNextIconsPicturesAreKept) {
+  const std::vector<std::string> apps = {"com.one", "com.two", "com.three", "com.four"};
+  for (const std::string& p : apps) {
+    cache(p);
+    ZandrelAds::arlist.push_back(address(p));
+  }
+  load();
+  auto kept = [&] {
+    int n = 0;
+    for (const std::string& p : apps) n += engine::Sprites::find("runtime:icon:" + p) != nullptr;
+    return n;
+  };
+  int most = 0;
+  const float t0 = engine::Time::realtimeSinceStartup();
+  while (engine::Time::realtimeSinceStartup() - t0 < 14.0f) {
+    world.runFrame(0.02);
+    most = std::max(most, kept());
+  }
+  EXPECT_GE(most, 2);  // it did rotate
+  EXPECT_LE(most, 2);  // and let the icons slid away go
+  world.destroy(&iconObject());
+  world.runFrame(0.02);
+  EXPECT_EQ(kept(), 0);
 }

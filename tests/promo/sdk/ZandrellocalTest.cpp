@@ -19,6 +19,7 @@
 #include "support/LocalBackend.h"
 #include "support/ProcessState.h"
 #include "support/ScratchFolder.h"
+#include "support/TinyPng.h"
 
 using PelloryAdSdk::ZandrelAds;
 namespace fs = std::filesystem;
@@ -119,7 +120,8 @@ testing_support::LocalBackend* ConfigurationSequence::backend = nullptr;
 
 TEST_F(ConfigurationSequence, AccountThenGlobalThenIconsOnceAcrossRuns) {
   std::string icons = backend->url("/icons/");
-  const std::string racer("\x89PNG racer \0 bytes", 18), flyer = "not even a picture";
+  const std::string& racer = testing_support::tinyPng();
+  const std::string flyer = "not even a picture";
   backend->serve("icons/com.maker.racer.png", racer);
   backend->serve("icons/com.maker.flyer.png", flyer);
   backend->serve("icons/com.maker.installed.png", "installed");
@@ -140,10 +142,10 @@ TEST_F(ConfigurationSequence, AccountThenGlobalThenIconsOnceAcrossRuns) {
                                                           icons + "com.maker.flyer.png"}));
   EXPECT_EQ(Zandrellocal::xmltype, 1);
   EXPECT_FALSE(Zandrellocal::onetimecall);
-  // The cache holds the bytes exactly as served, whatever they are.
+  // The cache holds a picture exactly as served, and nothing that is no picture.
   fs::path cache = engine::Application::persistentDataPath();
   EXPECT_EQ(readBytes(cache / "com.maker.racer.png"), racer);
-  EXPECT_EQ(readBytes(cache / "com.maker.flyer.png"), flyer);
+  EXPECT_FALSE(fs::exists(cache / "com.maker.flyer.png"));
   EXPECT_FALSE(fs::exists(cache / "com.maker.installed.png"));
   for (const std::string& line : log)
     EXPECT_EQ(line.find(kPassphrase), std::string::npos) << "the passphrase was logged: " << line;
@@ -153,7 +155,8 @@ TEST_F(ConfigurationSequence, AccountThenGlobalThenIconsOnceAcrossRuns) {
   backend->serve("icons/com.maker.racer.png", "a newer picture");
   requestsBefore = backend->requests().size();
   runFirstScene();
-  EXPECT_EQ(newRequests(), (std::vector<std::string>{"/account.xml", "/global.xml"}));
+  EXPECT_EQ(newRequests(), (std::vector<std::string>{"/account.xml", "/global.xml",
+                                                     "/icons/com.maker.flyer.png"}));
   EXPECT_EQ(readBytes(cache / "com.maker.racer.png"), racer);
 }
 
@@ -226,7 +229,7 @@ TEST_F(ConfigurationSequence, FailedAccountRequestEndsTheSequenceWithoutIcons) {
 
 TEST_F(ConfigurationSequence, IconNamesFromTheNetworkStayInsideTheDataFolder) {
   std::string icons = backend->url("/icons/");
-  backend->serve("icons/...png", "dots");
+  backend->serve("icons/...png", testing_support::tinyPng());
   backend->serve("global.xml", encipher(configuration(
                                    {icons + "...png", "file:///etc/hostname.png"},
                                    backend->url("/global.xml"), backend->url("/account.xml"))));
@@ -240,5 +243,22 @@ TEST_F(ConfigurationSequence, IconNamesFromTheNetworkStayInsideTheDataFolder) {
     EXPECT_EQ(entry.path().parent_path(), cache) << entry.path();
     EXPECT_NE(entry.path().filename(), "hostname.png");
   }
-  EXPECT_EQ(readBytes(cache / "_...png"), "dots");
+  EXPECT_EQ(readBytes(cache / "_...png"), testing_support::tinyPng());
+}
+
+TEST_F(ConfigurationSequence, AnIconThatCannotComeDoesNotStopTheNextOnes) {
+  std::string icons = backend->url("/icons/");
+  backend->serve("icons/com.maker.later.png", testing_support::tinyPng());
+  backend->serve("global.xml", encipher(configuration(
+                                   {icons + "com.maker.gone.png", icons + "com.maker.later.png"},
+                                   backend->url("/global.xml"), backend->url("/account.xml"))));
+  backend->serve("account.xml", encipher(configuration({}, "", "")));
+  package(encipher(configuration({}, backend->url("/global.xml"), backend->url("/account.xml"))));
+  runFirstScene();
+  std::vector<std::string> asked = newRequests();
+  EXPECT_NE(std::find(asked.begin(), asked.end(), "/icons/com.maker.gone.png"), asked.end());
+  EXPECT_NE(std::find(asked.begin(), asked.end(), "/icons/com.maker.later.png"), asked.end());
+  fs::path cache = engine::Application::persistentDataPath();
+  EXPECT_FALSE(fs::exists(cache / "com.maker.gone.png"));
+  EXPECT_EQ(readBytes(cache / "com.maker.later.png"), testing_support::tinyPng());
 }

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "support/ScratchFolder.h"
 #include "tools/levels/model/LevelDescription.h"
+#include "tools/levels/model/LevelSet.h"
 
 namespace levels {
 namespace {
@@ -31,6 +36,17 @@ TEST(LevelDescription, ReportsEachFaultWithItsLine) {
       {"straight 50 tilt 4\nfinish\n", 1, "unknown option 'tilt'"},
       {"par fast\nstraight 50\nfinish\n", 1, "'par' needs a time"},
       {"straight 50\n", 1, "must end with 'finish'"},
+      // Numbers past sane ranges, each named with its line and the range.
+      {"straight 1e7\nfinish\n", 1, "'straight' length out of range (0 to 3000)"},
+      {"curve 90 r 1e9\nfinish\n", 1, "'r' out of range (5 to 2000)"},
+      {"ramp 40 rise 1e300\nfinish\n", 1, "'rise' out of range"},
+      {"bank 90 r 60 tilt 89\nfinish\n", 1, "'tilt' out of range"},
+      {"loop 1e8\nfinish\n", 1, "'loop' radius out of range"},
+      {"par 1e300\nstraight 50\nfinish\n", 1, "'par' out of range"},
+      {"straight 50\n  at 1e300 nitro\nfinish\n", 2, "'at' distance out of range"},
+      {"straight 50\n  at 5 flag side 1e9\nfinish\n", 2, "'side' out of range"},
+      {"straight 50\n  at 5 enemy period 1e6\nfinish\n", 2, "'period' out of range"},
+      {"straight 50\n  at 5 stunt 1e12\nfinish\n", 2, "'stunt' length out of range"},
   };
   for (const BadCase& c : cases) {
     std::vector<ParseError> errors;
@@ -90,6 +106,44 @@ TEST(LevelDescription, ParTimeReplacesTheOldOneOrGoesAfterTheLeadingComments) {
   EXPECT_TRUE(errors.empty());
   EXPECT_DOUBLE_EQ(*d.par, 90);
   EXPECT_EQ(d.pieces[0].placements.size(), 1u);
+}
+
+TEST(LevelDescription, ADescriptionTooLongIsRefusedWithoutReadingItAll) {
+  std::string many;
+  for (int i = 0; i < 1000; ++i) many += "straight 10\n";
+  many += "finish\n";
+  std::vector<ParseError> errors;
+  LevelDescription d = parseDescription("Test", many, errors);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].message.find("more than 400 pieces"), std::string::npos);
+  EXPECT_LE(d.pieces.size(), 400u);
+
+  errors.clear();
+  parseDescription("Test", std::string(kMaxDescriptionBytes + 1, '#'), errors);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].message.find("larger than 256 KiB"), std::string::npos);
+}
+
+TEST(LevelDescription, OnlyAPlainFileOfBoundedSizeIsReadAsADescription) {
+  testing_support::ScratchFolder scratch{"skyway-lvl-files"};
+  std::ofstream(scratch.path() / "ok.lvl") << "straight 50\nfinish\n";
+  std::ofstream(scratch.path() / "huge.lvl") << std::string(kMaxDescriptionBytes + 10, '#');
+  std::filesystem::create_symlink("/dev/zero", scratch.path() / "zero.lvl");
+  std::filesystem::create_directory(scratch.path() / "folder.lvl");
+  struct Case {
+    const char* file;
+    bool ok;
+    const char* why;
+  } cases[] = {{"ok.lvl", true, ""},
+               {"huge.lvl", false, "larger than 256 KiB"},
+               {"zero.lvl", false, "not a plain file"},
+               {"folder.lvl", false, "not a plain file"},
+               {"missing.lvl", false, "does not exist"}};
+  for (const Case& c : cases) {
+    std::string text, why;
+    EXPECT_EQ(readDescriptionFile(scratch.path() / c.file, text, &why), c.ok) << c.file;
+    EXPECT_NE(why.find(c.why), std::string::npos) << c.file << ": " << why;
+  }
 }
 
 }  // namespace

@@ -10,6 +10,9 @@ namespace levels {
 
 namespace {
 
+constexpr std::size_t kMaxPieces = 400;
+constexpr std::size_t kMaxPlacementsPerPiece = 64;
+
 struct KindRule {
   const char* kind;
   bool needsValue;        // the number after the kind
@@ -34,6 +37,45 @@ const std::vector<KindRule>& rules() {
   };
   return kRules;
 }
+
+/// Sane ranges of every number a description may hold: a road of a million metres or a
+/// radius of 1e300 is a typing slip or a hostile file, and would exhaust memory or time
+/// laying it out.
+struct Range {
+  double min, max;
+  bool contains(double v) const { return v >= min && v <= max; }
+  std::string text() const {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%g to %g", min, max);
+    return buffer;
+  }
+};
+
+Range valueRange(const std::string& kind) {
+  if (kind == "straight") return {0, 3000};
+  if (kind == "ramp" || kind == "beam") return {0, 1000};
+  if (kind == "kicker") return {0, 100};
+  if (kind == "gap") return {0, 200};
+  if (kind == "width") return {2, 60};
+  if (kind == "loop") return {5, 100};
+  return {-360, 360};  // curve, bank: degrees
+}
+
+Range keyRange(const std::string& key) {
+  if (key == "rise") return {-300, 300};
+  if (key == "r") return {5, 2000};
+  if (key == "tilt") return {-60, 60};
+  if (key == "w") return {1, 60};
+  if (key == "drop") return {-100, 100};
+  if (key == "catch") return {0, 100};
+  return {0, 50};  // shift
+}
+
+constexpr Range kAtRange{0, 10000};
+constexpr Range kSideRange{-100, 100};
+constexpr Range kPeriodRange{0.1, 60};
+constexpr Range kStuntRange{0.5, 1000};
+constexpr Range kParRange{1, 3600};
 
 const std::set<std::string>& placementKinds() {
   static const std::set<std::string> kKinds = {"nitro",    "flag",    "box",   "enemy", "spikes",
@@ -68,12 +110,17 @@ void parsePlacement(const std::vector<std::string>& w, int line, PieceSpec* piec
   p.line = line;
   if (w.size() < 3 || !toNumber(w[1], p.at)) return fail("'at' needs a distance and a kind");
   if (p.at < 0) return fail("'at' distance must not be negative");
+  if (!kAtRange.contains(p.at)) return fail("'at' distance out of range (" + kAtRange.text() + ")");
+  if (piece->placements.size() >= kMaxPlacementsPerPiece)
+    return fail("more than " + std::to_string(kMaxPlacementsPerPiece) + " placements on a piece");
   p.what = w[2];
   if (!placementKinds().count(p.what)) return fail("unknown kind to place: '" + p.what + "'");
   std::size_t i = 3;
   if (p.what == "stunt") {
     if (w.size() < 4 || !toNumber(w[3], p.length) || p.length <= 0)
       return fail("'stunt' needs the zone's length");
+    if (!kStuntRange.contains(p.length))
+      return fail("'stunt' length out of range (" + kStuntRange.text() + ")");
     i = 4;
   }
   for (; i < w.size(); ++i) {
@@ -85,9 +132,14 @@ void parsePlacement(const std::vector<std::string>& w, int line, PieceSpec* piec
       p.swing = true;
     } else if ((k == "side" || (k == "period" && p.what == "enemy")) && i + 1 < w.size()) {
       if (!toNumber(w[i + 1], v)) return fail("'" + k + "' needs a number");
-      if (k == "side") p.side = v;
+      if (k == "side") {
+        if (!kSideRange.contains(v)) return fail("'side' out of range (" + kSideRange.text() + ")");
+        p.side = v;
+      }
       if (k == "period") {
         if (v <= 0) return fail("'period' must be positive");
+        if (!kPeriodRange.contains(v))
+          return fail("'period' out of range (" + kPeriodRange.text() + ")");
         p.period = v;
       }
       ++i;
@@ -110,6 +162,11 @@ LevelDescription parseDescription(const std::string& name, const std::string& te
                                   std::vector<ParseError>& errors) {
   LevelDescription d;
   d.name = name;
+  if (text.size() > kMaxDescriptionBytes) {
+    errors.push_back({0, "the description is larger than " +
+                             std::to_string(kMaxDescriptionBytes / 1024) + " KiB"});
+    return d;
+  }
   std::istringstream in(text);
   std::string raw;
   int line = 0;
@@ -126,6 +183,8 @@ LevelDescription parseDescription(const std::string& name, const std::string& te
       double v = 0;
       if (w.size() != 2 || !toNumber(w[1], v) || v < 0) {
         fail("'par' needs a time in seconds");
+      } else if (!kParRange.contains(v)) {
+        fail("'par' out of range (" + kParRange.text() + " s)");
       } else {
         d.par = v;
       }
@@ -160,6 +219,11 @@ LevelDescription parseDescription(const std::string& name, const std::string& te
         fail("'" + p.kind + "' " + rule->valueName + " out of range");
         continue;
       }
+      if (!valueRange(p.kind).contains(p.value)) {
+        fail("'" + p.kind + "' " + rule->valueName + " out of range (" + valueRange(p.kind).text() +
+             ")");
+        continue;
+      }
     }
     bool ok = true;
     for (; i < w.size(); i += 2) {
@@ -180,6 +244,11 @@ LevelDescription parseDescription(const std::string& name, const std::string& te
         ok = false;
         break;
       }
+      if (!keyRange(w[i]).contains(v)) {
+        fail("'" + w[i] + "' out of range (" + keyRange(w[i]).text() + ")");
+        ok = false;
+        break;
+      }
       p.numbers[w[i]] = v;
     }
     if (!ok) continue;
@@ -188,6 +257,10 @@ LevelDescription parseDescription(const std::string& name, const std::string& te
         fail("'" + p.kind + "' needs '" + key + "'");
         ok = false;
       }
+    }
+    if (ok && d.pieces.size() >= kMaxPieces) {
+      fail("more than " + std::to_string(kMaxPieces) + " pieces");
+      break;  // the rest is not read: a description this long is not one of ours
     }
     if (ok) d.pieces.push_back(std::move(p));
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -50,8 +51,12 @@ struct ParseError {
   std::string message;
 };
 
-/// Reads a description. Lines: `KIND [NUMBER] [KEY NUMBER | FLAG]...`, `at DISTANCE WHAT
-/// [options]` for the piece above, `par SECONDS`; `#` starts a comment. Every fault is
+/// The longest description read, bytes; a longer file is refused whole.
+inline constexpr std::size_t kMaxDescriptionBytes = 256 * 1024;
+
+/// Reads a description. Every number is checked against a sane range for its kind (the
+/// fault names the line and the range). Lines: `KIND [NUMBER] [KEY NUMBER | FLAG]...`, `at DISTANCE
+/// WHAT [options]` for the piece above, `par SECONDS`; `#` starts a comment. Every fault is
 /// returned, each with its line.
 LevelDescription parseDescription(const std::string& name, const std::string& text,
                                   std::vector<ParseError>& errors);

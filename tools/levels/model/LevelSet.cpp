@@ -4,6 +4,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/SceneSource.h"
 #include "tools/levels/model/LevelNames.h"
 
 namespace levels {
@@ -36,6 +37,21 @@ LoadedLevel loadLevel(const LevelTarget& target, const std::string& text) {
   return l;
 }
 
+bool readDescriptionFile(const std::filesystem::path& file, std::string& text, std::string* why) {
+  std::error_code ec;
+  // A link to a device (/dev/zero) or a pipe is no description, and would never end.
+  std::filesystem::file_status status = std::filesystem::status(file, ec);
+  if (!std::filesystem::exists(status)) return *why = "it does not exist", false;
+  if (!std::filesystem::is_regular_file(status)) return *why = "it is not a plain file", false;
+  std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec || size > kMaxDescriptionBytes)
+    return *why = "it is larger than " + std::to_string(kMaxDescriptionBytes / 1024) + " KiB",
+           false;
+  return engine::readWholeFile(file, "description", text, why) &&
+         (text.size() <= kMaxDescriptionBytes ||
+          (*why = "it grew past " + std::to_string(kMaxDescriptionBytes / 1024) + " KiB", false));
+}
+
 bool loadLevels(const std::filesystem::path& root, const std::vector<std::string>& names,
                 LevelSet& out, std::string* why) {
   out.root = root;
@@ -53,15 +69,14 @@ bool loadLevels(const std::filesystem::path& root, const std::vector<std::string
   for (const LevelTarget& t : targets) {
     if (!selected(names, t)) continue;
     std::filesystem::path source = descriptionFolder(root) / (t.name + ".lvl");
-    std::ifstream in(source);
     LoadedLevel l;
-    if (in) {
-      std::stringstream text;
-      text << in.rdbuf();
-      l = loadLevel(t, text.str());
+    std::string text, cannot;
+    if (readDescriptionFile(source, text, &cannot)) {
+      l = loadLevel(t, text);
     } else {
       l.target = t;
       l.readable = false;
+      l.unreadableWhy = cannot;
     }
     l.source = source;
     out.levels.push_back(std::move(l));

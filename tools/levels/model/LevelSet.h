@@ -20,7 +20,13 @@ struct LoadedLevel {
   /// Faults reading the description (each with its line); the track is empty when any.
   std::vector<ParseError> parseErrors;
   bool readable = true;
+  /// Why it could not be read.
+  std::string unreadableWhy;
 };
+
+/// Reads a description file whole, when it is a plain file of at most kMaxDescriptionBytes;
+/// false with the reason otherwise.
+bool readDescriptionFile(const std::filesystem::path& file, std::string& text, std::string* why);
 
 /// The game's levels under a source tree: the scene's facts and each level laid out.
 struct LevelSet {

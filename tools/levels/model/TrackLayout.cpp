@@ -12,6 +12,14 @@ namespace levels {
 
 namespace {
 
+// Samples along a piece: the description's ranges keep this small, and a count past them
+// is held rather than cast past the int range.
+constexpr double kMostSamples = 1e6;
+int sampleCount(double wanted, int least) {
+  if (!(wanted > least)) return least;
+  return static_cast<int>(std::ceil(std::min(wanted, kMostSamples)));
+}
+
 constexpr double kStep = 1.0;             // sample spacing, m
 constexpr double kChordTolerance = 0.15;  // how far the line may leave a slab, m
 constexpr double kMaxSlab = 40.0;         // longest slab, m
@@ -46,7 +54,7 @@ class Builder {
   /// rise(u) the height gained at share u, roll(u) the bank.
   void run(int piece, double length, double turnRate, const std::function<double(double)>& rise,
            const std::function<double(double)>& roll, bool road, double width) {
-    int n = std::max(1, static_cast<int>(std::ceil(length / kStep)));
+    int n = sampleCount(length / kStep, 1);
     double ds = length / n;
     Sample base = last();
     Vec3 p = base.p;
@@ -108,7 +116,7 @@ class Builder {
       double on, rise, turn, d;
     };
     std::vector<Point> shape;
-    int n = std::max(16, static_cast<int>(std::ceil(around / kStep)));
+    int n = sampleCount(around / kStep, 16);
     constexpr int kSub = 20;  // integration steps per sample
     double h = around / (n * kSub);
     Point at{0, 0, 0, 0};
