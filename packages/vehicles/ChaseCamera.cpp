@@ -39,9 +39,13 @@ constexpr int kBodiesLookedPast = 3;
 /// The look point goes no further ahead than this share of the follow distance, so the car
 /// stays in the picture's lower half at most.
 constexpr float kMostAhead = 0.8f;
-/// How much of a drop ahead (a jump's landing below the lip) the look point goes down, and
-/// how far below the car the probe for it reaches, m.
+/// How much of a drop ahead (a jump's landing below the lip) the camera rises and its look
+/// point goes down, and how far below the car the probes for it reach, m.
 constexpr float kDropShare = 0.5f, kDropProbe = 60;
+/// The road ahead is felt for at this many points over this many seconds of the car's
+/// speed, at most this far ahead, m.
+constexpr int kProbes = 4;
+constexpr float kProbeSeconds = 1.0f, kProbeFurthest = 40;
 /// How much faster the camera comes in to keep the car's share than it backs out, times.
 constexpr float kComeInFaster = 5;
 /// How fast an eased-out camera goes back to its full distance once the track is gone, 1/s.
@@ -210,17 +214,27 @@ void ChaseCamera::follow(float dt) {
   // the picture before the lip.
   const float speedAhead = std::max(Vector3::dot(velocity, ahead), 0.0f);
   const float reachAhead = std::min(speedAhead * lookAhead, back * kMostAhead);
+  // The road ahead, felt for at a few points over the next second of driving: where it lies
+  // well below the car (past a kicker's lip, over a gap, down a crest) the camera rises and
+  // looks down toward it, so the landing is in the picture, and over the lip, in time.
   float wantDrop = 0;
-  if (PhysicsSystem* physics = PhysicsSystem::current(); physics && reachAhead > 1) {
-    const Vector3 probe = at + ahead * reachAhead + up_ * 2.0f;
-    auto ground = physics->raycast(probe, up_ * -1.0f, kDropProbe);
-    const float below = ground ? Vector3::dot(at - ground->point, up_) : 0;
-    if (below > 1) wantDrop = std::min(below, kDropProbe) * kDropShare;
+  PhysicsSystem* physics = PhysicsSystem::current();
+  const float probeReach = std::min(speedAhead * kProbeSeconds, kProbeFurthest);
+  if (physics && up_.y > kUprightUp && probeReach > kProbes) {
+    for (int k = 1; k <= kProbes; ++k) {
+      const Vector3 probe = at + ahead * (probeReach * k / kProbes) + Vector3::up() * 2.0f;
+      auto ground = physics->raycast(probe, Vector3::down(), kDropProbe);
+      if (!ground || ground->rigidbody()) continue;
+      const float below = at.y - ground->point.y;
+      if (below > 1) wantDrop = std::max(wantDrop, std::min(below, kDropProbe) * kDropShare);
+    }
   }
-  mathf::springTo(drop_, dropRate_, wantDrop, rotationDamping, dt);
+  // Quick to see a drop coming, slow to let it go once the car is down.
+  mathf::springTo(drop_, dropRate_, wantDrop,
+                  rotationDamping * (wantDrop > drop_ ? kComeInFaster : 1.0f), dt);
   const Vector3 look = anchor + up_ * (lookHeight - drop_) + ahead * reachAhead;
 
-  const Vector3 wanted = anchor - ahead * back + up_ * up;
+  const Vector3 wanted = anchor - ahead * back + up_ * (up + drop_);
   const Vector3 pos = clearOfTrack(at + up_ * kSightHeight, wanted, dt);
   if (!std::isfinite(pos.sqrMagnitude()) || !std::isfinite(look.sqrMagnitude())) return;
   transform().setPosition(pos);

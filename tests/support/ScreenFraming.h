@@ -24,21 +24,37 @@ inline std::optional<engine::ScreenBox> onScreen(const engine::GameObject& objec
   return view.boundsOf(engine::solidBounds(object));
 }
 
+/// Whether nothing static (the road, a loop's deck, a wall) lies between the two points;
+/// moving bodies on the way (cars, the bike) are looked past.
+inline bool clearSight(engine::Vector3 from, engine::Vector3 to) {
+  engine::PhysicsSystem* physics = engine::PhysicsSystem::current();
+  if (!physics) return false;
+  const engine::Vector3 toward = to - from;
+  const float length = toward.magnitude();
+  if (length < 1e-3f) return true;
+  const engine::Vector3 direction = toward / length;
+  float travelled = 0;
+  // A cast that starts inside a body meets it again at once: step through it a quarter of a
+  // metre at a time (enough for any car or bike).
+  for (int i = 0; i < 64; ++i) {
+    auto hit = physics->physicsWorld().sphereCast(from + direction * travelled, 0.05f, direction,
+                                                  length - travelled);
+    if (!hit) return true;
+    if (hit->body == engine::physics::BodyId::None) return false;
+    travelled += hit->distance + 0.25f;
+    if (travelled >= length) return true;
+  }
+  return false;
+}
+
 /// Whether the main camera sees any of the object's solid volumes with no static piece of
-/// the scene (the road, a loop's deck) between: the picture's depth test, as rays.
+/// the scene between: the picture's depth test, as rays to each volume's centre.
 inline bool inSight(const engine::GameObject& object) {
   const engine::Camera* camera = engine::Camera::main();
-  engine::PhysicsSystem* physics = engine::PhysicsSystem::current();
-  if (!camera || !physics) return false;
+  if (!camera) return false;
   const engine::Vector3 eye = camera->gameObject().transform().position();
-  for (const engine::OrientedBox& box : engine::solidBounds(object)) {
-    const engine::Vector3 toward = box.center - eye;
-    const float length = toward.magnitude();
-    if (length < 1e-3f) return true;
-    auto hit = physics->physicsWorld().sphereCast(eye, 0.05f, toward / length, length);
-    // Only the scenery hides: a body on the way (the car itself) is what is looked at.
-    if (!hit || hit->body != engine::physics::BodyId::None) return true;
-  }
+  for (const engine::OrientedBox& box : engine::solidBounds(object))
+    if (clearSight(eye, box.center)) return true;
   return false;
 }
 

@@ -8,6 +8,7 @@
 
 #include "CarFixture.h"
 #include "engine/scene/render/Camera.h"
+#include "engine/scene/render/ScreenProjection.h"
 #include "engine/scene/ui/RectTransform.h"
 #include "packages/vehicles/ChaseCamera.h"
 #include "support/ScreenFraming.h"
@@ -127,4 +128,34 @@ TEST_F(ChaseCameraTest, SettlesWithoutWobbleAfterALanding) {
   }
   EXPECT_LE(turns, 1);
   EXPECT_NEAR(cameraAt().y - position(car()).y, rest, 0.05f);
+}
+
+// Driving at a lip with the landing 6 m below it: before the car leaves the road, the
+// landing is in the picture and not hidden behind the lip.
+TEST_F(ChaseCameraTest, ShowsTheLandingBeforeTheLip) {
+  load(cameraScene("flat.json", 9.5f,
+                   {nlohmann::json::parse(R"(
+    {"name": "TakeOff", "position": [0, 4, -50], "components": [
+      {"type": "BoxCollider", "size": [14, 8, 140]}]})"),
+                    nlohmann::json::parse(R"(
+    {"name": "Landing", "position": [0, 1, 80], "components": [
+      {"type": "BoxCollider", "size": [14, 2, 80]}]})")}));
+  car().gameObject().transform().setPosition({0, 9, -100});
+  engine::vehicles::CarController& c = car();
+  frames(30);
+  while (position(c).z < 17) {
+    c.drive({1, 0, 0, 0});
+    frames(1);
+    ASSERT_LT(world.scaledTime(), 30) << "never reached the lip";
+  }
+  ASSERT_GT(position(c).y, 8) << "still on the take-off block";
+  const engine::Camera* camera = engine::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  const auto view = engine::ViewFrustum::of(*camera, 1280, 720);
+  const Vector3 landing{0, 2, 47};
+  EXPECT_TRUE(view.boundsOf({{landing, engine::Quaternion::identity(), {2, 0.05f, 2}}}))
+      << "the landing is out of the picture";
+  EXPECT_TRUE(
+      test::clearSight(cameraObject().transform().position(), landing + Vector3{0, 0.1f, 0}))
+      << "the lip hides the landing";
 }
