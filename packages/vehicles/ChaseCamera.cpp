@@ -46,6 +46,9 @@ constexpr float kDropShare = 0.5f, kDropProbe = 60;
 /// speed, at most this far ahead, m.
 constexpr int kProbes = 4;
 constexpr float kProbeSeconds = 1.0f, kProbeFurthest = 40;
+/// The least share of the picture's height a portrait screen's camera keeps the car at: a
+/// tenth, and the margin its springs need.
+constexpr float kLeastShare = 0.12f;
 /// How much faster the camera comes in to keep the car's share than it backs out, times.
 constexpr float kComeInFaster = 5;
 /// How fast an eased-out camera goes back to its full distance once the track is gone, 1/s.
@@ -97,6 +100,11 @@ void ChaseCamera::lateUpdate() {
 float ChaseCamera::framingScale(const std::vector<OrientedBox>& carBoxes, Vector3 offset,
                                 Vector3 lookAt, Vector3 up, float fieldOfView, float aspect) const {
   if (carBoxes.empty() || !(screenShare > 0)) return 1;
+  // On a portrait screen a car a seventh of the height tall is two thirds of the width
+  // wide: there the camera keeps the car nearer the tenth it must have, and more road.
+  const float share = aspect >= 1 ? screenShare
+                                  : std::max(std::min(screenShare, kLeastShare),
+                                             screenShare * std::sqrt(std::max(aspect, 0.0f)));
   ViewFrustum probe;
   probe.fieldOfView = std::clamp(fieldOfView, 1.0f, 179.0f);
   probe.width = 1000 * std::max(aspect, 1e-3f);
@@ -108,10 +116,10 @@ float ChaseCamera::framingScale(const std::vector<OrientedBox>& carBoxes, Vector
     probe.position = offset * scale;
     probe.rotation = Quaternion::lookRotation(lookAt - probe.position, up);
     const std::optional<ScreenBox> box = probe.boundsOf(carBoxes);
-    const float share = box ? box->height() / probe.height : 0;
-    if (share >= screenShare) break;
-    if (!(share > 0)) return 1;
-    scale *= share / screenShare;
+    const float filled = box ? box->height() / probe.height : 0;
+    if (filled >= share) break;
+    if (!(filled > 0)) return 1;
+    scale *= filled / share;
   }
   return std::clamp(scale, 0.05f, 1.0f);
 }
@@ -202,12 +210,17 @@ void ChaseCamera::follow(float dt) {
   // Seen from where the camera is about to be, side on in a turn as from behind.
   const float wantScale = framingScale(boxes, toCar * (ahead * -distance + up_ * height),
                                        toCar * (up_ * lookHeight), toCar * up_, fov, aspect);
-  if (scale_ < 0)
+  if (scale_ < 0) {
     scale_ = wantScale;
-  else
-    // In quickly when the car would shrink below its share (a widened view), out gently.
-    mathf::springTo(scale_, scaleRate_, wantScale,
-                    rotationDamping * (wantScale < scale_ ? kComeInFaster : 1.0f), dt);
+  } else {
+    // Out gently; in at once when the car would shrink below its share (the view widening
+    // with the nitro, a turn showing the car side on): that is as smooth as its cause.
+    mathf::springTo(scale_, scaleRate_, wantScale, rotationDamping, dt);
+    if (scale_ > wantScale) {
+      scale_ = wantScale;
+      scaleRate_ = std::min(scaleRate_, 0.0f);
+    }
+  }
   const float back = distance * scale_, up = height * scale_;
 
   // Ahead of a fast car, and down toward the road past a crest, so a jump's landing is in
@@ -261,7 +274,8 @@ SKYWAY_COMPONENT(ChaseCamera, engine::Component) {
   t.field("lookAhead", &ChaseCamera::lookAhead,
           "how far ahead of the car the camera looks, seconds of its speed");
   t.field("views", &ChaseCamera::views,
-          "views the camera button steps through: (distance m, height m) each");
+          "views the camera button steps through: (distance m, height m) each; each still "
+          "comes in as far as screenShare asks, so they differ in the angle they look from");
   t.field("view", &ChaseCamera::view, "view in use, index into views");
   t.field("lookBack", &ChaseCamera::lookBack,
           "looking back: the camera sits ahead of the car and looks at it from the front, so the "

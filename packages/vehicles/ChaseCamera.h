@@ -33,7 +33,7 @@ class ChaseCamera : public engine::Component {
   float heightDamping = 2;
   float screenShare = 0.14f;
   float lookAhead = 0.3f;
-  std::vector<Vector2> views{{25, 7}, {12, 4}, {40, 14}};
+  std::vector<Vector2> views{{25, 6}, {7, 2.2f}, {16, 10}};
   int view = 0;
   bool lookBack = false;
 
