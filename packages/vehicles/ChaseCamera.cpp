@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Tags.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Spring.h"
 #include "engine/physics_scene/PhysicsSystem.h"
@@ -94,6 +95,9 @@ void ChaseCamera::snap() {
 }
 
 void ChaseCamera::lateUpdate() {
+  // A world nobody watches (the level tool's drives, the benchmarks) has no picture to
+  // frame: the probes and casts would cost its drives for no one.
+  if (!gameObject().world().watched()) return;
   follow(Time::deltaTime());
 }
 

@@ -57,8 +57,8 @@ Framed driveAndFrame(const LevelId& level, int screenWidth, int screenHeight) {
   settings.packagedDir = SKYWAY_ASSETS;
   DriveFolder folder;
   ProveRunner runner(settings, folder.path());
+  // Watched, as a window's world is: the chase camera frames only a world someone sees.
   engine::World world;
-  world.setWatched(false);
   engine::PhysicsSystem physics(world);
   Framed out;
   std::string why;
