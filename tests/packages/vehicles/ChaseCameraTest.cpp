@@ -159,3 +159,23 @@ TEST_F(ChaseCameraTest, ShowsTheLandingBeforeTheLip) {
       test::clearSight(cameraObject().transform().position(), landing + Vector3{0, 0.1f, 0}))
       << "the lip hides the landing";
 }
+
+// The lift markers put the car 20, 60 or 180 m higher (and one also 5 m aside) from one
+// frame to the next: the camera starts again behind it at once instead of chasing it up.
+TEST_F(ChaseCameraTest, FindsTheCarAgainTheFrameAfterALift) {
+  struct Lift {
+    float up, aside;
+  };
+  for (const Lift lift : {Lift{20, 0}, Lift{60, 0}, Lift{180, 0}, Lift{180, 5}}) {
+    SCOPED_TRACE("lifted " + std::to_string(lift.up));
+    load(cameraScene("flat.json"));
+    frames(60);
+    car().gameObject().transform().setPosition(position(car()) + Vector3{lift.aside, lift.up, 0});
+    frames(1);
+    world.bringVisualsUpToDate();
+    const auto box = test::onScreen(car().gameObject());
+    ASSERT_TRUE(box);
+    EXPECT_GE(box->height(), 72);
+    EXPECT_GT(cameraAt().y, position(car()).y);
+  }
+}
