@@ -4,7 +4,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/math/OrientedBox.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
@@ -26,6 +28,9 @@ struct ConsoleExtensions {
   /// `turn`: turns the object in place to world Euler angles (degrees, applied z, x, y as
   /// the engine's Euler angles are), zeroing the velocities of its rigid body.
   std::function<bool(GameObject& object, Vector3 euler, std::string* why)> turn;
+  /// `onscreen`: what the object fills in world space (its solid volumes), to be framed by
+  /// the main camera's view.
+  std::function<std::vector<OrientedBox>(const GameObject& object)> bounds;
   /// `screenshot FILE`: draws the current frame and writes it as a PNG.
   std::function<bool(const std::filesystem::path& file, std::string* why)> screenshot;
   /// `push JSON`: hands a push message (JSON text) to the messaging package; it is

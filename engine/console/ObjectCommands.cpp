@@ -10,8 +10,11 @@
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/anim/Animator.h"
+#include "engine/scene/render/Camera.h"
+#include "engine/scene/render/ScreenProjection.h"
 #include "engine/scene/ui/Button.h"
 #include "engine/scene/ui/Image.h"
+#include "engine/scene/ui/RectTransform.h"
 #include "engine/scene/ui/Slider.h"
 #include "engine/scene/ui/Text.h"
 
@@ -183,6 +186,27 @@ void AutomationConsole::registerObjectCommands() {
     if (!turn) throw ConsoleError("not available yet");
     std::string why;
     if (!turn(object, euler, &why)) throw ConsoleError(why);
+  };
+  // Where the object lies on the main camera's picture, in the logical screen's pixels from
+  // the bottom left: geometry only, so it answers headless as in a window.
+  commands_["onscreen"] = [this](ScriptLine& line) {
+    GameObject& object = referencedObject(resolveReference(world_, line.word("reference")));
+    line.end();
+    auto& bounds = ConsoleExtensions::global().bounds;
+    if (!bounds) throw ConsoleError("not available yet");
+    const Camera* camera = Camera::main();
+    if (!camera) throw ConsoleError("no main camera");
+    std::vector<OrientedBox> boxes = bounds(object);
+    if (boxes.empty()) throw ConsoleError("'" + object.name() + "' has no solid volume to frame");
+    const ViewFrustum view = ViewFrustum::of(*camera, static_cast<float>(Screen::width()),
+                                             static_cast<float>(Screen::height()));
+    const std::optional<ScreenBox> box = view.boundsOf(boxes);
+    if (!box) {
+      print("none");
+      return;
+    }
+    auto pixels = [](float v) { return mathf::formatFloat(std::round(v * 10) / 10); };
+    print(pixels(box->x0) + " " + pixels(box->y0) + " " + pixels(box->x1) + " " + pixels(box->y1));
   };
 }
 

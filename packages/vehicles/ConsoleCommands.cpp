@@ -5,6 +5,7 @@
 #include "engine/core/Tags.h"
 #include "engine/core/World.h"
 #include "engine/physics_scene/Rigidbody.h"
+#include "engine/physics_scene/SolidBounds.h"
 #include "packages/vehicles/CarAIDriver.h"
 #include "packages/vehicles/CarController.h"
 #include "packages/vehicles/CarRoute.h"
@@ -88,6 +89,7 @@ void installConsoleCommands() {
   };
   slots.place = placeObject;
   slots.turn = turnObject;
+  slots.bounds = [](const GameObject& object) { return solidBounds(object); };
 }
 
 }  // namespace engine::vehicles

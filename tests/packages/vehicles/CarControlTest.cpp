@@ -141,9 +141,12 @@ TEST_F(CarControlTest, ChaseCameraFollowsWhileEnabledOnly) {
     c.drive({1, 0, 0, 0});
     frame();
   }
+  // Behind the car, nearer than its 25 m where the car would be too small to read (the
+  // scene's camera has no field of view of its own: 60 degrees).
   Vector3 behind = c.transform().position() - camera().transform().position();
-  EXPECT_NEAR(std::hypot(behind.x, behind.z), 25, 3);
-  EXPECT_GT(behind.z, 20) << "behind the car";
+  EXPECT_GT(std::hypot(behind.x, behind.z), 6);
+  EXPECT_LT(std::hypot(behind.x, behind.z), 25);
+  EXPECT_GT(behind.z, 6) << "behind the car";
   camera().setEnabled(false);
   Vector3 left = camera().transform().position();
   for (int i = 0; i < 60; ++i) {
@@ -263,15 +266,15 @@ TEST_F(CarControlTest, LookBackTurnsTheCameraRoundAndEachCaptionSaysWhatIsInUse)
   EXPECT_EQ(caption("CameraCaption"), "VIEW 1/3");
   EXPECT_EQ(caption("LookBackCaption"), "LOOK BACK");
   EXPECT_EQ(caption("ControlTypeCaption"), "ARROWS");
-  EXPECT_LT(cameraAhead(), -20);
+  EXPECT_LT(cameraAhead(), -6);
 
   buttons().LookBack();
   EXPECT_EQ(caption("LookBackCaption"), "LOOK AHEAD");
   seconds(3);
-  EXPECT_GT(cameraAhead(), 20) << "looking back, the camera is ahead of the car";
+  EXPECT_GT(cameraAhead(), 6) << "looking back, the camera is ahead of the car";
   buttons().LookBack();
   seconds(3);
-  EXPECT_LT(cameraAhead(), -20);
+  EXPECT_LT(cameraAhead(), -6);
   EXPECT_EQ(caption("LookBackCaption"), "LOOK BACK");
 
   buttons().ChangeCamera();
