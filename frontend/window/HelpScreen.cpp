@@ -29,8 +29,10 @@ void HelpScreen::draw(float scale, int controllers, const InputBindings& binding
   ImGui::PopStyleVar();
   if (!open_) return;
 
+  // The list is long: a tall window gives it the room it has.
+  const bool tall = io.DisplaySize.y > io.DisplaySize.x;
   const ImVec2 size(std::min(io.DisplaySize.x - 40 * scale, 980 * scale),
-                    std::min(io.DisplaySize.y - 40 * scale, 600 * scale));
+                    std::min(io.DisplaySize.y - 40 * scale, (tall ? 1000 : 600) * scale));
   ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x / 2, io.DisplaySize.y / 2), ImGuiCond_Always,
                           ImVec2(0.5f, 0.5f));
   ImGui::SetNextWindowSize(size);
@@ -63,7 +65,7 @@ void HelpScreen::draw(float scale, int controllers, const InputBindings& binding
         const std::string* cells[] = {&action, &keys, &mouse, &pad};
         for (int column = 0; column < 4; ++column) {
           ImGui::TableSetColumnIndex(column);
-          ImGui::TextUnformatted(cells[column]->empty() ? "-" : cells[column]->c_str());
+          ImGui::TextWrapped("%s", cells[column]->empty() ? "-" : cells[column]->c_str());
         }
       };
       const ImVec4 gold = ImGui::ColorConvertU32ToFloat4(UiStyle::kGold);

@@ -114,8 +114,10 @@ SettingsScreen::Result SettingsScreen::draw(float scale, WindowChoice& window) {
   Result result;
   if (!open_) return result;
   const ImGuiIO& io = ImGui::GetIO();
+  // A tall window gives the controls' long list the room it has.
+  const bool tall = page_ == Page::kControls && io.DisplaySize.y > io.DisplaySize.x;
   const ImVec2 size(std::min(io.DisplaySize.x - 40 * scale, 760 * scale),
-                    std::min(io.DisplaySize.y - 40 * scale, 620 * scale));
+                    std::min(io.DisplaySize.y - 40 * scale, (tall ? 1000 : 620) * scale));
   ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x / 2, io.DisplaySize.y / 2), ImGuiCond_Always,
                           ImVec2(0.5f, 0.5f));
   ImGui::SetNextWindowSize(size);
@@ -196,7 +198,6 @@ void SettingsScreen::takeCapture(const std::string& input, const std::string& la
 }
 
 void SettingsScreen::drawControls(float scale, const ImVec4& gold) {
-  ImGui::TextColored(gold, "Controls");
   if (!bindings_) return;
   for (InputContext context : {InputContext::kCar, InputContext::kBike}) {
     if (context != InputContext::kCar) ImGui::SameLine();
@@ -208,20 +209,24 @@ void SettingsScreen::drawControls(float scale, const ImVec4& gold) {
       cancelCapture();
     }
   }
-  // The line that says what happened, a conflict above all, stays in view over the list.
-  if (!message_.empty()) {
-    const ImVec4 colour = capturing_ ? gold : ImVec4(0.8f, 0.9f, 1, 1);
-    ImGui::PushStyleColor(ImGuiCol_Text, colour);
-    ImGui::TextWrapped("%s", message_.c_str());
-    ImGui::PopStyleColor();
-  }
+  // The line that says what happened, a conflict above all, stays in view over the list,
+  // and keeps its place when empty so the rows do not jump under the pointer.
+  const ImVec4 colour = capturing_ ? gold : ImVec4(0.8f, 0.9f, 1, 1);
+  ImGui::PushStyleColor(ImGuiCol_Text, colour);
+  ImGui::TextWrapped("%s", message_.empty() ? "Choose SET or ADD, then press the key or button."
+                                            : message_.c_str());
+  ImGui::PopStyleColor();
   const ImGuiTableFlags flags =
       ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersInnerH | ImGuiTableFlags_SizingStretchProp;
   if (ImGui::BeginTable("bindings", 4, flags)) {
     ImGui::TableSetupColumn("Action", ImGuiTableColumnFlags_WidthStretch, 1.6f);
     ImGui::TableSetupColumn("Keys", ImGuiTableColumnFlags_WidthStretch, 1.0f);
     ImGui::TableSetupColumn("Controller", ImGuiTableColumnFlags_WidthStretch, 1.1f);
-    ImGui::TableSetupColumn("##change", ImGuiTableColumnFlags_WidthFixed, 172 * scale);
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float buttonWidth = ImGui::CalcTextSize("CLEAR").x + 2 * style.FramePadding.x;
+    const float gap = 4 * scale;
+    ImGui::TableSetupColumn("##change", ImGuiTableColumnFlags_WidthFixed,
+                            3 * buttonWidth + 2 * gap);
     ImGui::TableHeadersRow();
     const std::vector<InputAction>& actions = inputActions();
     for (std::size_t index = 0; index < actions.size(); ++index) {
@@ -234,15 +239,15 @@ void SettingsScreen::drawControls(float scale, const ImVec4& gold) {
       ImGui::TableSetColumnIndex(0);
       ImGui::TextWrapped("%s", actions[index].label);
       ImGui::TableSetColumnIndex(1);
-      ImGui::TextWrapped("%s", waiting ? "press..." : bindings_->keysText(index).c_str());
+      ImGui::TextWrapped("%s", bindings_->keysText(index).c_str());
       ImGui::TableSetColumnIndex(2);
-      ImGui::TextWrapped("%s", waiting ? "press..." : bindings_->padText(index).c_str());
+      ImGui::TextWrapped("%s", bindings_->padText(index).c_str());
       ImGui::TableSetColumnIndex(3);
-      const ImVec2 small(54 * scale, 0);
+      const ImVec2 small(buttonWidth, 0);
       if (ImGui::Button("SET", small)) startCapture(index, true);
-      ImGui::SameLine(0, 4 * scale);
+      ImGui::SameLine(0, gap);
       if (ImGui::Button("ADD", small)) startCapture(index, false);
-      ImGui::SameLine(0, 4 * scale);
+      ImGui::SameLine(0, gap);
       if (ImGui::Button("CLEAR", small)) {
         capturing_ = false;
         bindings_->clear(index);
