@@ -141,7 +141,9 @@ SettingsScreen::Result SettingsScreen::draw(float scale, WindowChoice& window) {
       cancelCapture();
     }
   }
-  ImGui::BeginChild("settings-body", ImVec2(0, -(56 * scale)));
+  // Flattened: the arrows and the pad move straight from the page buttons into the list.
+  ImGui::BeginChild("settings-body", ImVec2(0, -(56 * scale)), false,
+                    ImGuiWindowFlags_NavFlattened);
   ImGui::PushItemWidth(-1);
 
   if (page_ == Page::kControls)
@@ -192,9 +194,10 @@ void SettingsScreen::takeCapture(const std::string& input, const std::string& la
   capturing_ = false;
   const InputBindings::Outcome outcome = bindings_->bind(captureIndex_, input, replace_);
   const InputAction& action = inputActions()[captureIndex_];
+  const std::string on = inputLabel(input);
   message_ = !outcome.message.empty() ? outcome.message
-             : outcome.changed        ? inputLabel(input) + " now " + action.label
-                                      : inputLabel(input) + " was already " + action.label;
+             : outcome.changed        ? std::string(action.label) + " now on " + on
+                                      : std::string(action.label) + " was already on " + on;
 }
 
 void SettingsScreen::drawControls(float scale, const ImVec4& gold) {
