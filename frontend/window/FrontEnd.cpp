@@ -300,6 +300,13 @@ void FrontEnd::Impl::drawFrame() {
   ImGui_ImplOpenGL3_NewFrame();
   if (imguiSdl) {
     ImGui_ImplSDL2_NewFrame();
+    // While the pad works our screens, the GUI's SDL backend opens the first pad anew each
+    // frame and never closes it; its hold is handed back at once, so a pad pulled out is
+    // freed and its count of holders stays ours.
+    if ((io.ConfigFlags & ImGuiConfigFlags_NavEnableGamepad) && SDL_NumJoysticks() > 0)
+      if (SDL_GameController* pad =
+              SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(0)))
+        SDL_GameControllerClose(pad);
   } else {
     io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
     io.DisplayFramebufferScale = ImVec2(1, 1);
