@@ -232,7 +232,7 @@ void FrontEnd::Impl::pollEvents() {
   // and a drive under it waits paused.
   input.setPointerBlocked(help.isOpen() || settings.isOpen());
   engine::Application::setOverlayOpen(help.isOpen() || settings.isOpen());
-  // Our screens answer the arrows, Enter and the pad's buttons as well as the mouse; while a
+  // Our screens answer the arrows, Space and the pad's d-pad and A as well as the mouse; while a
   // key is awaited the pad must not move the focus off the row instead.
   ImGuiIO& io = ImGui::GetIO();
   const bool navigate = (help.isOpen() || settings.isOpen()) && !settings.capturing();
