@@ -116,6 +116,8 @@ void UiStyle::applyTheme(float scale) {
   c[ImGuiCol_Header] = ImVec4(0.17f, 0.47f, 0.87f, 0.6f);
   c[ImGuiCol_HeaderHovered] = ImVec4(0.17f, 0.47f, 0.87f, 0.8f);
   c[ImGuiCol_HeaderActive] = ImVec4(0.17f, 0.47f, 0.87f, 1);
+  // The keyboard's and the pad's focus, gold: ImGui's own blue vanishes on our buttons.
+  c[ImGuiCol_NavHighlight] = ImGui::ColorConvertU32ToFloat4(kGold);
   style.ScaleAllSizes(scale);
   ImGui::GetStyle() = style;
 }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/scene/ui/RectTransform.h"
 #include "engine/services/Application.h"
@@ -18,9 +19,12 @@
 #include "frontend/sound/SoundSystem.h"
 #include "frontend/ui/UiRenderer.h"
 #include "frontend/ui/UiStyle.h"
+#include "frontend/window/ControllerMappings.h"
 #include "frontend/window/FramePixels.h"
 #include "frontend/window/HelpScreen.h"
+#include "frontend/window/InputBindings.h"
 #include "frontend/window/InputFeeder.h"
+#include "frontend/window/KeyMapping.h"
 #include "frontend/window/OffscreenContext.h"
 #include "frontend/window/SettingsScreen.h"
 #include "frontend/window/StoredSettings.h"
@@ -45,7 +49,10 @@ struct FrontEnd::Impl {
   /// The drawing quality last handed to the 3D view (-1: none yet).
   int appliedQuality = -1;
 
+  InputBindings bindings;
   InputFeeder input;
+  /// The scene the vehicle was last looked up for.
+  std::string contextScene;
   HelpScreen help;
   SettingsScreen settings;
   WindowChoice windowChoice;
@@ -64,6 +71,10 @@ struct FrontEnd::Impl {
   void followWindowSize();
   void pollEvents();
   bool handleShortcut(const SDL_Event& event);
+  /// A key or button pressed while the settings wait for one to bind; true when used.
+  bool handleCapture(const SDL_Event& event);
+  /// The motorbike's keys in a scene with the motorbike's keyboard reader, else the car's.
+  void followVehicle();
   /// Esc or the controller's Start; true when the press is used up here.
   bool handleBack();
   void applyWindowChoice();
@@ -163,10 +174,39 @@ bool FrontEnd::Impl::handleShortcut(const SDL_Event& event) {
   return true;
 }
 
+bool FrontEnd::Impl::handleCapture(const SDL_Event& event) {
+  if (!settings.capturing()) return false;
+  if (event.type == SDL_KEYDOWN) {
+    if (event.key.repeat) return true;
+    const SDL_Scancode code = event.key.keysym.scancode;
+    settings.takeCapture(code == SDL_SCANCODE_ESCAPE ? "escape" : engineKeyFor(code),
+                         SDL_GetScancodeName(code));
+    return true;
+  }
+  if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+    const auto button = static_cast<SDL_GameControllerButton>(event.cbutton.button);
+    settings.takeCapture(padButtonName(button), "That button");
+    return true;
+  }
+  return false;
+}
+
+void FrontEnd::Impl::followVehicle() {
+  if (world.sceneName() == contextScene) return;
+  contextScene = world.sceneName();
+  static const engine::TypeInfo* bikeKeys =
+      engine::TypeRegistry::instance().find("keyboardControls");
+  input.setContext(bikeKeys && world.findComponent(*bikeKeys) ? InputContext::kBike
+                                                              : InputContext::kCar);
+}
+
 void FrontEnd::Impl::pollEvents() {
   input.beginBatch();
+  followVehicle();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    // The press that binds a key goes to the settings alone, not to the game or the GUI.
+    if (handleCapture(event)) continue;
     ImGui_ImplSDL2_ProcessEvent(&event);
     switch (event.type) {
       case SDL_QUIT:
@@ -192,6 +232,13 @@ void FrontEnd::Impl::pollEvents() {
   // and a drive under it waits paused.
   input.setPointerBlocked(help.isOpen() || settings.isOpen());
   engine::Application::setOverlayOpen(help.isOpen() || settings.isOpen());
+  // Our screens answer the arrows, Space and the pad's d-pad and A as well as the mouse; while a
+  // key is awaited the pad must not move the focus off the row instead.
+  ImGuiIO& io = ImGui::GetIO();
+  const bool navigate = (help.isOpen() || settings.isOpen()) && !settings.capturing();
+  const ImGuiConfigFlags nav =
+      ImGuiConfigFlags_NavEnableKeyboard | ImGuiConfigFlags_NavEnableGamepad;
+  io.ConfigFlags = navigate ? (io.ConfigFlags | nav) : (io.ConfigFlags & ~nav);
 }
 
 bool FrontEnd::Impl::handleBack() {
@@ -253,6 +300,13 @@ void FrontEnd::Impl::drawFrame() {
   ImGui_ImplOpenGL3_NewFrame();
   if (imguiSdl) {
     ImGui_ImplSDL2_NewFrame();
+    // While the pad works our screens, the GUI's SDL backend opens the first pad anew each
+    // frame and never closes it; its hold is handed back at once, so a pad pulled out is
+    // freed and its count of holders stays ours.
+    if ((io.ConfigFlags & ImGuiConfigFlags_NavEnableGamepad) && SDL_NumJoysticks() > 0)
+      if (SDL_GameController* pad =
+              SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(0)))
+        SDL_GameControllerClose(pad);
   } else {
     io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
     io.DisplayFramebufferScale = ImVec2(1, 1);
@@ -266,7 +320,7 @@ void FrontEnd::Impl::drawFrame() {
     const float scale = shorter > 0 ? shorter / engine::Screen::kShortSide : 1.0f;
     ImGuiStyle kept = ImGui::GetStyle();
     UiStyle::applyTheme(scale);
-    help.draw(scale, input.controllerCount());
+    help.draw(scale, input.controllerCount(), bindings);
     const SettingsScreen::Result asked = settings.draw(scale, windowChoice);
     if (asked.windowChanged) applyWindowChoice();
     if (asked.showHelp) {
@@ -331,6 +385,11 @@ std::unique_ptr<FrontEnd> FrontEnd::openWindow(engine::World& world, const Front
                 "): run with --headless, or start it from a desktop session");
   }
   impl.sdlStarted = true;
+  // Before any controller is opened, so a pad the player mapped opens as a game controller.
+  addPlayerControllerMappings(engine::Application::persistentDataPath());
+  impl.bindings.load();
+  impl.input.setBindings(&impl.bindings);
+  impl.settings.setBindings(&impl.bindings);
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if (!namedDriver && (driver == "offscreen" || driver == "dummy" || driver == "evdev"))
     return fail(

@@ -6,11 +6,12 @@
 
 #include "engine/scene/ui/RectTransform.h"
 #include "frontend/ui/UiStyle.h"
+#include "frontend/window/InputBindings.h"
 #include "frontend/window/KeyMapping.h"
 
 namespace frontend {
 
-void HelpScreen::draw(float scale, int controllers) {
+void HelpScreen::draw(float scale, int controllers, const InputBindings& bindings) {
   const ImGuiIO& io = ImGui::GetIO();
   const ImGuiWindowFlags bare = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
                                 ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove |
@@ -28,8 +29,10 @@ void HelpScreen::draw(float scale, int controllers) {
   ImGui::PopStyleVar();
   if (!open_) return;
 
+  // The list is long: a tall window gives it the room it has.
+  const bool tall = io.DisplaySize.y > io.DisplaySize.x;
   const ImVec2 size(std::min(io.DisplaySize.x - 40 * scale, 980 * scale),
-                    std::min(io.DisplaySize.y - 40 * scale, 600 * scale));
+                    std::min(io.DisplaySize.y - 40 * scale, (tall ? 1000 : 600) * scale));
   ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x / 2, io.DisplaySize.y / 2), ImGuiCond_Always,
                           ImVec2(0.5f, 0.5f));
   ImGui::SetNextWindowSize(size);
@@ -40,7 +43,8 @@ void HelpScreen::draw(float scale, int controllers) {
     ImGui::TextColored(ImGui::ColorConvertU32ToFloat4(UiStyle::kGold), "How to play");
     ImGui::TextWrapped(
         "Drive from the start to the finish without falling off. Press the on-screen "
-        "buttons with the mouse, or use the keys and the game controller below.");
+        "buttons with the mouse, or use the keys and the game controller below (Settings, "
+        "Controls changes them).");
     ImGui::TextDisabled(controllers == 0   ? "No game controller plugged in."
                         : controllers == 1 ? "One game controller plugged in."
                                            : "Several game controllers plugged in.");
@@ -55,15 +59,31 @@ void HelpScreen::draw(float scale, int controllers) {
       ImGui::TableSetupColumn("Mouse", ImGuiTableColumnFlags_WidthStretch, 1.1f);
       ImGui::TableSetupColumn("Controller", ImGuiTableColumnFlags_WidthStretch, 1.6f);
       ImGui::TableHeadersRow();
-      for (const ControlBinding& binding : controlBindings()) {
+      auto row = [](const std::string& action, const std::string& keys, const std::string& mouse,
+                    const std::string& pad) {
         ImGui::TableNextRow();
-        const std::string* cells[] = {&binding.action, &binding.keyboard, &binding.mouse,
-                                      &binding.controller};
+        const std::string* cells[] = {&action, &keys, &mouse, &pad};
         for (int column = 0; column < 4; ++column) {
           ImGui::TableSetColumnIndex(column);
-          ImGui::TextUnformatted(cells[column]->empty() ? "-" : cells[column]->c_str());
+          ImGui::TextWrapped("%s", cells[column]->empty() ? "-" : cells[column]->c_str());
         }
+      };
+      const ImVec4 gold = ImGui::ColorConvertU32ToFloat4(UiStyle::kGold);
+      const std::vector<InputAction>& actions = inputActions();
+      for (InputContext context : {InputContext::kCar, InputContext::kBike}) {
+        ImGui::TableNextRow();
+        ImGui::TableSetColumnIndex(0);
+        ImGui::TextColored(gold, "%s", contextLabel(context));
+        for (std::size_t index = 0; index < actions.size(); ++index)
+          if (actions[index].context == context)
+            row(actions[index].label, bindings.keysText(index), actions[index].mouse,
+                bindings.padText(index));
       }
+      ImGui::TableNextRow();
+      ImGui::TableSetColumnIndex(0);
+      ImGui::TextColored(gold, "Everywhere");
+      for (const ControlBinding& binding : controlBindings())
+        row(binding.action, binding.keyboard, binding.mouse, binding.controller);
       ImGui::EndTable();
     }
     if (UiStyle::gameButton("CLOSE##help", ImVec2(180 * scale, 42 * scale))) open = false;

@@ -2,8 +2,11 @@
 
 namespace frontend {
 
+class InputBindings;
+
 /// The controls, listed for keyboard, mouse and game controller, over the game (F1 or the
-/// "?" button in the corner).
+/// "?" button in the corner): every action of the car and the motorbike with the keys and
+/// buttons the player bound, then the controls no setting changes.
 class HelpScreen {
  public:
   bool isOpen() const { return open_; }
@@ -12,7 +15,7 @@ class HelpScreen {
 
   /// Draws the "?" corner button and, when open, the controls panel. `scale` is window
   /// pixels per logical unit; `controllers` the game controllers plugged in.
-  void draw(float scale, int controllers);
+  void draw(float scale, int controllers, const InputBindings& bindings);
 
  private:
   bool open_ = false;

@@ -1,6 +1,7 @@
 #include "frontend/window/InputFeeder.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "engine/core/input/Input.h"
 #include "engine/scene/ui/RectTransform.h"
@@ -9,7 +10,10 @@
 namespace frontend {
 namespace {
 
-const char* const kKeyboard = "keyboard";
+const InputBindings& defaultBindings() {
+  static const InputBindings defaults;
+  return defaults;
+}
 /// How far the right stick goes before it counts as the lean key.
 constexpr float kRightStickKey = 0.5f;
 
@@ -36,6 +40,25 @@ engine::Vector2 ScreenMapping::toLogical(float x, float y) const {
                           ? static_cast<float>(logicalHeight()) / static_cast<float>(windowHeight)
                           : 1.0f;
   return {x * scale, (static_cast<float>(windowHeight) - y) * scale};
+}
+
+InputFeeder::InputFeeder() : bindings_(&defaultBindings()) {}
+
+void InputFeeder::setBindings(const InputBindings* bindings) {
+  bindings_ = bindings ? bindings : &defaultBindings();
+}
+
+void InputFeeder::pressInput(const Source& source, const std::vector<std::string>& keys) {
+  if (!pressedBy_.try_emplace(source, keys).second) return;
+  for (const std::string& key : keys) press(source, key);
+}
+
+void InputFeeder::releaseInput(const Source& source) {
+  auto it = pressedBy_.find(source);
+  if (it == pressedBy_.end()) return;
+  const std::vector<std::string> keys = std::move(it->second);
+  pressedBy_.erase(it);
+  for (const std::string& key : keys) release(source, key);
 }
 
 void InputFeeder::beginBatch() {
@@ -88,12 +111,13 @@ bool InputFeeder::handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      const std::string key = engineKeyFor(event.key.keysym.scancode);
-      if (key.empty()) return false;
+      const std::string name = engineKeyFor(event.key.keysym.scancode);
+      if (name.empty()) return false;
+      const Source source = "key:" + name;
       if (event.type == SDL_KEYDOWN) {
-        if (!event.key.repeat) press(kKeyboard, key);
+        if (!event.key.repeat) pressInput(source, bindings_->keysFor(context_, name));
       } else {
-        release(kKeyboard, key);
+        releaseInput(source);
       }
       return true;
     }
@@ -135,11 +159,13 @@ bool InputFeeder::handle(const SDL_Event& event) {
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
       const auto button = static_cast<SDL_GameControllerButton>(event.cbutton.button);
-      const std::string key = engineKeyFor(button), own = padKeyFor(button);
-      if (key.empty() && own.empty()) return false;
-      const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
-      setPadKey(padSource(event.cbutton.which), key, down);
-      setPadKey(padSource(event.cbutton.which), own, down);
+      const std::string name = padButtonName(button);
+      if (name.empty()) return false;
+      const Source source = padSource(event.cbutton.which) + ":" + name;
+      if (event.type == SDL_CONTROLLERBUTTONDOWN)
+        pressInput(source, bindings_->keysFor(context_, name));
+      else
+        releaseInput(source);
       return true;
     }
     case SDL_CONTROLLERAXISMOTION: {
@@ -213,11 +239,17 @@ void InputFeeder::closeController(SDL_JoystickID id) {
   auto it = controllers_.find(id);
   if (it == controllers_.end()) return;
   const Source source = padSource(id);
-  std::vector<std::string> keys;
+  auto ofThisPad = [&](const Source& held) {
+    return held == source || held.compare(0, source.size() + 1, source + ":") == 0;
+  };
+  std::vector<std::pair<Source, std::string>> keys;
   for (const auto& [key, sources] : holders_)
-    if (sources.count(source)) keys.push_back(key);
+    for (const Source& held : sources)
+      if (ofThisPad(held)) keys.emplace_back(held, key);
+  for (auto it = pressedBy_.begin(); it != pressedBy_.end();)
+    it = ofThisPad(it->first) ? pressedBy_.erase(it) : std::next(it);
   pressedThisBatch_.clear();  // a pad pulled out lets go at once
-  for (const std::string& key : keys) release(source, key);
+  for (const auto& [held, key] : keys) release(held, key);
   if (it->second.handle) SDL_GameControllerClose(it->second.handle);
   controllers_.erase(it);
   updateAxes();
@@ -239,6 +271,7 @@ void InputFeeder::releaseAll() {
     engine::Input::setKey(key, false);
   }
   holders_.clear();
+  pressedBy_.clear();
   for (const std::string& name : heldAxes_) engine::Input::releaseAxis(name);
   heldAxes_.clear();
   for (auto& [id, pad] : controllers_) pad = Controller{pad.handle};

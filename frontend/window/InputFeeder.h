@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/math/Vector3.h"
+#include "frontend/window/InputBindings.h"
 
 namespace frontend {
 
@@ -29,9 +30,18 @@ struct ScreenMapping {
 /// them exactly as it reads the console's keys and on-screen presses. A key held through
 /// several devices (the Up key and the d-pad) stays down until all of them let go. A key or
 /// button pressed and let go between two frames is let go only at the next frame, so the
-/// game sees every tap.
+/// game sees every tap. Keys and buttons press what the player's bindings give them in the
+/// vehicle being driven; a key keeps what it pressed until it is let go, so a rebinding
+/// or a scene change while it is held leaves nothing stuck down.
 class InputFeeder {
  public:
+  /// The bindings keys and buttons go through (not owned; nullptr: the defaults).
+  void setBindings(const InputBindings* bindings);
+  /// The vehicle being driven now.
+  void setContext(InputContext context) { context_ = context; }
+  InputContext context() const { return context_; }
+
+  InputFeeder();
   /// Starts a new frame's events: the releases held back from the last batch go out.
   void beginBatch();
   /// One event from the window. Returns true when the event was input it used.
@@ -53,17 +63,26 @@ class InputFeeder {
     SDL_GameController* handle = nullptr;
     float leftX = 0, leftY = 0, rightY = 0, leftTrigger = 0, rightTrigger = 0;
   };
-  using Source = std::string;  // "keyboard", "pad:<id>"
+  // "key:<name>" for a keyboard key, "pad:<id>:<button>" for a button, "pad:<id>" for
+  // what a pad's sticks press.
+  using Source = std::string;
 
   void press(const Source& source, const std::string& key);
   void release(const Source& source, const std::string& key);
   void apply(const std::string& key);
+  /// A key or button went down: it presses `keys` until let go.
+  void pressInput(const Source& source, const std::vector<std::string>& keys);
+  void releaseInput(const Source& source);
   void updateAxes();
   void setPadKey(const Source& source, const std::string& key, bool down);
   void openController(int deviceIndex);
   void closeController(SDL_JoystickID id);
 
   ScreenMapping screen_;
+  const InputBindings* bindings_;
+  InputContext context_ = InputContext::kCar;
+  /// What each key or button held down pressed when it went down.
+  std::map<Source, std::vector<std::string>> pressedBy_;
   std::map<std::string, std::set<Source>> holders_;
   /// Keys that went down in this batch, and releases kept for the next batch.
   std::set<std::string> pressedThisBatch_;

@@ -112,6 +112,88 @@ std::string padKeyFor(SDL_GameControllerButton button) {
   }
 }
 
+namespace {
+
+struct PadName {
+  SDL_GameControllerButton button;
+  const char* name;
+  const char* label;
+};
+
+const PadName kPadNames[] = {
+    {SDL_CONTROLLER_BUTTON_A, "pad a", "A"},
+    {SDL_CONTROLLER_BUTTON_B, "pad b", "B"},
+    {SDL_CONTROLLER_BUTTON_X, "pad x", "X"},
+    {SDL_CONTROLLER_BUTTON_Y, "pad y", "Y"},
+    {SDL_CONTROLLER_BUTTON_BACK, "pad back", "Back"},
+    {SDL_CONTROLLER_BUTTON_START, "pad start", "Start"},
+    {SDL_CONTROLLER_BUTTON_LEFTSTICK, "pad ls", "left stick press"},
+    {SDL_CONTROLLER_BUTTON_RIGHTSTICK, "pad rs", "right stick press"},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "pad lb", "LB"},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "pad rb", "RB"},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, "pad up", "d-pad up"},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "pad down", "d-pad down"},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "pad left", "d-pad left"},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "pad right", "d-pad right"},
+};
+
+const PadName* padEntry(const std::string& name) {
+  for (const PadName& pad : kPadNames)
+    if (name == pad.name) return &pad;
+  return nullptr;
+}
+
+}  // namespace
+
+std::string padButtonName(SDL_GameControllerButton button) {
+  for (const PadName& pad : kPadNames)
+    if (pad.button == button) return pad.name;
+  return {};
+}
+
+SDL_GameControllerButton padButtonNamed(const std::string& name) {
+  const PadName* pad = padEntry(name);
+  return pad ? pad->button : SDL_CONTROLLER_BUTTON_INVALID;
+}
+
+bool isKeyboardName(const std::string& name) {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all;
+    for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
+      std::string key = engineKeyFor(static_cast<SDL_Scancode>(code));
+      if (!key.empty() && std::find(all.begin(), all.end(), key) == all.end())
+        all.push_back(std::move(key));
+    }
+    return all;
+  }();
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::vector<std::string> plainKeysFor(const std::string& input) {
+  if (isKeyboardName(input)) return {input};
+  const SDL_GameControllerButton button = padButtonNamed(input);
+  std::vector<std::string> keys;
+  if (button == SDL_CONTROLLER_BUTTON_INVALID) return keys;
+  for (std::string key : {engineKeyFor(button), padKeyFor(button)})
+    if (!key.empty()) keys.push_back(std::move(key));
+  return keys;
+}
+
+std::string inputLabel(const std::string& input) {
+  if (const PadName* pad = padEntry(input)) return pad->label;
+  if (input == "escape") return "Esc";
+  if (input == "return") return "Enter";
+  if (input.empty()) return input;
+  // "left shift" -> "Left Shift", "w" -> "W".
+  std::string label = input;
+  bool wordStart = true;
+  for (char& c : label) {
+    if (wordStart && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    wordStart = c == ' ';
+  }
+  return label;
+}
+
 float stickValue(int raw) {
   const float value = std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
   return outsideDeadZone(value, kStickDeadZone);
@@ -124,20 +206,6 @@ float triggerValue(int raw) {
 
 const std::vector<ControlBinding>& controlBindings() {
   static const std::vector<ControlBinding> bindings{
-      {"Throttle / brake", "Up, Down or W, S", "on-screen pedals", "left stick, RT / LT"},
-      {"Steer", "Left, Right or A, D", "on-screen arrows", "left stick, d-pad"},
-      {"Handbrake (car), start a simple car", "Space", "", "A"},
-      {"Pause / resume a drive or a ride", "Esc or P", "pause / back button", "Start"},
-      {"Restart the level at once, same car", "R", "", "Back"},
-      {"Car back on the road (+2 s)", "Enter", "", "Y"},
-      {"Full power (bike)", "2", "", "right stick press"},
-      {"Lean forward / back (bike)", "F, V", "", "right stick up / down"},
-      {"Lean left / right (bike)", "Q, E", "", "LB, RB"},
-      {"Rear brake (bike)", "X", "", "B"},
-      {"Stability assist on / off (bike)", "Z", "", "left stick press"},
-      {"Reverse at a standstill (bike)", "C", "", "Y"},
-      {"Pick the bike up", "R", "", "X"},
-      {"Bike back to its start", "Right Shift + R", "", "Back + X"},
       {"Press a button on screen", "", "left button", ""},
       {"Settings (outside a drive or ride), close a screen", "Esc", "", "Start"},
       {"Help", "F1", "? button", ""},

@@ -12,38 +12,8 @@ set -uo pipefail
 
 skyway=$1
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
-command -v xdotool >/dev/null || { echo "xdotool is not installed: skipped"; exit 77; }
-scratch=$(mktemp -d)
-game=""
-cleanup() {
-  [ -n "$game" ] && kill "$game" 2>/dev/null
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-mkfifo "$scratch/commands" "$scratch/answers"
-"$skyway" --script - --data-dir "$scratch/data" --packaged-dir "$repo/assets" --seed 1 \
-  --width 1280 --height 720 --no-vsync --mute --scene Stunt_MainMenu <"$scratch/commands" >"$scratch/answers" \
-  2>"$scratch/stderr" &
-game=$!
-exec 3>"$scratch/commands" 4<"$scratch/answers"
-
-# Sends script lines and returns the answers printed before the marker line.
-ask() {
-  local line answers=()
-  printf '%s\n' "$@" "echo --done--" >&3
-  while IFS= read -r -t 120 line <&4; do
-    [ "$line" = "--done--" ] && { printf '%s\n' "${answers[@]}"; return 0; }
-    answers+=("$line")
-  done
-  echo "the game stopped answering (after: $*)" >&2
-  cat "$scratch/stderr" >&2
-  exit 1
-}
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
+source "$repo/tests/frontend/window/game_window.sh"
+start Stunt_MainMenu
 
 ask "frames 3" >/dev/null
 window=$(xdotool search --sync --limit 1 --name "Skyway Stunts") || fail "no game window"
