@@ -88,8 +88,27 @@ std::optional<int> parseLaunchOptions(int argc, char** argv, LaunchOptions& opti
       ->type_name("N")
       ->check(wholeNumber(0, 1000));
   cli.add_flag("--mute", options.mute, "no sound");
+  cli.add_flag("--show-fps", options.showFps,
+               "frame rate and frame times in the window's corner from the start (F3 toggles)");
+  CLI::Option* benchmark =
+      cli.add_option(
+             "--benchmark", options.benchmarkLevel,
+             "drive LEVEL (default " + std::string(kDefaultBenchmarkLevel) +
+                 ") on the autopilot with the rivals from the "
+                 "start to the finish at seed 1, as fast as it draws, and print frames, game "
+                 "seconds, frame times and the game's share of the work against the "
+                 "driver's; exits 1 when the drive does not finish")
+          ->type_name("[LEVEL]")
+          ->expected(0, 1);
+  CLI::Option* json = cli.add_flag("--json", options.json, "the benchmark's figures as JSON");
+  json->needs(benchmark);
   try {
     cli.parse(argc, argv);
+    options.benchmark = benchmark->count() > 0;
+    // Given bare, the option leaves its value empty.
+    if (options.benchmarkLevel.empty()) options.benchmarkLevel = kDefaultBenchmarkLevel;
+    if (options.benchmark && !options.script.empty())
+      throw CLI::ValidationError("--benchmark", "cannot go with --script");
     if (vsync && noVsync) throw CLI::ValidationError("--vsync", "cannot go with --no-vsync");
     if (fullscreen) options.fullscreen = true;
     if (vsync) options.vsync = true;

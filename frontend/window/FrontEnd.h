@@ -6,6 +6,7 @@
 
 #include "engine/core/WorldSystem.h"
 #include "frontend/FrontEndOptions.h"
+#include "frontend/window/FrameStats.h"
 
 namespace engine {
 class World;
@@ -41,6 +42,11 @@ class FrontEnd : public engine::WorldSystem {
   /// paces the frames and the loop's own wait only stops a spin when it does not; else the
   /// display's refresh rate (60 when the display does not say).
   int frameRate() const;
+
+  /// The last whole frame shown in the window, split between the game and the driver (the
+  /// split only with `measureFrames` or the overlay on; `frameMs` is the wall time from its
+  /// start to the end of its swap).
+  FrameTimes lastFrameTimes() const;
 
   void beginFrame(double realSeconds) override;
   void present() override;
