@@ -92,7 +92,8 @@ struct FrontEnd::Impl {
   /// `forPicture`: without the front end's own notes (the frame rate, the toast), which
   /// belong to the window and not to the game's picture.
   void drawFrame(bool forPicture = false);
-  bool readPicture(const std::filesystem::path& file, std::string* why);
+  /// `forPicture` as for drawFrame.
+  bool readPicture(const std::filesystem::path& file, bool forPicture, std::string* why);
   void takeScreenshot();
   void say(const std::string& text);
   void setIcon();
@@ -330,7 +331,8 @@ void FrontEnd::Impl::drawFrame(bool forPicture) {
   }
 }
 
-bool FrontEnd::Impl::readPicture(const std::filesystem::path& file, std::string* why) {
+bool FrontEnd::Impl::readPicture(const std::filesystem::path& file, bool forPicture,
+                                 std::string* why) {
   int width = 0, height = 0;
   drawableSize(width, height);
   if (width <= 0 || height <= 0) {
@@ -338,7 +340,7 @@ bool FrontEnd::Impl::readPicture(const std::filesystem::path& file, std::string*
     return false;
   }
   if (window) SDL_GL_MakeCurrent(window, gl);
-  drawFrame(/*forPicture=*/true);
+  drawFrame(forPicture);
   if (window) {
     glFinish();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -359,7 +361,7 @@ void FrontEnd::Impl::takeScreenshot() {
       screenshot_folder::placesFromEnvironment(engine::Application::persistentDataPath()),
       std::chrono::system_clock::now(),
       [this](const std::filesystem::path& file, std::string* why) {
-        return readPicture(file, why);
+        return readPicture(file, /*forPicture=*/true, why);
       });
   if (saved.ok)
     engine::Log::info("screenshot saved to " + saved.file.string());
@@ -509,7 +511,8 @@ void FrontEnd::drawFrame() {
 }
 
 bool FrontEnd::screenshot(const std::filesystem::path& file, std::string* why) {
-  return impl_->readPicture(file, why);
+  // What the window shows, the front end's notes included: a script checks the window.
+  return impl_->readPicture(file, /*forPicture=*/false, why);
 }
 
 FrameTimes FrontEnd::lastFrameTimes() const {

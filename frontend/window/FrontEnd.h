@@ -33,7 +33,8 @@ class FrontEnd : public engine::WorldSystem {
   /// Draws the current frame (the 3D view and the UI) into the window's back buffer or the
   /// off-screen target without showing it: the work of each shown frame before its swap.
   void drawFrame();
-  /// Draws the current frame and writes it as a PNG.
+  /// Draws the current frame as the window shows it (the frame-rate overlay and a toast
+  /// included; F12's pictures leave them out) and writes it as a PNG.
   bool screenshot(const std::filesystem::path& file, std::string* why);
   /// The window was closed.
   bool closeRequested() const;
