@@ -95,18 +95,19 @@ std::optional<int> parseLaunchOptions(int argc, char** argv, LaunchOptions& opti
              "--benchmark", options.benchmarkLevel,
              "drive LEVEL (default " + std::string(kDefaultBenchmarkLevel) +
                  ") on the autopilot with the rivals from the "
-                 "start to the finish at seed 1, as fast as it draws, and print frames, game "
+                 "start to the finish at seed 1 (or --seed), as fast as it draws, and print frames, game "
                  "seconds, frame times and the game's share of the work against the "
                  "driver's; exits 1 when the drive does not finish")
           ->type_name("[LEVEL]")
           ->expected(0, 1);
-  CLI::Option* json = cli.add_flag("--json", options.json, "the benchmark's figures as JSON");
-  json->needs(benchmark);
+  cli.add_flag("--json", options.json, "with --benchmark: its figures as one JSON object");
   try {
     cli.parse(argc, argv);
     options.benchmark = benchmark->count() > 0;
     // Given bare, the option leaves its value empty.
     if (options.benchmarkLevel.empty()) options.benchmarkLevel = kDefaultBenchmarkLevel;
+    if (options.json && !options.benchmark)
+      throw CLI::ValidationError("--json", "goes only with --benchmark");
     if (options.benchmark && !options.script.empty())
       throw CLI::ValidationError("--benchmark", "cannot go with --script");
     if (vsync && noVsync) throw CLI::ValidationError("--vsync", "cannot go with --no-vsync");
