@@ -109,6 +109,7 @@ int runBenchmark(const LaunchOptions& options, std::ostream& out) {
     look.mute = options.mute;
     look.showFps = options.showFps;
     look.measureFrames = true;
+    look.pauseWhenAway = false;
     look.packagedDir = settings.packagedDir;
     window = frontend::FrontEnd::openWindow(world, look, &why);
     if (!window) {
@@ -156,6 +157,9 @@ int runBenchmark(const LaunchOptions& options, std::ostream& out) {
       cpuUsed += used;
     }
     ended = watch.ended(world, result);
+    // The player's Esc pauses the drive, which hides its controls as a hazard would.
+    if (ended && !result.finished && world.findObject("PausePanel", /*activeOnly=*/true))
+      result.failure = "paused by the player";
     if (!ended && (world.quitRequested() || (window && window->closeRequested()))) {
       result.failure = "the window was closed";
       ended = true;

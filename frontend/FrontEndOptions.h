@@ -17,6 +17,9 @@ struct FrontEndOptions {
   /// Each frame is split between the game's work and the driver's even with the overlay
   /// off (the benchmark reads it); it times every OpenGL call, some 40 ns each.
   bool measureFrames = false;
+  /// A drive pauses when the window loses the focus; off for the benchmark, whose drive
+  /// must not stop because the player looked at another window.
+  bool pauseWhenAway = true;
   /// The game's packaged files (fonts, pictures, sounds).
   std::filesystem::path packagedDir;
 };

@@ -106,6 +106,7 @@ FrontEnd::Impl::~Impl() {
   // chosen in Settings, never a --width of this run or a size it was dragged to.
   if (window) SDL_GL_MakeCurrent(window, gl);
   if (offscreen) offscreen->makeCurrent();
+  if (timingGl) stopTimingGlCalls();
   if (imgui) {
     ImGui::SetCurrentContext(imgui);
     // The renderers' GL objects and textures go while their context is still current.
@@ -215,7 +216,7 @@ void FrontEnd::Impl::pollEvents() {
           input.releaseAll();
           // A drive pauses through its own pause, as Esc would; nothing resumes it when the
           // focus comes back but the player.
-          engine::Application::setAwayPauseAsked(true);
+          if (options.pauseWhenAway) engine::Application::setAwayPauseAsked(true);
         }
         continue;
       default:
