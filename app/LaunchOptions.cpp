@@ -91,13 +91,13 @@ std::optional<int> parseLaunchOptions(int argc, char** argv, LaunchOptions& opti
   cli.add_flag("--show-fps", options.showFps,
                "frame rate and frame times in the window's corner from the start (F3 toggles)");
   CLI::Option* benchmark =
-      cli.add_option(
-             "--benchmark", options.benchmarkLevel,
-             "drive LEVEL (default " + std::string(kDefaultBenchmarkLevel) +
-                 ") on the autopilot with the rivals from the "
-                 "start to the finish at seed 1 (or --seed), as fast as it draws, and print frames, game "
-                 "seconds, frame times and the game's share of the work against the "
-                 "driver's; exits 1 when the drive does not finish")
+      cli.add_option("--benchmark", options.benchmarkLevel,
+                     "drive LEVEL (default " + std::string(kDefaultBenchmarkLevel) +
+                         ") on the autopilot with the rivals from the "
+                         "start to the finish at seed 1 (or --seed), as fast as it draws, and "
+                         "print frames, game "
+                         "seconds, frame times and the game's share of the work against the "
+                         "driver's; exits 1 when the drive does not finish")
           ->type_name("[LEVEL]")
           ->expected(0, 1);
   cli.add_flag("--json", options.json, "with --benchmark: its figures as one JSON object");
