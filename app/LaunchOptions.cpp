@@ -91,6 +91,19 @@ std::optional<int> parseLaunchOptions(int argc, char** argv, LaunchOptions& opti
       ->type_name("N")
       ->check(wholeNumber(0, 1000));
   cli.add_flag("--mute", options.mute, "no sound");
+  cli.add_flag("--show-fps", options.showFps,
+               "frame rate and frame times in the window's corner from the start (F3 toggles)");
+  CLI::Option* benchmark =
+      cli.add_option("--benchmark", options.benchmarkLevel,
+                     "drive LEVEL (default " + std::string(kDefaultBenchmarkLevel) +
+                         ") on the autopilot with the rivals from the "
+                         "start to the finish at seed 1 (or --seed), as fast as it draws, and "
+                         "print frames, game "
+                         "seconds, frame times and the game's share of the work against the "
+                         "driver's; exits 1 when the drive does not finish")
+          ->type_name("[LEVEL]")
+          ->expected(0, 1);
+  cli.add_flag("--json", options.json, "with --benchmark: its figures as one JSON object");
   try {
     // A switch is on by being named: "--headless=no" would read as on, so no value is taken.
     for (int i = 1; i < argc; ++i) {
@@ -103,6 +116,13 @@ std::optional<int> parseLaunchOptions(int argc, char** argv, LaunchOptions& opti
       }
     }
     cli.parse(argc, argv);
+    options.benchmark = benchmark->count() > 0;
+    // Given bare, the option leaves its value empty.
+    if (options.benchmarkLevel.empty()) options.benchmarkLevel = kDefaultBenchmarkLevel;
+    if (options.json && !options.benchmark)
+      throw CLI::ValidationError("--json", "goes only with --benchmark");
+    if (options.benchmark && !options.script.empty())
+      throw CLI::ValidationError("--benchmark", "cannot go with --script");
     if (vsync && noVsync) throw CLI::ValidationError("--vsync", "cannot go with --no-vsync");
     // Each side may be long (a tall phone shape), but not both: the drawing is sized to it.
     if (options.width && options.height &&

@@ -7,6 +7,9 @@
 
 namespace app {
 
+/// The benchmark's level when none is named: a level of middle length and build.
+inline constexpr const char* kDefaultBenchmarkLevel = "Death03";
+
 /// What the command line asked for.
 struct LaunchOptions {
   /// No window and no sound device.
@@ -33,6 +36,15 @@ struct LaunchOptions {
   int fpsCap = 0;
   /// No sound device is opened.
   bool mute = false;
+  /// The frame-rate overlay is on from the start.
+  bool showFps = false;
+
+  /// Drive one level on the autopilot and print the frame times, then end.
+  bool benchmark = false;
+  /// The level the benchmark drives, as the level tool names levels ("Death03").
+  std::string benchmarkLevel = kDefaultBenchmarkLevel;
+  /// The benchmark's figures as JSON instead of text.
+  bool json = false;
 };
 
 /// The game's version as --version prints it.

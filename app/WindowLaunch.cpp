@@ -14,6 +14,7 @@ frontend::FrontEndOptions windowOptions(const LaunchOptions& options,
   window.vsync = options.vsync.value_or(stored.vsync);
   window.frameCap = options.fpsCap;
   window.mute = options.mute;
+  window.showFps = options.showFps;
   window.packagedDir = packagedDir;
   return window;
 }

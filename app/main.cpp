@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/BenchmarkRun.h"
 #include "app/GameStartup.h"
 #include "app/LaunchOptions.h"
 #include "app/RealTimeLoop.h"
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
 
   app::LaunchOptions options;
   if (std::optional<int> status = app::parseLaunchOptions(argc, argv, options)) return *status;
+  // A benchmark drives a level of its own making, with none of the player's progress.
+  if (options.benchmark) return app::runBenchmark(options, std::cout);
 
   // The script is opened before anything starts: an unreadable one is a usage error.
   std::ifstream scriptFile;

@@ -32,7 +32,6 @@
 #include <ctime>
 #include <string>
 
-#include "bench/support/GlCallTimer.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics_scene/PhysicsSystem.h"
@@ -41,6 +40,7 @@
 #include "frontend/FrontEndSettings.h"
 #include "frontend/draw/DrawList.h"
 #include "frontend/window/FrontEnd.h"
+#include "frontend/window/GlCallTimer.h"
 #include "tools/levels/ProveRunner.h"
 
 namespace {
@@ -120,14 +120,14 @@ static void BM_GamePlayFrame(benchmark::State& state) {
   const double startTime = world.scaledTime();
   Share step, ours, driver;
   long long glCalls = 0;
-  bench::startTimingGlCalls();
+  frontend::startTimingGlCalls();
   for (auto _ : state) {
     const Instant begin = Instant::now();
     world.runFrame(kStep);
     const Instant stepped = Instant::now();
-    bench::resetGlCallTotals();
+    frontend::resetGlCallTotals();
     front->drawFrame();
-    const bench::GlCallTotals inside = bench::glCallTotals();
+    const frontend::GlCallTotals inside = frontend::glCallTotals();
     const Instant drawn = Instant::now();
     glFinish();
     const Instant done = Instant::now();
@@ -142,7 +142,7 @@ static void BM_GamePlayFrame(benchmark::State& state) {
     driver.wall += inside.seconds + (done.wall - drawn.wall);
     glCalls += inside.calls;
   }
-  bench::stopTimingGlCalls();
+  frontend::stopTimingGlCalls();
 
   auto perFrame = [&](double total) {
     return benchmark::Counter(total * 1e3, benchmark::Counter::kAvgIterations);

@@ -19,7 +19,7 @@ namespace {
 
 struct AppState {
   bool headless = true;
-  bool overlayOpen = false, escapeClaimed = false;
+  bool overlayOpen = false, escapeClaimed = false, awayAsked = false;
   bool shown = true;
   std::filesystem::path packaged, persistent;
   nlohmann::json settings = nlohmann::json::object();
@@ -118,6 +118,14 @@ bool Application::isOverlayOpen() {
 
 void Application::setOverlayOpen(bool open) {
   state().overlayOpen = open;
+}
+
+bool Application::isAwayPauseAsked() {
+  return state().awayAsked;
+}
+
+void Application::setAwayPauseAsked(bool asked) {
+  state().awayAsked = asked;
 }
 
 bool Application::isEscapeClaimed() {

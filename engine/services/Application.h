@@ -28,6 +28,11 @@ class Application {
   /// end every frame, read by the game to pause a drive under it.
   static bool isOverlayOpen();
   static void setOverlayOpen(bool open);
+  /// The player has just turned away from the game (its window lost the focus): a running
+  /// drive pauses, as its pause key would pause it, and stays paused until the player
+  /// resumes. Set by the front end for the one frame it happened in.
+  static bool isAwayPauseAsked();
+  static void setAwayPauseAsked(bool asked);
   /// The game answers Esc itself now (a drive and its pause panel): the front end then
   /// leaves the key to the game instead of opening its settings. Set by the game.
   static bool isEscapeClaimed();

@@ -5,6 +5,7 @@
 #include <imgui/backends/imgui_impl_opengl3.h>
 #include <imgui/backends/imgui_impl_sdl.h>
 #include <imgui/imgui.h>
+#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,16 +21,25 @@
 #include "frontend/ui/UiRenderer.h"
 #include "frontend/ui/UiStyle.h"
 #include "frontend/window/ControllerMappings.h"
+#include "frontend/window/DeskNotes.h"
 #include "frontend/window/FramePixels.h"
+#include "frontend/window/GlCallTimer.h"
 #include "frontend/window/HelpScreen.h"
 #include "frontend/window/InputBindings.h"
 #include "frontend/window/InputFeeder.h"
 #include "frontend/window/KeyMapping.h"
 #include "frontend/window/OffscreenContext.h"
+#include "frontend/window/ScreenshotFolder.h"
 #include "frontend/window/SettingsScreen.h"
 #include "frontend/window/StoredSettings.h"
 
 namespace frontend {
+namespace {
+
+// How long a toast stays up, and the last part of it in which it fades, s.
+constexpr double kToastSeconds = 4, kToastFade = 0.6;
+
+}  // namespace
 
 struct FrontEnd::Impl {
   engine::World& world;
@@ -63,7 +73,17 @@ struct FrontEnd::Impl {
   Clock::time_point lastDraw = Clock::now();
   double lastRealSeconds = 1.0 / 60;
 
-  Impl(engine::World& w, const FrontEndOptions& o) : world(w), options(o) {}
+  // The frame's times: its start, what it spent in the swap, and the last whole frame.
+  FpsOverlay fps;
+  FrameMeter meter;
+  bool timingGl = false;
+  FrameTimes lastFrame;
+  // F12 asks for a picture of the next frame; the toast says where it went.
+  bool screenshotAsked = false;
+  std::string toast;
+  Clock::time_point toastSince;
+
+  Impl(engine::World& w, const FrontEndOptions& o) : world(w), options(o), fps(o.showFps) {}
   ~Impl();
 
   bool startImGui(std::string* why);
@@ -80,7 +100,16 @@ struct FrontEnd::Impl {
   void applyWindowChoice();
   /// Size of what is drawn into, pixels; and of ImGui's display, window units.
   void drawableSize(int& width, int& height) const;
-  void drawFrame();
+  /// `forPicture`: without the front end's own notes (the frame rate, the toast), which
+  /// belong to the window and not to the game's picture.
+  void drawFrame(bool forPicture = false);
+  /// `forPicture` as for drawFrame.
+  bool readPicture(const std::filesystem::path& file, bool forPicture, std::string* why);
+  void takeScreenshot();
+  void say(const std::string& text);
+  void setIcon();
+  /// The GL calls are timed only while someone reads the split.
+  void followGlTiming();
 };
 
 FrontEnd::Impl::~Impl() {
@@ -88,6 +117,7 @@ FrontEnd::Impl::~Impl() {
   // chosen in Settings, never a --width of this run or a size it was dragged to.
   if (window) SDL_GL_MakeCurrent(window, gl);
   if (offscreen) offscreen->makeCurrent();
+  if (timingGl) stopTimingGlCalls();
   if (imgui) {
     ImGui::SetCurrentContext(imgui);
     // The renderers' GL objects and textures go while their context is still current.
@@ -161,6 +191,10 @@ bool FrontEnd::Impl::handleShortcut(const SDL_Event& event) {
     help.toggle();
   } else if (key == SDLK_F2) {
     settings.toggle();
+  } else if (key == SDLK_F3) {
+    fps.toggle();
+  } else if (key == SDLK_F12) {
+    screenshotAsked = true;
   } else if (key == SDLK_F11 || (alt && key == SDLK_RETURN)) {
     const WindowChoice before = windowChoice;
     windowChoice.fullscreen = !windowChoice.fullscreen;
@@ -203,6 +237,7 @@ void FrontEnd::Impl::followVehicle() {
 void FrontEnd::Impl::pollEvents() {
   input.beginBatch();
   followVehicle();
+  engine::Application::setAwayPauseAsked(false);
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     // The press that binds a key goes to the settings alone, not to the game or the GUI.
@@ -217,7 +252,12 @@ void FrontEnd::Impl::pollEvents() {
         continue;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) followWindowSize();
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.releaseAll();
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          input.releaseAll();
+          // A drive pauses through its own pause, as Esc would; nothing resumes it when the
+          // focus comes back but the player.
+          if (options.pauseWhenAway) engine::Application::setAwayPauseAsked(true);
+        }
         continue;
       default:
         break;
@@ -270,7 +310,7 @@ void FrontEnd::Impl::applyWindowChoice() {
   followWindowSize();
 }
 
-void FrontEnd::Impl::drawFrame() {
+void FrontEnd::Impl::drawFrame(bool forPicture) {
   int width = 0, height = 0;
   drawableSize(width, height);
   if (window)
@@ -327,6 +367,12 @@ void FrontEnd::Impl::drawFrame() {
       settings.setOpen(false);
       help.setOpen(true);
     }
+    if (!forPicture) {
+      if (fps.shown()) desk_notes::drawFrameRate(overlayLines(fps.recent().summary()), scale);
+      const double age = std::chrono::duration<double>(now - toastSince).count();
+      if (!toast.empty() && age < kToastSeconds)
+        desk_notes::drawToast(toast, static_cast<float>((kToastSeconds - age) / kToastFade), scale);
+    }
     ImGui::GetStyle() = kept;
   }
   ImGui::Render();
@@ -338,6 +384,69 @@ void FrontEnd::Impl::drawFrame() {
     io.Fonts->ClearTexData();
     io.Fonts->ClearInputData();
   }
+}
+
+bool FrontEnd::Impl::readPicture(const std::filesystem::path& file, bool forPicture,
+                                 std::string* why) {
+  int width = 0, height = 0;
+  drawableSize(width, height);
+  if (width <= 0 || height <= 0) {
+    if (why) *why = "the window is minimised: nothing to picture";
+    return false;
+  }
+  if (window) SDL_GL_MakeCurrent(window, gl);
+  drawFrame(forPicture);
+  if (window) {
+    glFinish();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+  } else {
+    offscreen->bindForReading();
+  }
+  return writeFramePng(file, width, height, why);
+}
+
+void FrontEnd::Impl::say(const std::string& text) {
+  toast = text;
+  toastSince = Clock::now();
+}
+
+void FrontEnd::Impl::takeScreenshot() {
+  const screenshot_folder::Saved saved = screenshot_folder::save(
+      screenshot_folder::placesFromEnvironment(engine::Application::persistentDataPath()),
+      std::chrono::system_clock::now(),
+      [this](const std::filesystem::path& file, std::string* why) {
+        return readPicture(file, /*forPicture=*/true, why);
+      });
+  if (saved.ok)
+    engine::Log::info("screenshot saved to " + saved.file.string());
+  else
+    engine::Log::error(saved.message);
+  say(saved.message);
+}
+
+void FrontEnd::Impl::setIcon() {
+  const std::filesystem::path file = options.packagedDir / kWindowIcon;
+  int width = 0, height = 0, channels = 0;
+  unsigned char* pixels = stbi_load(file.string().c_str(), &width, &height, &channels, 4);
+  if (!pixels) {
+    engine::Log::info("no window icon: cannot read " + file.string());
+    return;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4,
+                                                            SDL_PIXELFORMAT_RGBA32);
+  if (surface) {
+    SDL_SetWindowIcon(window, surface);  // the window keeps a copy
+    SDL_FreeSurface(surface);
+  }
+  stbi_image_free(pixels);
+}
+
+void FrontEnd::Impl::followGlTiming() {
+  const bool wanted = options.measureFrames || fps.shown();
+  if (wanted && !timingGl) startTimingGlCalls();
+  if (!wanted && timingGl) stopTimingGlCalls();
+  timingGl = wanted;
 }
 
 FrontEnd::FrontEnd(engine::World& world, const FrontEndOptions& options)
@@ -427,12 +536,13 @@ std::unique_ptr<FrontEnd> FrontEnd::openWindow(engine::World& world, const Front
   }
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (impl.windowChoice.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  impl.window = SDL_CreateWindow("Skyway Stunts", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  impl.window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  impl.windowChoice.width, impl.windowChoice.height, flags);
   if (!impl.window)
     return fail(std::string("cannot open a window (") + SDL_GetError() +
                 "): run with --headless, or check the display");
   SDL_SetWindowMinimumSize(impl.window, StoredSettings::kMinWidth, StoredSettings::kMinHeight);
+  impl.setIcon();
   impl.gl = SDL_GL_CreateContext(impl.window);
   if (!impl.gl)
     return fail(std::string("this display has no OpenGL 3.3 (") + SDL_GetError() +
@@ -478,25 +588,12 @@ void FrontEnd::drawFrame() {
 }
 
 bool FrontEnd::screenshot(const std::filesystem::path& file, std::string* why) {
-  Impl& impl = *impl_;
-  int shownWidth = 0, shownHeight = 0;
-  impl.drawableSize(shownWidth, shownHeight);
-  if (shownWidth <= 0 || shownHeight <= 0) {
-    if (why) *why = "the window is minimised: nothing to picture";
-    return false;
-  }
-  if (impl.window) SDL_GL_MakeCurrent(impl.window, impl.gl);
-  impl.drawFrame();
-  int width = 0, height = 0;
-  impl.drawableSize(width, height);
-  if (impl.window) {
-    glFinish();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
-  } else {
-    impl.offscreen->bindForReading();
-  }
-  return writeFramePng(file, width, height, why);
+  // What the window shows, the front end's notes included: a script checks the window.
+  return impl_->readPicture(file, /*forPicture=*/false, why);
+}
+
+FrameTimes FrontEnd::lastFrameTimes() const {
+  return impl_->lastFrame;
 }
 
 bool FrontEnd::closeRequested() const {
@@ -522,6 +619,9 @@ int FrontEnd::frameRate() const {
 void FrontEnd::beginFrame(double realSeconds) {
   impl_->lastRealSeconds = realSeconds;
   if (!impl_->window) return;
+  impl_->meter.begin();
+  impl_->followGlTiming();
+  if (impl_->timingGl) resetGlCallTotals();
   impl_->pollEvents();
   // Time behind a minimised window is not play time (the ads' pacing counts only that).
   engine::Application::setShown((SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_MINIMIZED) == 0);
@@ -535,13 +635,23 @@ void FrontEnd::present() {
   impl.drawableSize(width, height);
   if (width > 0 && height > 0 && !(SDL_GetWindowFlags(impl.window) & SDL_WINDOW_MINIMIZED)) {
     SDL_GL_MakeCurrent(impl.window, impl.gl);
+    if (impl.screenshotAsked) {
+      impl.screenshotAsked = false;
+      impl.takeScreenshot();
+    }
     impl.drawFrame();
+    const Impl::Clock::time_point swapStart = Impl::Clock::now();
     SDL_GL_SwapWindow(impl.window);
+    impl.meter.addSwap(std::chrono::duration<double>(Impl::Clock::now() - swapStart).count());
     // The menu's pictures are of no use to the next scene, and its load (every level of a
     // mode at once) is when the game's memory peaks.
     if (impl.uiReady && impl.world.sceneLoadPending()) impl.ui->releasePictures();
   }
   if (impl.soundReady) impl.sound.update(impl.world, impl.lastRealSeconds);
+  if (impl.meter.begun()) {
+    impl.lastFrame = impl.meter.end(impl.timingGl ? glCallTotals().seconds : 0);
+    impl.fps.add(impl.meter.endedAt(), impl.lastFrame);
+  }
 }
 
 }  // namespace frontend

@@ -6,6 +6,7 @@
 
 #include "engine/core/WorldSystem.h"
 #include "frontend/FrontEndOptions.h"
+#include "frontend/window/FrameStats.h"
 
 namespace engine {
 class World;
@@ -32,7 +33,8 @@ class FrontEnd : public engine::WorldSystem {
   /// Draws the current frame (the 3D view and the UI) into the window's back buffer or the
   /// off-screen target without showing it: the work of each shown frame before its swap.
   void drawFrame();
-  /// Draws the current frame and writes it as a PNG.
+  /// Draws the current frame as the window shows it (the frame-rate overlay and a toast
+  /// included; F12's pictures leave them out) and writes it as a PNG.
   bool screenshot(const std::filesystem::path& file, std::string* why);
   /// The window was closed.
   bool closeRequested() const;
@@ -41,6 +43,11 @@ class FrontEnd : public engine::WorldSystem {
   /// paces the frames and the loop's own wait only stops a spin when it does not; else the
   /// display's refresh rate (60 when the display does not say).
   int frameRate() const;
+
+  /// The last whole frame shown in the window, split between the game and the driver (the
+  /// split only with `measureFrames` or the overlay on; `frameMs` is the wall time from its
+  /// start to the end of its swap).
+  FrameTimes lastFrameTimes() const;
 
   void beginFrame(double realSeconds) override;
   void present() override;

@@ -211,6 +211,8 @@ const std::vector<ControlBinding>& controlBindings() {
       {"Help", "F1", "? button", ""},
       {"Settings", "F2", "", ""},
       {"Full screen on / off", "F11 or Alt+Enter", "", ""},
+      {"Frame rate on / off", "F3", "", ""},
+      {"Screenshot (to the pictures folder)", "F12", "", ""},
   };
   return bindings;
 }

@@ -175,8 +175,10 @@ void DriveKeys::update() {
     followRoute(*car);
 
   const drive_gates::DriveScreen now = screen();
-  // A screen of the front end over a running drive: the drive waits under its pause panel.
-  if (now.overlayOpen && drive_gates::canPause(now)) {
+  // A screen of the front end over a running drive, or the window left for another: the
+  // drive waits under its pause panel.
+  const bool away = engine::Application::isAwayPauseAsked();
+  if ((now.overlayOpen || away) && drive_gates::canPause(now)) {
     pause();
   } else if (pressed("escape", "p")) {
     if (!pause()) resume();

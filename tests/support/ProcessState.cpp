@@ -28,6 +28,7 @@ void resetProcessState() {
   engine::Application::setHeadless(true);
   engine::Application::setShown(true);
   engine::Application::setOverlayOpen(false);
+  engine::Application::setAwayPauseAsked(false);
   engine::Application::setEscapeClaimed(false);
   engine::Application::forgetOpenedLinks();
   engine::Application::setPaths({}, {});

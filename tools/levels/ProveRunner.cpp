@@ -29,8 +29,7 @@ namespace levels {
 
 namespace {
 
-// One fixed step per frame: every fixed-step rule and every frame rule runs in step, as a
-// phone at 50 frames a second would run them, at the least cost per game second.
+// One fixed step per frame, at the least cost per game second.
 constexpr double kFrameSeconds = engine::World::kFixedStep;
 // A rival this close to the finish object has reached it, m.
 constexpr float kRivalAtFinish = 9;
@@ -92,6 +91,10 @@ DriveFolder::~DriveFolder() {
 
 ProveRunner::ProveRunner(ProveSettings settings, std::filesystem::path dataDir)
     : settings_(std::move(settings)), dataDir_(std::move(dataDir)) {}
+
+double ProveRunner::frameSeconds() {
+  return kFrameSeconds;
+}
 
 bool ProveRunner::readScene(std::string* why) {
   if (sceneRead_) return true;
@@ -163,63 +166,84 @@ ProveResult ProveRunner::drive(const LevelId& level) {
   engine::PhysicsSystem physics(world);
   std::string why;
   if (!start(world, level, &why)) return done(why);
-
-  auto* finish = static_cast<DestinationPoint*>(
-      world.findComponent(DestinationPoint::staticType(), /*activeOnly=*/true));
-  if (!finish || !finish->finalCam) return done("no finish in the scene");
-  engine::vehicles::CarAIDriver* pilot = nullptr;
-  std::vector<engine::vehicles::CarAIDriver*> rivals;
-  for (engine::Component* c : world.findComponents(engine::vehicles::CarAIDriver::staticType())) {
-    auto* driver = static_cast<engine::vehicles::CarAIDriver*>(c);
-    if (driver->autopilot)
-      pilot = driver;
-    else
-      rivals.push_back(driver);
-  }
-  if (pilot && settings_.pace != 1) {
+  DriveWatch watch;
+  if (!watch.begin(world, settings_.limitSeconds, &why)) return done(why);
+  if (engine::vehicles::CarAIDriver* pilot = watch.pilot(); pilot && settings_.pace != 1) {
     pilot->maxSpeed *= settings_.pace;
     pilot->cornerGrip *= settings_.pace * settings_.pace;
   }
-  std::vector<bool> rivalArrived(rivals.size(), false);
-  engine::Vector3 finishAt = finish->transform().position();
-
-  // Looked up once: a search of the whole scene every frame would cost more than the drive.
-  engine::GameObject* failText = world.findObject("FailText", /*activeOnly=*/false);
-  engine::GameObject* failPanel = world.findObject("FailPanel", /*activeOnly=*/false);
-  double start = world.scaledTime();
-  long long startStep = world.fixedStepCount();
-  while (true) {
+  do {
     world.runFrame(kFrameSeconds);
-    result.seconds = world.scaledTime() - start;
-    result.steps = world.fixedStepCount() - startStep;
-    if (pilot) result.resets = pilot->resets;
-    result.rivalResets = 0;
-    for (auto* rival : rivals) result.rivalResets += rival->resets;
-    for (size_t i = 0; i < rivals.size(); ++i) {
-      auto* rival = rivals[i];
-      if (rivalArrived[i] || !rival->isActiveAndEnabled()) continue;
-      if ((rival->transform().position() - finishAt).magnitude() < kRivalAtFinish) {
-        rivalArrived[i] = true;
-        ++result.rivalsAhead;
-      }
-    }
-    if (finish->finalCam->activeSelf()) {
-      result.finished = true;
-      return done("");
-    }
-    const char* failure = isOn(failText)                                      ? "fell or crashed"
-                          : isOn(failPanel)                                   ? "fail panel"
-                          : finish->rcpanel && !finish->rcpanel->activeSelf() ? "hit a hazard"
-                                                                              : nullptr;
-    if (failure) {
-      engine::Vector3 at = pilot ? pilot->transform().position() : engine::Vector3{};
-      char where[96];
-      std::snprintf(where, sizeof where, " at %.0f %.0f %.0f", at.x, at.y, at.z);
-      return done(failure + std::string(where));
-    }
-    if (result.seconds >= settings_.limitSeconds) return done("time limit");
-    if (world.timeScale() <= 0) return done("the game stopped");
+  } while (!watch.ended(world, result));
+  return done(result.failure);
+}
+
+bool DriveWatch::begin(engine::World& world, double limitSeconds, std::string* why) {
+  finish_ = static_cast<DestinationPoint*>(
+      world.findComponent(DestinationPoint::staticType(), /*activeOnly=*/true));
+  if (!finish_ || !finish_->finalCam) {
+    *why = "no finish in the scene";
+    return false;
   }
+  pilot_ = nullptr;
+  rivals_.clear();
+  for (engine::Component* c : world.findComponents(engine::vehicles::CarAIDriver::staticType())) {
+    auto* driver = static_cast<engine::vehicles::CarAIDriver*>(c);
+    if (driver->autopilot)
+      pilot_ = driver;
+    else
+      rivals_.push_back(driver);
+  }
+  rivalArrived_.assign(rivals_.size(), false);
+  finishAt_ = finish_->transform().position();
+  // Looked up once: a search of the whole scene every frame would cost more than the drive.
+  failText_ = world.findObject("FailText", /*activeOnly=*/false);
+  failPanel_ = world.findObject("FailPanel", /*activeOnly=*/false);
+  start_ = world.scaledTime();
+  startStep_ = world.fixedStepCount();
+  limitSeconds_ = limitSeconds;
+  return true;
+}
+
+bool DriveWatch::ended(engine::World& world, ProveResult& result) {
+  result.seconds = world.scaledTime() - start_;
+  result.steps = world.fixedStepCount() - startStep_;
+  if (pilot_) result.resets = pilot_->resets;
+  result.rivalResets = 0;
+  for (auto* rival : rivals_) result.rivalResets += rival->resets;
+  for (size_t i = 0; i < rivals_.size(); ++i) {
+    auto* rival = rivals_[i];
+    if (rivalArrived_[i] || !rival->isActiveAndEnabled()) continue;
+    if ((rival->transform().position() - finishAt_).magnitude() < kRivalAtFinish) {
+      rivalArrived_[i] = true;
+      ++result.rivalsAhead;
+    }
+  }
+  if (finish_->finalCam->activeSelf()) {
+    result.finished = true;
+    result.failure.clear();
+    return true;
+  }
+  const char* failure = isOn(failText_)                                       ? "fell or crashed"
+                        : isOn(failPanel_)                                    ? "fail panel"
+                        : finish_->rcpanel && !finish_->rcpanel->activeSelf() ? "hit a hazard"
+                                                                              : nullptr;
+  if (failure) {
+    engine::Vector3 at = pilot_ ? pilot_->transform().position() : engine::Vector3{};
+    char where[96];
+    std::snprintf(where, sizeof where, " at %.0f %.0f %.0f", at.x, at.y, at.z);
+    result.failure = failure + std::string(where);
+    return true;
+  }
+  if (result.seconds >= limitSeconds_) {
+    result.failure = "time limit";
+    return true;
+  }
+  if (world.timeScale() <= 0) {
+    result.failure = "the game stopped";
+    return true;
+  }
+  return false;
 }
 
 }  // namespace levels

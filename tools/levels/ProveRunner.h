@@ -6,10 +6,16 @@
 #include <vector>
 
 #include "engine/core/SceneSource.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
+class GameObject;
 class World;
+}  // namespace engine
+namespace engine::vehicles {
+class CarAIDriver;
 }
+class DestinationPoint;
 
 namespace levels {
 
@@ -87,9 +93,39 @@ class DriveFolder {
   std::filesystem::path path_;
 };
 
+/// Watches a started drive frame by frame for its end as `prove` judges it: the finish
+/// camera on, a fail (a fall, the fail panel, a hazard), the time limit, or the game
+/// stopped. Fills the result's times, resets and rivals ahead as it goes.
+class DriveWatch {
+ public:
+  /// Finds the finish, the autopilot and the rivals in `world` (started by
+  /// `ProveRunner::start`); false with the reason in `why`.
+  bool begin(engine::World& world, double limitSeconds, std::string* why);
+  /// Reads the frame just run; true when the drive has ended (then `result.finished` and
+  /// `result.failure` say how).
+  bool ended(engine::World& world, ProveResult& result);
+  /// The autopilot, when the scene has one.
+  engine::vehicles::CarAIDriver* pilot() const { return pilot_; }
+
+ private:
+  DestinationPoint* finish_ = nullptr;
+  engine::vehicles::CarAIDriver* pilot_ = nullptr;
+  std::vector<engine::vehicles::CarAIDriver*> rivals_;
+  std::vector<bool> rivalArrived_;
+  engine::Vector3 finishAt_;
+  engine::GameObject* failText_ = nullptr;
+  engine::GameObject* failPanel_ = nullptr;
+  double start_ = 0;
+  long long startStep_ = 0;
+  double limitSeconds_ = 0;
+};
+
 class ProveRunner {
  public:
   ProveRunner(ProveSettings settings, std::filesystem::path dataDir);
+  /// The game time of one frame of a drive: one fixed step, so every fixed-step rule and
+  /// every frame rule runs in step, as a phone at 50 frames a second would run them.
+  static double frameSeconds();
   /// Drives `level` to its end in a world of its own.
   ProveResult drive(const LevelId& level);
   /// Brings `world` (its physics system already attached) to where a drive starts: the

@@ -19,8 +19,10 @@ void BikePause::onDestroy() {
 }
 
 void BikePause::readInput() {
-  // The help or settings screen opened over the ride pauses it, as it does a drive.
-  if (engine::Application::isOverlayOpen() && !paused) OnPause();
+  // The help or settings screen opened over the ride pauses it, as it does a drive, and so
+  // does the window losing the focus.
+  if ((engine::Application::isOverlayOpen() || engine::Application::isAwayPauseAsked()) && !paused)
+    OnPause();
   if (!engine::Input::getKeyDown("escape") && !engine::Input::getKeyDown("p")) return;
   if (paused)
     OnResume();

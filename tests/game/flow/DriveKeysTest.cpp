@@ -323,3 +323,32 @@ TEST_F(DriveKeysOnGamePlay, ResetLeavesAFallingCarToItsFall) {
 }
 
 }  // namespace
+
+TEST_F(DriveKeysOnGamePlay, TheWindowLosingTheFocusPausesOnlyARunningDriveAndNeverResumesIt) {
+  // Asked for one frame, as the front end asks in the frame the focus went.
+  auto awayForAFrame = [&] {
+    Application::setAwayPauseAsked(true);
+    frame();
+    Application::setAwayPauseAsked(false);
+    frame();
+  };
+  // In the showroom there is no drive to pause.
+  awayForAFrame();
+  EXPECT_FALSE(shown(handler().PausePanel)) << "showroom";
+
+  select();
+  awayForAFrame();
+  EXPECT_TRUE(shown(handler().PausePanel)) << "driving";
+  EXPECT_EQ(AudioListener::volume(), 0);
+  // Losing the focus again under the pause panel leaves it up: never a toggle, as Esc is.
+  awayForAFrame();
+  EXPECT_TRUE(shown(handler().PausePanel)) << "paused, away again";
+  // Nothing but the player resumes: frames with the focus back stay paused.
+  frames(30);
+  EXPECT_TRUE(shown(handler().PausePanel)) << "focus back";
+  tap("escape");
+  EXPECT_FALSE(shown(handler().PausePanel)) << "resumed by the player";
+  EXPECT_TRUE(shown(handler().RcPanel));
+  frames(10);
+  EXPECT_FALSE(shown(handler().PausePanel)) << "a stale ask must not pause it again";
+}

@@ -213,6 +213,25 @@ TEST_F(BikeRidingArea, EscAndPPauseAndResumeTheRide) {
   }
 }
 
+TEST_F(BikeRidingArea, TheWindowLosingTheFocusPausesTheRideAndOnlyThePlayerResumesIt) {
+  frames(1);
+  for (int away = 0; away < 2; ++away) {
+    // Asked for one frame, as the front end asks; a second time under the panel changes
+    // nothing (never a toggle, as Esc is).
+    engine::Application::setAwayPauseAsked(true);
+    frames(1);
+    engine::Application::setAwayPauseAsked(false);
+    frames(30);
+    EXPECT_TRUE(pause().paused) << "away " << away;
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0);
+    EXPECT_TRUE(object("PausePanel").activeInHierarchy());
+  }
+  tap("escape");
+  EXPECT_FALSE(pause().paused);
+  frames(30);
+  EXPECT_FALSE(pause().paused) << "a stale ask must not pause it again";
+}
+
 TEST_F(BikeRidingArea, TheBackButtonPausesAndBikeMenuGoesToTheMainMenu) {
   frames(10);
   ASSERT_TRUE(object("BikeBack").getComponent<Button>()->click());

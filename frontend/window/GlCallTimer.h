@@ -11,7 +11,7 @@
 // outside those calls (walking the scene, culling, grouping, merging meshes, filling
 // instance data, ImGui's layout) is ours; what runs inside (state changes, uploads, draws,
 // the finish that rasterizes) is the driver's.
-namespace bench {
+namespace frontend {
 
 /// Time spent inside OpenGL on this thread since the last reset.
 struct GlCallTotals {
@@ -50,8 +50,11 @@ struct Hook<R (*)(A...), Tag> {
 
   static R call(A... args) {
     const Clock::time_point start = Clock::now();
-    // A loader that resolves its entry point on first use writes the pointer over our
-    // wrapper; the next call wraps it again.
+    // A loader that resolves its entry point on first use (libepoxy's stubs on GLX) looks
+    // for itself in the pointer, and calls on through the pointer once it has written the
+    // real function there: it gets its own pointer back for the call, or it would call this
+    // wrapper again for ever. Whatever the pointer holds afterwards is wrapped again.
+    *slot = real;
     struct Leave {
       Clock::time_point start;
       ~Leave() {
@@ -80,11 +83,11 @@ struct Hook<R (*)(A...), Tag> {
 }  // namespace gl_timing
 
 /// Wraps the function pointer `pointer` (an lvalue) of a loader's table.
-#define SKYWAY_TIME_GL_POINTER(pointer)                                                 \
-  do {                                                                                  \
-    struct Tag {};                                                                      \
-    ::bench::gl_timing::Hook<std::remove_reference_t<decltype(pointer)>, Tag>::install( \
-        &(pointer));                                                                    \
+#define SKYWAY_TIME_GL_POINTER(pointer)                                                    \
+  do {                                                                                     \
+    struct Tag {};                                                                         \
+    ::frontend::gl_timing::Hook<std::remove_reference_t<decltype(pointer)>, Tag>::install( \
+        &(pointer));                                                                       \
   } while (false)
 
-}  // namespace bench
+}  // namespace frontend

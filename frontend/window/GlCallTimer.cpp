@@ -1,8 +1,8 @@
-#include "bench/support/GlCallTimer.h"
+#include "frontend/window/GlCallTimer.h"
 
 #include <epoxy/gl.h>
 
-namespace bench {
+namespace frontend {
 
 void timeImGuiGlCalls();
 
@@ -90,4 +90,4 @@ void resetGlCallTotals() {
   gl_timing::totals = {};
 }
 
-}  // namespace bench
+}  // namespace frontend

@@ -2,9 +2,9 @@
 // that table's declaration, which cannot share a file with libepoxy's.
 #include <imgui/backends/imgui_impl_opengl3_loader.h>
 
-#include "bench/support/GlCallTimer.h"
+#include "frontend/window/GlCallTimer.h"
 
-namespace bench {
+namespace frontend {
 
 void timeImGuiGlCalls() {
   SKYWAY_TIME_GL_POINTER(imgl3wProcs.gl.ActiveTexture);
@@ -63,4 +63,4 @@ void timeImGuiGlCalls() {
   SKYWAY_TIME_GL_POINTER(imgl3wProcs.gl.Viewport);
 }
 
-}  // namespace bench
+}  // namespace frontend
