@@ -1,5 +1,7 @@
 #include "engine/physics_scene/WheelCollider.h"
 
+#include <cmath>
+
 #include "engine/math/Mathf.h"
 #include "engine/physics/PhysicsLimits.h"
 #include "engine/physics_scene/Collider.h"
@@ -208,7 +210,26 @@ std::optional<WheelGroundHit> WheelCollider::getGroundHit() const {
   out.forwardSlip = hit->forwardSlip;
   out.sidewaysSlip = hit->sidewaysSlip;
   out.collider = s->colliderOf(hit->userId);
+  if (Rigidbody* rb = body()) measureTravel(rb->transform(), out);
   return out;
+}
+
+void WheelCollider::measureTravel(const Transform& root, WheelGroundHit& hit) const {
+  const Transform& at = transform();
+  unsigned long long version = at.versionBelow(root);
+  if (top_.root != &root || top_.version != version || !(top_.center == desc_.center)) {
+    std::optional<Vector3> inRoot = at.pointIn(root, desc_.center);
+    if (!inRoot) return;  // the body is always this object or an ancestor of it
+    top_ = {&root, desc_.center, version, *inRoot};
+  }
+  Vector3 top = root.transformPoint(top_.inRoot);
+  Vector3 up = root.up();
+  float hang = Vector3::dot(top - hit.point, up) - desc_.radius;
+  hit.travel = std::isfinite(hang) ? hang : 0;
+  if (desc_.suspensionDistance > 0) {
+    float share = hang / desc_.suspensionDistance;
+    hit.extension = mathf::clamp01(std::isfinite(share) ? share : 1);
+  }
 }
 
 void WheelCollider::getWorldPose(Vector3& position, Quaternion& rotation) const {
