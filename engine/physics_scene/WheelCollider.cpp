@@ -196,7 +196,7 @@ bool WheelCollider::isGrounded() const {
   return s && id_ != physics::WheelId::None && s->physicsWorld().isGrounded(id_);
 }
 
-std::optional<WheelGroundHit> WheelCollider::getGroundHit() const {
+std::optional<WheelGroundHit> WheelCollider::contact() const {
   PhysicsSystem* s = PhysicsSystem::current();
   if (!s || id_ == physics::WheelId::None) return std::nullopt;
   auto hit = s->physicsWorld().groundHit(id_);
@@ -210,20 +210,31 @@ std::optional<WheelGroundHit> WheelCollider::getGroundHit() const {
   out.forwardSlip = hit->forwardSlip;
   out.sidewaysSlip = hit->sidewaysSlip;
   out.collider = s->colliderOf(hit->userId);
-  if (Rigidbody* rb = body()) measureTravel(rb->transform(), out);
   return out;
 }
 
-void WheelCollider::measureTravel(const Transform& root, WheelGroundHit& hit) const {
+std::optional<WheelGroundHit> WheelCollider::getGroundHit() const {
+  std::optional<WheelGroundHit> hit = contact();
+  if (!hit) return hit;
+  if (Rigidbody* rb = body()) measureTravel(rb->transform(), rb->transform().up(), *hit);
+  return hit;
+}
+
+std::optional<WheelGroundHit> WheelCollider::getGroundHit(const Transform& root, Vector3 up) const {
+  std::optional<WheelGroundHit> hit = contact();
+  if (hit) measureTravel(root, up, *hit);
+  return hit;
+}
+
+void WheelCollider::measureTravel(const Transform& root, Vector3 up, WheelGroundHit& hit) const {
   const Transform& at = transform();
   unsigned long long version = at.versionBelow(root);
   if (top_.root != &root || top_.version != version || !(top_.center == desc_.center)) {
     std::optional<Vector3> inRoot = at.pointIn(root, desc_.center);
-    if (!inRoot) return;  // the body is always this object or an ancestor of it
-    top_ = {&root, desc_.center, version, *inRoot};
+    top_ = inRoot ? KeptTop{&root, desc_.center, version, *inRoot} : KeptTop{};
   }
-  Vector3 top = root.transformPoint(top_.inRoot);
-  Vector3 up = root.up();
+  // A wheel kept outside the body's hierarchy is measured from where it stands.
+  Vector3 top = top_.root ? root.transformPoint(top_.inRoot) : at.transformPoint(desc_.center);
   float hang = Vector3::dot(top - hit.point, up) - desc_.radius;
   hit.travel = std::isfinite(hang) ? hang : 0;
   if (desc_.suspensionDistance > 0) {

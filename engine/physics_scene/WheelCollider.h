@@ -85,8 +85,12 @@ class WheelCollider : public Component {
   /// Rotation speed, revolutions per minute.
   float rpm() const;
   bool isGrounded() const;
-  /// The ground contact, if the wheel touches anything.
+  /// The ground contact, if the wheel touches anything, its travel measured against the
+  /// body's object as it stands now.
   std::optional<WheelGroundHit> getGroundHit() const;
+  /// The same, the travel measured against `root` (the body's object, or an ancestor of this
+  /// one) along `up`, which a car reading its four wheels every step holds already.
+  std::optional<WheelGroundHit> getGroundHit(const Transform& root, Vector3 up) const;
   /// Where to draw the wheel: along the suspension, steered and spun.
   void getWorldPose(Vector3& position, Quaternion& rotation) const;
 
@@ -103,8 +107,10 @@ class WheelCollider : public Component {
   /// The scene values in the body root's frame, or nullopt without a body.
   std::optional<physics::WheelDesc> bodyDesc() const;
   Rigidbody* body() const;
-  /// Fills the hit's travel and extension against `root`, the body's object.
-  void measureTravel(const Transform& root, WheelGroundHit& hit) const;
+  /// The contact without its travel, or nullopt.
+  std::optional<WheelGroundHit> contact() const;
+  /// Fills the hit's travel and extension against `root` along `up`.
+  void measureTravel(const Transform& root, Vector3 up, WheelGroundHit& hit) const;
   physics::WheelDesc desc_;
   float motor_ = 0, brake_ = 0, steer_ = 0;
   physics::WheelId id_ = physics::WheelId::None;

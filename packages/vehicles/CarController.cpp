@@ -109,11 +109,14 @@ void CarController::lateUpdate() {
 void CarController::readWheels() {
   const Ref<WheelCollider>* refs[kWheelCount] = {&frontLeftWheel, &frontRightWheel, &rearLeftWheel,
                                                  &rearRightWheel};
+  // The wheels measure their travel against the car as it stands now, along its up.
+  const Transform& car = transform();
+  Vector3 up = car.up();
   for (int i = 0; i < kWheelCount; ++i) {
     WheelNow& now = wheels_[static_cast<size_t>(i)];
     now.collider = refs[i]->get();
     if (now.collider && !now.collider->isActiveAndEnabled()) now.collider = nullptr;
-    now.hit = now.collider ? now.collider->getGroundHit() : std::nullopt;
+    now.hit = now.collider ? now.collider->getGroundHit(car, up) : std::nullopt;
     now.onLoop =
         now.hit && now.hit->collider && now.hit->collider->gameObject().compareTag(kLoopTag);
   }

@@ -153,6 +153,12 @@ TEST_F(SceneBridgeTest, AWheelReportsItsTravelAgainstTheBodyAsItStandsNow) {
       Vector3 top = wheels[i]->transform().transformPoint(wheels[i]->center());
       float expected = Vector3::dot(top - hit->point, car->transform().up()) - 0.35f;
       EXPECT_NEAR(hit->travel, expected, 1e-5f);
+      // A car hands over its object and up, read once for its four wheels: the same measure.
+      std::optional<WheelGroundHit> handed =
+          wheels[i]->getGroundHit(car->transform(), car->transform().up());
+      ASSERT_TRUE(handed.has_value());
+      EXPECT_EQ(handed->travel, hit->travel);
+      EXPECT_EQ(handed->extension, hit->extension);
       if (c.lift == 0) restTravel.push_back(hit->travel);
       EXPECT_NEAR(hit->travel - restTravel[i], c.travelChange, 1e-4f);
       EXPECT_NEAR(hit->extension, mathf::clamp01(hit->travel / 0.3f), 1e-6f);
