@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <string>
 
 #include "app/BenchmarkRun.h"
 #include "app/GameStartup.h"
@@ -24,6 +25,33 @@
 #include "frontend/window/FrontEnd.h"
 #include "game/GameRegistration.h"
 #include "packages/ads/PushMessaging.h"
+
+namespace {
+
+#if defined(__GLIBC__)
+// A scene change frees the old scene's objects and the level files' parse trees in blocks
+// too small for pages of their own; glibc keeps those pages resident in its heap until it is
+// asked to give them back. Asked once after each change, the pages go back before the
+// driver fills the next scene's buffers, which is where a windowed level peaks.
+class HeapTrim final : public engine::WorldSystem {
+ public:
+  explicit HeapTrim(engine::World& world) : world_(world) { world_.addSystem(this); }
+  ~HeapTrim() override { world_.removeSystem(this); }
+  HeapTrim(const HeapTrim&) = delete;
+  HeapTrim& operator=(const HeapTrim&) = delete;
+  void frameEnded() override {
+    if (world_.sceneName() == scene_) return;
+    scene_ = world_.sceneName();
+    malloc_trim(0);
+  }
+
+ private:
+  engine::World& world_;
+  std::string scene_;
+};
+#endif
+
+}  // namespace
 
 int main(int argc, char** argv) {
 #if defined(__GLIBC__)
@@ -73,6 +101,9 @@ int main(int argc, char** argv) {
   // answered by the next frame so that every run of a script sees the same thing.
   if (script && options.headless) engine::HttpClient::global().setAnswerWithinFrame(true);
   engine::ads::PushMessagingSystem pushMessages(world);  // hands out push messages each frame
+#if defined(__GLIBC__)
+  HeapTrim heapTrim(world);
+#endif
 
   // The window joins the world's frame; headless, an off-screen context is made only when
   // a script first asks for a screenshot, so runs that never draw need no GPU at all.

@@ -118,10 +118,12 @@ GameObject* GameObject::findWithTag(const std::string& tag) {
 
 std::vector<GameObject*> GameObject::findGameObjectsWithTag(const std::string& tag) {
   std::vector<GameObject*> out;
-  World::current().forEachObject([&](GameObject& o) {
-    if (o.tag_ == tag && o.activeInHierarchy()) out.push_back(&o);
-    return true;
-  });
+  World::current().forEachObject(
+      [&](GameObject& o) {
+        if (o.tag_ == tag) out.push_back(&o);
+        return true;
+      },
+      /*activeOnly=*/true);
   return out;
 }
 

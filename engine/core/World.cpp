@@ -76,14 +76,15 @@ GameObject* World::findObjectById(std::uint64_t id) const {
   return it == byId_.end() || it->second->destroyed_ ? nullptr : it->second;
 }
 
-void World::forEachObject(const std::function<bool(GameObject&)>& visit) const {
+void World::forEachObject(const std::function<bool(GameObject&)>& visit, bool activeOnly) const {
   ++sceneWalks_;
   std::vector<GameObject*> stack;
   for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(*it);
   while (!stack.empty()) {
     GameObject* o = stack.back();
     stack.pop_back();
-    if (o->destroyed_) continue;
+    // Every ancestor of an object met here was walked, so was active: its own flag decides.
+    if (o->destroyed_ || (activeOnly && !o->activeSelf_)) continue;
     if (!visit(*o)) return;
     const auto& ch = o->transform_.children_;
     for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->gameObject());
@@ -92,33 +93,35 @@ void World::forEachObject(const std::function<bool(GameObject&)>& visit) const {
 
 Component* World::findComponent(const TypeInfo& type, bool activeOnly) const {
   Component* found = nullptr;
-  forEachObject([&](GameObject& o) {
-    if (activeOnly && !o.activeInHierarchy()) return true;
-    found = o.getComponent(type);
-    return found == nullptr;
-  });
+  forEachObject(
+      [&](GameObject& o) {
+        found = o.getComponent(type);
+        return found == nullptr;
+      },
+      activeOnly);
   return found;
 }
 
 std::vector<Component*> World::findComponents(const TypeInfo& type, bool activeOnly) const {
   std::vector<Component*> out;
-  forEachObject([&](GameObject& o) {
-    if (activeOnly && !o.activeInHierarchy()) return true;
-    for (Component* c : o.getComponents(type)) out.push_back(c);
-    return true;
-  });
+  forEachObject(
+      [&](GameObject& o) {
+        for (Component* c : o.getComponents(type)) out.push_back(c);
+        return true;
+      },
+      activeOnly);
   return out;
 }
 
 GameObject* World::findObject(const std::string& name, bool activeOnly) const {
   GameObject* found = nullptr;
-  forEachObject([&](GameObject& o) {
-    if (o.name() == name && (!activeOnly || o.activeInHierarchy())) {
-      found = &o;
-      return false;
-    }
-    return true;
-  });
+  forEachObject(
+      [&](GameObject& o) {
+        if (o.name() != name) return true;
+        found = &o;
+        return false;
+      },
+      activeOnly);
   return found;
 }
 

@@ -67,8 +67,10 @@ class World {
   GameObject* instantiate(GameObject& original, Transform* parent = nullptr);
   GameObject* findObjectById(std::uint64_t id) const;
 
-  /// Every object in scene order (depth-first over the roots), active or not.
-  void forEachObject(const std::function<bool(GameObject&)>& visit) const;
+  /// Every object in scene order (depth-first over the roots), active or not; with
+  /// `activeOnly`, only those active in the hierarchy: an inactive object's whole subtree is
+  /// passed over unwalked (the gameplay scene's 66 levels not being driven are most of it).
+  void forEachObject(const std::function<bool(GameObject&)>& visit, bool activeOnly = false) const;
   /// How many walks over the scene have begun (forEachObject and the finds built on it):
   /// a running drive should need none, since a level scene has some 19,000 objects.
   std::uint64_t sceneWalks() const { return sceneWalks_; }

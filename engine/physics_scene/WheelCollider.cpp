@@ -1,5 +1,7 @@
 #include "engine/physics_scene/WheelCollider.h"
 
+#include <cmath>
+
 #include "engine/math/Mathf.h"
 #include "engine/physics/PhysicsLimits.h"
 #include "engine/physics_scene/Collider.h"
@@ -194,7 +196,7 @@ bool WheelCollider::isGrounded() const {
   return s && id_ != physics::WheelId::None && s->physicsWorld().isGrounded(id_);
 }
 
-std::optional<WheelGroundHit> WheelCollider::getGroundHit() const {
+std::optional<WheelGroundHit> WheelCollider::contact() const {
   PhysicsSystem* s = PhysicsSystem::current();
   if (!s || id_ == physics::WheelId::None) return std::nullopt;
   auto hit = s->physicsWorld().groundHit(id_);
@@ -209,6 +211,36 @@ std::optional<WheelGroundHit> WheelCollider::getGroundHit() const {
   out.sidewaysSlip = hit->sidewaysSlip;
   out.collider = s->colliderOf(hit->userId);
   return out;
+}
+
+std::optional<WheelGroundHit> WheelCollider::getGroundHit() const {
+  std::optional<WheelGroundHit> hit = contact();
+  if (!hit) return hit;
+  if (Rigidbody* rb = body()) measureTravel(rb->transform(), rb->transform().up(), *hit);
+  return hit;
+}
+
+std::optional<WheelGroundHit> WheelCollider::getGroundHit(const Transform& root, Vector3 up) const {
+  std::optional<WheelGroundHit> hit = contact();
+  if (hit) measureTravel(root, up, *hit);
+  return hit;
+}
+
+void WheelCollider::measureTravel(const Transform& root, Vector3 up, WheelGroundHit& hit) const {
+  const Transform& at = transform();
+  unsigned long long version = at.versionBelow(root);
+  if (top_.root != &root || top_.version != version || !(top_.center == desc_.center)) {
+    std::optional<Vector3> inRoot = at.pointIn(root, desc_.center);
+    top_ = inRoot ? KeptTop{&root, desc_.center, version, *inRoot} : KeptTop{};
+  }
+  // A wheel kept outside the body's hierarchy is measured from where it stands.
+  Vector3 top = top_.root ? root.transformPoint(top_.inRoot) : at.transformPoint(desc_.center);
+  float hang = Vector3::dot(top - hit.point, up) - desc_.radius;
+  hit.travel = std::isfinite(hang) ? hang : 0;
+  if (desc_.suspensionDistance > 0) {
+    float share = hang / desc_.suspensionDistance;
+    hit.extension = mathf::clamp01(std::isfinite(share) ? share : 1);
+  }
 }
 
 void WheelCollider::getWorldPose(Vector3& position, Quaternion& rotation) const {

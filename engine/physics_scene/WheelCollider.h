@@ -38,6 +38,15 @@ struct WheelGroundHit {
   float forwardSlip = 0, sidewaysSlip = 0;
   /// The collider touched, or nullptr.
   Collider* collider = nullptr;
+  /// How far the wheel hangs below the top of its travel, m, along the body's up: from that
+  /// top as the body stands now down to the last step's contact, less a radius; negative
+  /// once the contact reaches past the top. The body has moved since the step cast, so this
+  /// is not the step's own spring length; the anti-roll bar and a loop's bump stops act on
+  /// the car as it stands.
+  float travel = 0;
+  /// The same as a share of the travel, 0 (pressed all the way in) to 1 (hanging free); 1 for
+  /// a wheel without travel.
+  float extension = 1;
 };
 
 /// A suspended wheel of the rigid body on this object or an ancestor: a cast along the
@@ -76,8 +85,12 @@ class WheelCollider : public Component {
   /// Rotation speed, revolutions per minute.
   float rpm() const;
   bool isGrounded() const;
-  /// The ground contact, if the wheel touches anything.
+  /// The ground contact, if the wheel touches anything, its travel measured against the
+  /// body's object as it stands now.
   std::optional<WheelGroundHit> getGroundHit() const;
+  /// The same, the travel measured against `root` (the body's object, or an ancestor of this
+  /// one) along `up`, which a car reading its four wheels every step holds already.
+  std::optional<WheelGroundHit> getGroundHit(const Transform& root, Vector3 up) const;
   /// Where to draw the wheel: along the suspension, steered and spun.
   void getWorldPose(Vector3& position, Quaternion& rotation) const;
 
@@ -94,9 +107,22 @@ class WheelCollider : public Component {
   /// The scene values in the body root's frame, or nullopt without a body.
   std::optional<physics::WheelDesc> bodyDesc() const;
   Rigidbody* body() const;
+  /// The contact without its travel, or nullopt.
+  std::optional<WheelGroundHit> contact() const;
+  /// Fills the hit's travel and extension against `root` along `up`.
+  void measureTravel(const Transform& root, Vector3 up, WheelGroundHit& hit) const;
   physics::WheelDesc desc_;
   float motor_ = 0, brake_ = 0, steer_ = 0;
   physics::WheelId id_ = physics::WheelId::None;
+  // The top of the travel in the body's own space, carried down from this object only when
+  // something between it and the body has moved: step to step only the body moves.
+  struct KeptTop {
+    const Transform* root = nullptr;
+    Vector3 center;
+    unsigned long long version = 0;
+    Vector3 inRoot;
+  };
+  mutable KeptTop top_;
 };
 
 }  // namespace engine

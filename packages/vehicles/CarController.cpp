@@ -109,11 +109,14 @@ void CarController::lateUpdate() {
 void CarController::readWheels() {
   const Ref<WheelCollider>* refs[kWheelCount] = {&frontLeftWheel, &frontRightWheel, &rearLeftWheel,
                                                  &rearRightWheel};
+  // The wheels measure their travel against the car as it stands now, along its up.
+  const Transform& car = transform();
+  Vector3 up = car.up();
   for (int i = 0; i < kWheelCount; ++i) {
     WheelNow& now = wheels_[static_cast<size_t>(i)];
     now.collider = refs[i]->get();
     if (now.collider && !now.collider->isActiveAndEnabled()) now.collider = nullptr;
-    now.hit = now.collider ? now.collider->getGroundHit() : std::nullopt;
+    now.hit = now.collider ? now.collider->getGroundHit(car, up) : std::nullopt;
     now.onLoop =
         now.hit && now.hit->collider && now.hit->collider->gameObject().compareTag(kLoopTag);
   }
@@ -239,37 +242,6 @@ void CarController::steer(float dt) {
     if (WheelCollider* w = wheels_[slot].collider) w->setSteerAngle(steerAngle);
 }
 
-Vector3 CarController::wheelTop(const WheelNow& wheel) const {
-  const WheelCollider* w = wheel.collider;
-  const Transform& car = transform();
-  const Transform& at = w->transform();
-  KeptTop& kept = tops_[static_cast<size_t>(&wheel - wheels_.data())];
-  Vector3 center = w->center();
-  unsigned long long version = at.versionBelow(car);
-  if (kept.collider != w || kept.version != version || !(kept.center == center)) {
-    std::optional<Vector3> inCar = at.pointIn(car, center);
-    if (!inCar) return at.transformPoint(center);  // a wheel kept outside the car's hierarchy
-    kept = {w, center, version, *inCar};
-  }
-  return car.transformPoint(kept.inCar);
-}
-
-float CarController::extension(const WheelNow& wheel, Vector3 up) const {
-  WheelCollider* w = wheel.collider;
-  if (!w || !wheel.hit || !(w->suspensionDistance() > 0)) return 1;
-  // From the top of the travel down to the wheel centre, which sits a radius above the contact.
-  Vector3 top = wheelTop(wheel);
-  float hang = Vector3::dot(top - wheel.hit->point, up) - w->radius();
-  return mathf::clamp01(finiteOr(hang / w->suspensionDistance(), 1));
-}
-
-float CarController::hangOf(const WheelNow& wheel, Vector3 up) const {
-  WheelCollider* w = wheel.collider;
-  if (!w || !wheel.hit) return 0;
-  Vector3 top = wheelTop(wheel);
-  return finiteOr(Vector3::dot(top - wheel.hit->point, up) - w->radius(), 0);
-}
-
 void CarController::loopSuspension(float dt) {
   Vector3 up = transform().up();
   for (int i = 0; i < kWheelCount; ++i) {
@@ -295,7 +267,7 @@ void CarController::loopSuspension(float dt) {
     }
     // How fast the spring closes, from its travel step to step: the road under the wheel
     // turns with the car, so no one speed of a point tells it.
-    float hang = hangOf(wheel, up);
+    float hang = wheel.hit->travel;
     float closing = std::isfinite(before) && dt > 0 ? (before - hang) / dt : 0;
     before = hang;
     // Spring and damper together push, never pull: the damper takes back at most what the
@@ -324,7 +296,9 @@ void CarController::stabilize() {
   Vector3 up = transform().up();
   auto antiRollBar = [&](const WheelNow& left, const WheelNow& right) {
     if (!left.collider || !right.collider || antiRoll <= 0) return;
-    float difference = extension(left, up) - extension(right, up);
+    // The wheels report their travel as the car stands now; off the ground a wheel hangs free.
+    auto extension = [](const WheelNow& w) { return w.hit ? w.hit->extension : 1.0f; };
+    float difference = extension(left) - extension(right);
     if (difference == 0) return;
     Vector3 push = up * (difference * antiRoll);
     if (left.hit) body_->addForceAtPosition(-push, left.hit->point);

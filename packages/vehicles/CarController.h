@@ -137,12 +137,6 @@ class CarController : public engine::Component, public engine::Visual {
   };
   enum WheelSlot { kFrontLeft, kFrontRight, kRearLeft, kRearRight, kWheelCount };
   void readWheels();
-  /// Extension and hang measured along the car's up, which the caller reads once.
-  float extension(const WheelNow& wheel, Vector3 up) const;
-  /// The top of the wheel's travel (its collider's centre) in the world, now.
-  Vector3 wheelTop(const WheelNow& wheel) const;
-  /// The wheel's travel below the top of it, m: negative once the contact reaches past it.
-  float hangOf(const WheelNow& wheel, Vector3 up) const;
   /// Round a loop the road turns under the car as fast as the car turns, so the contact
   /// point's speed along the suspension is no measure of the spring's: the wheel's own damper
   /// would read the turn as the front wheels springing out and the rear ones in, unload the
@@ -174,15 +168,6 @@ class CarController : public engine::Component, public engine::Visual {
   float loopHang_[kWheelCount] = {NAN, NAN, NAN, NAN};
   float closing_[kWheelCount] = {0, 0, 0, 0};
   std::array<WheelNow, kWheelCount> wheels_;
-  // Each wheel's top in the car's own space, carried down from the wheel's object only when
-  // something between the wheel and the car has moved: only the car moves step to step.
-  struct KeptTop {
-    const WheelCollider* collider = nullptr;
-    Vector3 center;
-    unsigned long long version = 0;
-    Vector3 inCar;
-  };
-  mutable std::array<KeptTop, kWheelCount> tops_;
 };
 
 }  // namespace engine::vehicles

@@ -192,6 +192,68 @@ TEST_F(LifecycleTest, CopiesAreNamedCloneAndPointInsideThemselves) {
   EXPECT_EQ(cp->others.at(0).get(), outside);
 }
 
+// The finds that want active objects only pass over a switched-off object's whole subtree;
+// what they find, and in what order, is what a walk over everything filtered by
+// activeInHierarchy would give.
+TEST(WorldOrder, ActiveOnlyFindsSkipSwitchedOffSubtreesAndKeepTheOrder) {
+  test::resetProcessState();
+  engine::World world;
+  // Root A (on) > A1 (off) > A11 (on) ; A > A2 (on) ; root B (off) > B1 (on) ; root C (on).
+  engine::GameObject* a = world.createObject("A");
+  engine::GameObject* a1 = world.createObject("A1", &a->transform());
+  engine::GameObject* a11 = world.createObject("A11", &a1->transform());
+  engine::GameObject* a2 = world.createObject("A2", &a->transform());
+  engine::GameObject* b = world.createObject("B");
+  engine::GameObject* b1 = world.createObject("B1", &b->transform());
+  engine::GameObject* c = world.createObject("C");
+  engine::GameObject* all[] = {a, a1, a11, a2, b, b1, c};
+  for (engine::GameObject* o : all) {
+    o->addComponent<Probe>();
+    o->setTag("Mark");
+  }
+  auto names = [](const std::vector<engine::GameObject*>& objects) {
+    std::string out;
+    for (engine::GameObject* o : objects) out += o->name() + " ";
+    return out;
+  };
+  auto activeByFilter = [&] {
+    std::vector<engine::GameObject*> out;
+    world.forEachObject([&](engine::GameObject& o) {
+      if (o.activeInHierarchy()) out.push_back(&o);
+      return true;
+    });
+    return out;
+  };
+  auto activeByFinds = [&] {
+    std::vector<engine::GameObject*> out;
+    for (engine::Component* p : world.findComponents(Probe::staticType(), true))
+      out.push_back(&p->gameObject());
+    return out;
+  };
+  struct Case {
+    std::vector<engine::GameObject*> off;
+    const char* active;
+  };
+  const Case cases[] = {
+      {{}, "A A1 A11 A2 B B1 C "},  {{a1, b}, "A A2 C "}, {{a}, "B B1 C "},
+      {{a11, b1, c}, "A A1 A2 B "}, {{a, b, c}, ""},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.active);
+    for (engine::GameObject* o : all) o->setActive(true);
+    for (engine::GameObject* o : k.off) o->setActive(false);
+    EXPECT_EQ(names(activeByFilter()), k.active);
+    EXPECT_EQ(names(activeByFinds()), k.active);
+    EXPECT_EQ(names(engine::GameObject::findGameObjectsWithTag("Mark")), k.active);
+    engine::Component* first = world.findComponent(Probe::staticType(), true);
+    std::vector<engine::GameObject*> expected = activeByFilter();
+    EXPECT_EQ(first ? &first->gameObject() : nullptr, expected.empty() ? nullptr : expected[0]);
+    for (engine::GameObject* o : all)
+      EXPECT_EQ(world.findObject(o->name(), true), o->activeInHierarchy() ? o : nullptr)
+          << o->name();
+  }
+}
+
 // Overlays move to the end of the scene order; objects below a root keep their place.
 TEST(WorldOrder, BringRootToFrontMovesOnlyRoots) {
   engine::World world;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics_scene/Collider.h"
 #include "engine/physics_scene/Collision.h"
 #include "engine/physics_scene/PhysicsSystem.h"
@@ -93,8 +94,8 @@ TEST_F(SceneBridgeTest, SwitchedOffObjectsLeaveTheWorldAndComeBack) {
   EXPECT_NEAR(hit->distance, 10, 1e-3);
 }
 
-TEST_F(SceneBridgeTest, AWheeledBodyRestsOnItsWheelsAndDrives) {
-  load(R"({"objects": [
+// A 1.5 t body on four wheels of 0.35 m radius and 0.3 m travel, over a wide floor.
+constexpr const char* kWheeledCar = R"({"objects": [
     {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [400, 1, 400]}]},
     {"name": "Car", "position": [0, 1, 0], "components": [
        {"type": "Rigidbody", "mass": 1500, "centerOfMass": [0, -0.3, 0]},
@@ -104,7 +105,10 @@ TEST_F(SceneBridgeTest, AWheeledBodyRestsOnItsWheelsAndDrives) {
        {"name": "FR", "position": [0.8, 0, 1.3], "components": [{"type": "WheelCollider", "radius": 0.35, "suspensionDistance": 0.3}]},
        {"name": "RL", "position": [-0.8, 0, -1.3], "components": [{"type": "WheelCollider", "radius": 0.35, "suspensionDistance": 0.3}]},
        {"name": "RR", "position": [0.8, 0, -1.3], "components": [{"type": "WheelCollider", "radius": 0.35, "suspensionDistance": 0.3}]}]}
-  ]})");
+  ]})";
+
+TEST_F(SceneBridgeTest, AWheeledBodyRestsOnItsWheelsAndDrives) {
+  load(kWheeledCar);
   seconds(2);
   GameObject* car = world.findObject("Car");
   float rest = car->transform().position().y;
@@ -118,6 +122,50 @@ TEST_F(SceneBridgeTest, AWheeledBodyRestsOnItsWheelsAndDrives) {
   seconds(3);
   EXPECT_GT(car->transform().position().z, 5);
   EXPECT_GT(wheels[2]->rpm(), 50);
+}
+
+// The anti-roll bar and a loop's bump stops act on the car as it stands when its fixed update
+// runs, one integration after the step that found the contact: the wheel measures its travel
+// against the body's pose now, not the pose the step cast from.
+TEST_F(SceneBridgeTest, AWheelReportsItsTravelAgainstTheBodyAsItStandsNow) {
+  load(kWheeledCar);
+  seconds(2);
+  GameObject* car = world.findObject("Car");
+  auto wheels = car->getComponentsInChildren<WheelCollider>();
+  ASSERT_EQ(wheels.size(), 4u);
+  Vector3 rest = car->transform().position();
+  struct Case {
+    float lift;  // the body moved up after the step, m
+    float travelChange;
+    float extensionAtLeast, extensionAtMost;
+  };
+  // At rest the springs sit part way; lifted 1 m the wheels hang free, pressed 0.5 m the
+  // contact reaches past the top of the travel.
+  const Case cases[] = {
+      {0, 0, 0.01f, 0.99f}, {0.1f, 0.1f, 0.01f, 1}, {1, 1, 1, 1}, {-0.5f, -0.5f, 0, 0}};
+  std::vector<float> restTravel;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lift);
+    car->transform().setPosition(rest + Vector3{0, c.lift, 0});
+    for (size_t i = 0; i < wheels.size(); ++i) {
+      std::optional<WheelGroundHit> hit = wheels[i]->getGroundHit();
+      ASSERT_TRUE(hit.has_value());  // still the last step's contact
+      Vector3 top = wheels[i]->transform().transformPoint(wheels[i]->center());
+      float expected = Vector3::dot(top - hit->point, car->transform().up()) - 0.35f;
+      EXPECT_NEAR(hit->travel, expected, 1e-5f);
+      // A car hands over its object and up, read once for its four wheels: the same measure.
+      std::optional<WheelGroundHit> handed =
+          wheels[i]->getGroundHit(car->transform(), car->transform().up());
+      ASSERT_TRUE(handed.has_value());
+      EXPECT_EQ(handed->travel, hit->travel);
+      EXPECT_EQ(handed->extension, hit->extension);
+      if (c.lift == 0) restTravel.push_back(hit->travel);
+      EXPECT_NEAR(hit->travel - restTravel[i], c.travelChange, 1e-4f);
+      EXPECT_NEAR(hit->extension, mathf::clamp01(hit->travel / 0.3f), 1e-6f);
+      EXPECT_GE(hit->extension, c.extensionAtLeast);
+      EXPECT_LE(hit->extension, c.extensionAtMost);
+    }
+  }
 }
 
 TEST_F(SceneBridgeTest, AStaticColliderMovedByTheGameIsFoundAtItsNewPlace) {
