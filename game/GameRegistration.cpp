@@ -16,6 +16,7 @@
 #include "game/outcomes/DestinationPoint.h"
 #include "game/outcomes/FailLinks.h"
 #include "game/outcomes/FinishClock.h"
+#include "game/outcomes/GhostRun.h"
 #include "game/outcomes/GCFailScript.h"
 #include "game/outcomes/GCFailScript1.h"
 #include "game/outcomes/GCnewone.h"
@@ -72,6 +73,7 @@ void registerTypes() {
   DestinationPoint::staticType();
   DriveKeys::staticType();
   FinishClock::staticType();
+  GhostRun::staticType();
   FailLinks::staticType();
   FanRotaion::staticType();
   GamePlayHandler::staticType();
