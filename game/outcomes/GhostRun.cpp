@@ -28,6 +28,11 @@ GhostPose poseOf(const GameObject& driven) {
   return {driven.transform().position(), driven.transform().rotation()};
 }
 
+/// The player's choice, read each frame: the settings screen can be opened over a drive.
+bool ghostsWanted() {
+  return Store::getInt(engine::setting_keys::kGhostsOff) != 1;
+}
+
 bool shownNow(const engine::Ref<GameObject>& object) {
   return object && object->activeInHierarchy();
 }
@@ -38,7 +43,6 @@ void GhostRun::start() {
   mode_ = Store::getInt(store_keys::kMode);
   level_ = Store::getInt(store_keys::kLevelNumber);
   digest_ = level_digest::levelDigest(mode_, level_);
-  shown_ = Store::getInt(engine::setting_keys::kGhostsOff) == 0;
   if (ghost) ghost->setActive(false);
   if (digest_.empty()) return;  // not a level of the game: nothing to keep or show
   kept_ = ghost_files::load(engine::Application::persistentDataPath(), mode_, level_);
@@ -97,8 +101,9 @@ void GhostRun::keep(GhostTrace trace) {
 
 void GhostRun::show(const GameObject* driven, const FinishClock* drive) {
   if (!ghost) return;
-  bool visible = showing() && drive && driven && !drive->stopped && drive->elapsed > 0 &&
-                 drive->elapsed < kept_->finishSeconds && !level_failure::marked();
+  bool visible = showing() && ghostsWanted() && drive && driven && !drive->stopped &&
+                 drive->elapsed > 0 && drive->elapsed < kept_->finishSeconds &&
+                 !level_failure::marked();
   if (visible) {
     if (!dressed_) dress(*driven);
     if (std::optional<GhostPose> pose = kept_->poseAt(drive->elapsed)) {

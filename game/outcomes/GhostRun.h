@@ -28,8 +28,8 @@ class GhostRun : public engine::Component {
   void start() override;
   void lateUpdate() override;
 
-  /// Whether a kept ghost of this level (of this version of it) is shown on this drive.
-  bool showing() const { return kept_.has_value() && shown_; }
+  /// Whether a kept ghost of this level (of this version of it) races this drive.
+  bool showing() const { return kept_.has_value(); }
 
  private:
   engine::GameObject* playerCar() const;
@@ -44,7 +44,6 @@ class GhostRun : public engine::Component {
   int level_ = 0;
   std::string digest_;
   std::optional<GhostTrace> kept_;
-  bool shown_ = true;
   bool dressed_ = false;
   bool ended_ = false;
   GhostRecorder recorder_;
