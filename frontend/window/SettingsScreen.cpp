@@ -91,12 +91,6 @@ SettingsScreen::Result SettingsScreen::draw(float scale, WindowChoice& window) {
     StoredSettings::setVolume(static_cast<float>(percent) / 100.0f);
 
   ImGui::Spacing();
-  ImGui::TextColored(gold, "Driving");
-  bool ghosts = StoredSettings::ghostsShown();
-  if (ImGui::Checkbox("Show the ghost of your best run", &ghosts))
-    StoredSettings::setGhostsShown(ghosts);
-
-  ImGui::Spacing();
   ImGui::TextColored(gold, "Graphics");
   int quality = StoredSettings::quality();
   const char* qualities[] = {"Low", "Medium", "High"};
@@ -133,6 +127,12 @@ SettingsScreen::Result SettingsScreen::draw(float scale, WindowChoice& window) {
 
   ImGui::Spacing();
   drawPrivacy(scale, gold);
+
+  ImGui::Spacing();
+  ImGui::TextColored(gold, "Driving");
+  bool ghosts = StoredSettings::ghostsShown();
+  if (ImGui::Checkbox("Show the ghost of your best run", &ghosts))
+    StoredSettings::setGhostsShown(ghosts);
 
   ImGui::Spacing();
   ImGui::TextColored(gold, "Controls");
