@@ -4,8 +4,9 @@
 // racing it. The ghost's work each frame (taking the car's pose at the fixed rate, placing
 // the ghost on the clock) is timed around the runner's own hook, which the bench calls
 // itself after each frame in place of the engine: ghost_cpu_us and ghost_wall_us are its
-// CPU (the thread's clock, itself a system call of some 0.2 us, counted in) and wall time a
-// frame, over every frame of the drives; frame_cpu_ms is the whole frame's beside it. The
+// CPU and wall time a frame, over every frame of the drives, the clock reads around it
+// included (clock_cpu_us and clock_wall_us: the same reads around nothing); frame_cpu_ms is
+// the whole frame's beside it. The
 // drawing of the ghost, six see-through meshes more, is in frontend_draw's figure.
 // Run it pinned to one free core (`taskset -c N`).
 #include <benchmark/benchmark.h>
@@ -84,6 +85,17 @@ static void BM_GhostOverADrive(benchmark::State& state) {
     }
   }
   if (frames == 0) return;
+  // What the clock reads around the hook cost by themselves, timed around nothing.
+  double idleCpu = 0, idleWall = 0;
+  constexpr int kIdle = 10000;
+  for (int i = 0; i < kIdle; ++i) {
+    double cpu = seconds(CLOCK_THREAD_CPUTIME_ID), wall = seconds(CLOCK_MONOTONIC);
+    benchmark::ClobberMemory();
+    idleCpu += seconds(CLOCK_THREAD_CPUTIME_ID) - cpu;
+    idleWall += seconds(CLOCK_MONOTONIC) - wall;
+  }
+  state.counters["clock_cpu_us"] = idleCpu * 1e6 / kIdle;
+  state.counters["clock_wall_us"] = idleWall * 1e6 / kIdle;
   const double n = static_cast<double>(frames);
   state.counters["ghost_cpu_us"] = ghostCpu * 1e6 / n;
   state.counters["ghost_wall_us"] = ghostWall * 1e6 / n;
