@@ -44,7 +44,10 @@ void GhostRun::start() {
   level_ = Store::getInt(store_keys::kLevelNumber);
   digest_ = level_digest::levelDigest(mode_, level_);
   if (ghost) ghost->setActive(false);
-  if (digest_.empty()) return;  // not a level of the game: nothing to keep or show
+  // Not a level of the game, or no data folder to keep ghosts in: nothing kept or shown
+  // (a relative path would land wherever the game was started from).
+  if (engine::Application::persistentDataPath().empty()) digest_.clear();
+  if (digest_.empty()) return;
   kept_ = ghost_files::load(engine::Application::persistentDataPath(), mode_, level_);
   if (kept_ && kept_->levelDigest != digest_) {
     engine::Log::info("ghost of level " + std::to_string(mode_) + " " + std::to_string(level_) +

@@ -52,6 +52,7 @@ std::string sha256Hex(std::span<const std::string_view> parts) {
 }  // namespace
 
 std::string levelDigest(int mode, int level, const std::filesystem::path& packaged) {
+  if (packaged.empty()) return {};  // not "levels/" of whatever folder the process is in
   std::span<const LevelRow> rows = level_tables::rowsOf(mode);
   if (level < 0 || level >= static_cast<int>(rows.size())) return {};
   const LevelRow& row = rows[static_cast<size_t>(level)];

@@ -202,3 +202,10 @@ TEST_F(GhostRunTest, ARestartStartsTheGhostAgainWithTheClockAndAFailedDriveIsNot
   EXPECT_FALSE(runner().recorded);
   EXPECT_EQ(std::to_string(kept()->finishSeconds), before);
 }
+
+TEST_F(GhostRunTest, WithoutADataFolderNothingIsKept) {
+  engine::Application::setPaths(SKYWAY_ASSETS, "");
+  driveWhole(2);
+  EXPECT_FALSE(runner().recorded);
+  EXPECT_FALSE(std::filesystem::exists("ghosts")) << "nothing beside the process";
+}

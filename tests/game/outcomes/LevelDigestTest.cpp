@@ -66,6 +66,7 @@ TEST(LevelDigest, UnknownLevelsAndUnreadableFilesGiveNone) {
     EXPECT_EQ(levelDigest(c.mode, c.level, kAssets), "") << c.mode << " " << c.level;
   testing_support::ScratchFolder empty("skyway-digest");
   EXPECT_EQ(levelDigest(0, 0, empty.path()), "") << "no level file";
+  EXPECT_EQ(levelDigest(0, 0, ""), "") << "no packaged folder given";
 }
 
 TEST(LevelDigest, AnyChangeToTheLevelFileChangesIt) {
