@@ -64,6 +64,11 @@ struct DriveStart {
     engine::Log::setEchoToStandardError(false);
     return runner.start(world, {mode, 0}, why);
   }
+  /// One whole drive of the level first, so the drive started next races its ghost.
+  bool keepGhost(int mode) {
+    engine::Log::setEchoToStandardError(false);
+    return runner.drive({mode, 0}).finished;
+  }
 };
 
 double seconds(clockid_t clock) {
@@ -90,13 +95,18 @@ struct Share {
 
 // Arguments: mode (a level of each), seconds driven before the first timed frame. 600
 // frames: 10 s of driving, all of it before the finish (game_s says how much was driven).
-static void BM_GamePlayFrame(benchmark::State& state) {
+// With `ghost`, an earlier drive of the level races this one as its see-through ghost.
+static void drawFrames(benchmark::State& state, bool ghost) {
   setenv("LP_NUM_THREADS", "0", 1);
   engine::World world;
   engine::PhysicsSystem physics(world);
   engine::PointerDispatch pointer(world);
   DriveStart drive;
   std::string why;
+  if (ghost && !drive.keepGhost(static_cast<int>(state.range(0)))) {
+    state.SkipWithError("the drive before did not finish: no ghost");
+    return;
+  }
   if (!drive.start(world, static_cast<int>(state.range(0)), &why)) {
     state.SkipWithError(why.c_str());
     return;
@@ -164,8 +174,24 @@ static void BM_GamePlayFrame(benchmark::State& state) {
     if (!front->screenshot(name, &why)) state.SkipWithError(why.c_str());
   }
 }
+
+static void BM_GamePlayFrame(benchmark::State& state) {
+  drawFrames(state, false);
+}
 BENCHMARK(BM_GamePlayFrame)
     ->ArgsProduct({{0, 1, 2, 3, 4}, {4}})
+    ->Iterations(600)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The same frames with the ghost of the best run beside the car (the difference of `ours` is
+// the ghost's drawing; its step is in bench/ghost.cpp).
+static void BM_GamePlayFrameWithGhost(benchmark::State& state) {
+  drawFrames(state, true);
+}
+BENCHMARK(BM_GamePlayFrameWithGhost)
+    ->ArgsProduct({{0, 3}, {4}})
     ->Iterations(600)
     ->MeasureProcessCPUTime()
     ->UseRealTime()

@@ -19,6 +19,7 @@
 #include "game/outcomes/GCFailScript.h"
 #include "game/outcomes/GCFailScript1.h"
 #include "game/outcomes/GCnewone.h"
+#include "game/outcomes/GhostRun.h"
 #include "game/outcomes/ParTime.h"
 #include "game/outcomes/Pplayer.h"
 #include "game/outcomes/boxdetector.h"
@@ -72,6 +73,7 @@ void registerTypes() {
   DestinationPoint::staticType();
   DriveKeys::staticType();
   FinishClock::staticType();
+  GhostRun::staticType();
   FailLinks::staticType();
   FanRotaion::staticType();
   GamePlayHandler::staticType();

@@ -63,8 +63,11 @@ def handler(level_paths):
     }
     for field, paths in zip(LIST_FIELDS, level_paths):
         refs[field] = paths
-    # The drive's keys sit beside the controller whose operations they call.
-    return obj(ui.HANDLER, [{"type": "GamePlayHandler", **refs}, {"type": "DriveKeys"}])
+    # The drive's keys sit beside the controller whose operations they call; the ghost of
+    # the best run beside them, on the finish's clock.
+    ghost_run = {"type": "GhostRun", "clock": "Endpoint", "ghost": "Ghost"}
+    return obj(ui.HANDLER, [{"type": "GamePlayHandler", **refs}, {"type": "DriveKeys"},
+                            ghost_run])
 
 
 def showroom():
@@ -174,7 +177,9 @@ def gameplay_scene(all_levels):
                            "volume": 0.6, "playOnAwake": True}])
     document = {"$generated": GENERATED, "settings": {"skybox": SKIES[0]},
                 "objects": [handler(level_paths), showroom(), *player_models(), rivals(),
-                            obj("Levels", children=groups), endpoint(), boundary(), *cameras(),
+                            obj("Levels", children=groups), endpoint(), boundary(),
+                            # Dressed as the chosen car when first shown; no collider, ever.
+                            obj("Ghost", active=False), *cameras(),
                             effects(), music, canvas]}
     promo.add_to_gameplay(document, ui.HANDLER)
     sounds.add_to_gameplay(document)

@@ -52,7 +52,7 @@ MODE_PANELS = [
 # A card's title is its mode's name as the level tool spells it, in capitals.
 if [row[2] for row in MODE_PANELS] != [name.upper() for name in levels.MODE_NAMES]:
     raise SystemExit("make_menu_scene.py: the MODES titles are not the level tool's mode names "
-                     "(tools/levels/model/LevelNames.h) in capitals")
+                     "(game/flow/LevelTables.h) in capitals")
 # The same with each mode's level count, one button per level description file.
 MODES = [(*row[:5], count, *row[5:]) for row, count in zip(MODE_PANELS, levels.level_counts())]
 

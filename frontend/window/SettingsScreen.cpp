@@ -108,6 +108,13 @@ void SettingsScreen::drawGeneral(float scale, const ImVec4& gold, WindowChoice& 
 
   ImGui::Spacing();
   drawPrivacy(scale, gold);
+
+  // Below the privacy section: the windowed tests click that section where it stands.
+  ImGui::Spacing();
+  ImGui::TextColored(gold, "Driving");
+  bool ghosts = StoredSettings::ghostsShown();
+  if (ImGui::Checkbox("Show the ghost of your best run", &ghosts))
+    StoredSettings::setGhostsShown(ghosts);
 }
 
 SettingsScreen::Result SettingsScreen::draw(float scale, WindowChoice& window) {

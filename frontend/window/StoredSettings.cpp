@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/services/SettingKeys.h"
 #include "engine/services/Store.h"
 #include "frontend/FrontEndSettings.h"
 
@@ -37,6 +38,15 @@ void StoredSettings::setVolume(float volume) {
 int StoredSettings::quality() {
   return std::clamp(storedInt(settings::kQuality, settings::kDefaultQuality), settings::kQualityLow,
                     settings::kQualityHigh);
+}
+
+bool StoredSettings::ghostsShown() {
+  // The game reads the same key: anything but 1 shows them.
+  return engine::Store::getInt(engine::setting_keys::kGhostsOff) != 1;
+}
+
+void StoredSettings::setGhostsShown(bool shown) {
+  storeIntIfChanged(engine::setting_keys::kGhostsOff, shown ? 0 : 1);
 }
 
 void StoredSettings::setQuality(int quality) {

@@ -22,6 +22,9 @@ class StoredSettings {
   /// Drawing quality 0 (low) .. 2 (high).
   static int quality();
   static void setQuality(int quality);
+  /// Whether a drive shows the ghost of the player's best run of its level.
+  static bool ghostsShown();
+  static void setGhostsShown(bool shown);
   static WindowChoice window();
   static void setWindow(const WindowChoice& window);
   /// Keeps only what the player changed from `before` to `after`: what this one run was

@@ -32,4 +32,4 @@ PLAYER_TAG = string("engine/core/Tags.h", "kPlayer")
 MAIN_CAMERA_TAG = string("engine/core/Tags.h", "kMainCamera")
 COINS_KEY = string("game/flow/StoreKeys.h", "kCoins")
 # In the order of the stored "mode" value; the level files and their objects are named so.
-MODE_NAMES = strings("tools/levels/model/LevelNames.h", "kModeNames")
+MODE_NAMES = strings("game/flow/LevelTables.h", "kModeNames")

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/services/SettingKeys.h"
 #include "engine/services/Store.h"
 #include "frontend/FrontEndSettings.h"
 #include "frontend/window/StoredSettings.h"
@@ -22,6 +23,7 @@ TEST_F(StoredSettingsTest, KeysNeverWrittenReadAsTheDefaults) {
   EXPECT_EQ(StoredSettings::quality(), settings::kQualityHigh);
   EXPECT_EQ(StoredSettings::window(), WindowChoice{});
   EXPECT_TRUE(StoredSettings::window().vsync);
+  EXPECT_TRUE(StoredSettings::ghostsShown());
 }
 
 TEST_F(StoredSettingsTest, ChoicesComeBackAsStored) {
@@ -35,6 +37,11 @@ TEST_F(StoredSettingsTest, ChoicesComeBackAsStored) {
   // A muted game stays muted: zero is a choice, not "never written".
   StoredSettings::setVolume(0);
   EXPECT_EQ(StoredSettings::volume(), 0);
+  StoredSettings::setGhostsShown(false);
+  EXPECT_FALSE(StoredSettings::ghostsShown());
+  EXPECT_EQ(engine::Store::getInt(engine::setting_keys::kGhostsOff), 1) << "the key the game reads";
+  StoredSettings::setGhostsShown(true);
+  EXPECT_TRUE(StoredSettings::ghostsShown());
 }
 
 TEST_F(StoredSettingsTest, OnlyWhatThePlayerChangesIsKept) {
@@ -75,6 +82,9 @@ TEST_F(StoredSettingsTest, DamagedValuesReadAsTheNearestSaneOnes) {
   engine::Store::setInt(settings::kWindowHeight, -40);
   EXPECT_EQ(StoredSettings::window().width, 1280);
   EXPECT_EQ(StoredSettings::window().height, 720);
+  // The ghosts go off only for the one value the game reads as off.
+  engine::Store::setInt(engine::setting_keys::kGhostsOff, 7);
+  EXPECT_TRUE(StoredSettings::ghostsShown());
   // Writes are held within range too.
   StoredSettings::setWindow({false, true, 10, 100000});
   EXPECT_EQ(engine::Store::getInt(settings::kWindowWidth), StoredSettings::kMinWidth);

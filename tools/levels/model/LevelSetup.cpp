@@ -1,14 +1,10 @@
 #include "tools/levels/model/LevelSetup.h"
 
 #include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
+#include <span>
 
-#include "game/flow/DeathLevels.h"
-#include "game/flow/GalaxyLevels.h"
-#include "game/flow/ImpossibleLevels.h"
-#include "game/flow/MultiLevels.h"
-#include "game/flow/RampsLevels.h"
+#include "game/flow/LevelTables.h"
 #include "tools/levels/model/LevelNames.h"
 
 namespace levels {
@@ -18,19 +14,8 @@ namespace {
 using level_tables::LevelRow;
 
 std::vector<LevelRow> rowsOf(int mode) {
-  switch (mode) {
-    case 0:
-      return {std::begin(level_tables::kRampsLevels), std::end(level_tables::kRampsLevels)};
-    case 1:
-      return {std::begin(level_tables::kImpossibleLevels),
-              std::end(level_tables::kImpossibleLevels)};
-    case 2:
-      return {std::begin(level_tables::kDeathLevels), std::end(level_tables::kDeathLevels)};
-    case 3:
-      return {std::begin(level_tables::kGalaxyLevels), std::end(level_tables::kGalaxyLevels)};
-    default:
-      return {std::begin(level_tables::kMultiLevels), std::end(level_tables::kMultiLevels)};
-  }
+  std::span<const LevelRow> rows = level_tables::rowsOf(mode);
+  return {rows.begin(), rows.end()};
 }
 
 Vec3 vec(const nlohmann::json& a) {
