@@ -120,7 +120,8 @@ def endpoint():
           "SStuntsText": "Canvas/PointsPanel/Dialog/SStuntsText",
           "TTimeText": "Canvas/PointsPanel/Dialog/TTimeText",
           "cashEarned": "Canvas/PointsPanel/Dialog/cashEarned",
-          "winsound": "Endpoint/WinSound"}
+          "winsound": "Endpoint/WinSound",
+          "countSound": "Canvas/PointsPanel/Dialog/CountSound"}
     times = "Canvas/CompletePanel/Dialog/"
     clock = {"type": "FinishClock", "drivingControls": "Canvas/rcpanel",
              "timeText": times + "TimeText", "parText": times + "ParText",

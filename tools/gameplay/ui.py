@@ -276,6 +276,9 @@ def points_panel():
             slider("BonusSlider", 420, -80, 49),
             label("BBonusText", "+0", 30, 120, 40, 320, -80),
             label("cashEarned", "", 44, 400, 60, 0, -180, GOLD),
+            # The count's ticks and coins (DestinationPoint plays them as one-shots).
+            obj("CountSound", [{"type": "AudioSource", "clip": "coin", "playOnAwake": False,
+                                "volume": 0.9}]),
     ])
 
 
