@@ -179,10 +179,10 @@ def grid_columns(count):
 
 
 def medal_badge(mode, level, size):
-    # In the button's top right corner; the coin's disc, tinted by the medal won, carries its
-    # letter (LevelMedal hides both while the level has none).
+    # In the button's top right corner; the disc, tinted by the medal won, carries its letter
+    # (LevelMedal hides both while the level has none).
     return obj("Medal", [rect(46, 46, size / 2 - 16, size / 2 - 16),
-                         {**image("ui/coin_icon"), "enabled": False},
+                         {**image("ui/medal"), "enabled": False},
                          {**text("", 26, [0.12, 0.08, 0.02, 1]), "enabled": False},
                          {"type": "LevelMedal", "mode": mode, "level": level}])
 

@@ -150,19 +150,19 @@ def readout(name, value, size, width, height, x, y, anchor, active=True):
 
 def hud():
     """The readouts over the drive, inside the driving controls so they go with them. The
-    clock and the split hang under the pause button, the place beside it, the speed between
-    the thumbs' pads at the bottom."""
+    clock, the speed and the split hang in a column under the pause button and the place
+    beside it, clear of the thumbs' pads in a wide window and a tall one alike."""
     return obj("Hud", [stretch(), {
         "type": "DriveHud", "clock": "Endpoint", "finish": "Endpoint",
         "clockText": HUD + "DriveClock", "splitText": HUD + "DriveSplit",
         "speedText": HUD + "DriveSpeed", "placeText": HUD + "DrivePlace",
         "raceMode": MODE_NAMES.index("Multi")}], [
         readout("DriveClock", "0:00.0", 40, 190, 56, -W / 2 + 105, H / 2 - 140, TOP_LEFT),
-        readout("DriveSplit", "+0.00", 32, 150, 46, -W / 2 + 85, H / 2 - 195, TOP_LEFT,
+        readout("DriveSpeed", "0 km/h", 32, 190, 46, -W / 2 + 105, H / 2 - 195, TOP_LEFT),
+        readout("DriveSplit", "+0.00", 32, 150, 46, -W / 2 + 85, H / 2 - 248, TOP_LEFT,
                 active=False),
         readout("DrivePlace", "1/1", 46, 130, 70, -W / 2 + 185, H / 2 - 60, TOP_LEFT,
                 active=False),
-        readout("DriveSpeed", "0 km/h", 36, 210, 52, 0, -H / 2 + 45, BOTTOM),
     ])
 
 
