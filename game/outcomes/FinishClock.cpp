@@ -86,6 +86,10 @@ void FinishClock::showMedal(int mode, int level, const ParTime* par) {
     bool shown = next <= medals::kGold && times[next] > 0;
     nextMedalText->text =
         shown ? std::string(medals::name(next)) + " " + formatTime(times[next], 1) : "";
+    if (shown) {
+      const float* c = medals::colour(next);
+      nextMedalText->color.assign(c, c + 4);
+    }
   }
 }
 
