@@ -46,7 +46,7 @@ class DriveHud : public engine::Component {
   void update() override;
 
   /// Writes this drive's split times as the level's best run's; the finish clock calls it
-  /// when the drive sets a new best time.
+  /// when the drive sets a new best time, or finishes while the level has none kept.
   void keepSplits() const;
 
  private:

@@ -59,8 +59,10 @@ void FinishClock::showTimes() {
   if (record) {
     Store::setFloat(key, elapsed);
     best = elapsed;
-    if (hud) hud->keepSplits();
   }
+  // The splits of a new best run; and of any finished drive while none are kept (a best
+  // time from before the splits were kept would leave the HUD without a split for good).
+  if (hud && (record || hud->bestSplits.empty())) hud->keepSplits();
   if (timeText) timeText->text = "Time " + formatTime(elapsed, 1);
   auto* par = static_cast<ParTime*>(
       gameObject().world().findComponent(ParTime::staticType(), /*activeOnly=*/true));
@@ -103,7 +105,9 @@ SKYWAY_COMPONENT(FinishClock, engine::Component) {
   t.field("medalText", &FinishClock::medalText, "the complete panel's medal label");
   t.field("nextMedalText", &FinishClock::nextMedalText,
           "the complete panel's label of the next medal up and its time (empty after gold)");
-  t.field("hud", &FinishClock::hud, "the driving HUD, told to keep its splits of a new best run");
+  t.field("hud", &FinishClock::hud,
+          "the driving HUD, told to keep its splits of a new best run (or of a finish while it has "
+          "none)");
   t.field("elapsed", &FinishClock::elapsed, "game time driven so far, s");
   t.field("stopped", &FinishClock::stopped,
           "the finish has been reached; the clock no longer runs");
