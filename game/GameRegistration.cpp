@@ -6,6 +6,7 @@
 #include "game/flow/CountDown.h"
 #include "game/flow/DriveKeys.h"
 #include "game/flow/GamePlayHandler.h"
+#include "game/flow/LevelMedal.h"
 #include "game/flow/LoadSceneOnClick.h"
 #include "game/flow/LoadSceneOnStart.h"
 #include "game/flow/MainMenuHandler.h"
@@ -14,6 +15,7 @@
 #include "game/flow/StoredIntLabel.h"
 #include "game/outcomes/DeathModeScript.h"
 #include "game/outcomes/DestinationPoint.h"
+#include "game/outcomes/DriveHud.h"
 #include "game/outcomes/FailLinks.h"
 #include "game/outcomes/FinishClock.h"
 #include "game/outcomes/GCFailScript.h"
@@ -74,6 +76,7 @@ void registerTypes() {
   DriveKeys::staticType();
   FinishClock::staticType();
   GhostRun::staticType();
+  DriveHud::staticType();
   FailLinks::staticType();
   FanRotaion::staticType();
   GamePlayHandler::staticType();
@@ -83,6 +86,7 @@ void registerTypes() {
   HandleTyreGrip::staticType();
   Helirotation::staticType();
   keyboardControls::staticType();
+  LevelMedal::staticType();
   LoadSceneOnClick::staticType();
   LoadSceneOnStart::staticType();
   MainMenuHandler::staticType();

@@ -123,11 +123,14 @@ def endpoint():
           "SStuntsText": "Canvas/PointsPanel/Dialog/SStuntsText",
           "TTimeText": "Canvas/PointsPanel/Dialog/TTimeText",
           "cashEarned": "Canvas/PointsPanel/Dialog/cashEarned",
-          "winsound": "Endpoint/WinSound"}
+          "winsound": "Endpoint/WinSound",
+          "countSound": "Canvas/PointsPanel/Dialog/CountSound"}
     times = "Canvas/CompletePanel/Dialog/"
     clock = {"type": "FinishClock", "drivingControls": "Canvas/rcpanel",
              "timeText": times + "TimeText", "parText": times + "ParText",
-             "bestText": times + "BestText", "newBest": times + "NewBest"}
+             "bestText": times + "BestText", "newBest": times + "NewBest",
+             "medalText": times + "MedalText", "nextMedalText": times + "NextMedalText",
+             "hud": ui.HUD.rstrip("/")}
     # The volume reaches below the Endpoint's own position, so a car at the row's finish
     # position is inside it whatever the road's height there.
     return obj("Endpoint", [{"type": "BoxCollider", "size": [18, 9, 4], "center": [0, 3, 0],

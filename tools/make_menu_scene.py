@@ -178,7 +178,16 @@ def grid_columns(count):
     return 7 if count > 12 else min(count, 6)
 
 
-def level_panel(panel, title, count):
+def medal_badge(mode, level, size):
+    # In the button's top right corner; the disc, tinted by the medal won, carries its letter
+    # (LevelMedal hides both while the level has none).
+    return obj("Medal", [rect(46, 46, size / 2 - 16, size / 2 - 16),
+                         {**image("ui/medal"), "enabled": False},
+                         {**text("", 26, [0.12, 0.08, 0.02, 1]), "enabled": False},
+                         {"type": "LevelMedal", "mode": mode, "level": level}])
+
+
+def level_panel(mode, panel, title, count):
     columns = grid_columns(count)
     rows = (count + columns - 1) // columns
     pitch, size = 140, 116
@@ -194,6 +203,7 @@ def level_panel(panel, title, count):
             button(call("LevelSelection", i), interactable=False)], [
             obj("Number", [rect(size, size), text(str(i + 1), 44)]),
             obj("Lock", [rect(size, size), image("ui/lock")]),
+            medal_badge(mode, i, size),
         ]))
     # The panel fills the screen below the title's band; the grid shrinks to fit it.
     inner = (CANVAS_W, CANVAS_H - TITLE_BAND)
@@ -263,7 +273,8 @@ def main_menu():
         obj("Background", [stretch(), image("ui/menu_background")]),
         main_panel(),
         mode_selection(),
-        *[level_panel(panel, title, count) for _, panel, title, _, _, count, _, _ in MODES],
+        *[level_panel(mode, panel, title, count)
+          for mode, panel, title, _, _, count, _, _ in MODES],
         loading_panel(),
         quit_panel(),
         veil(),

@@ -577,6 +577,7 @@ def pictures():
         "ui/logo": (lambda: logo(360, 100), None),
         "ui/lock": (lambda: lock_cover(116), None),
         "ui/coin_icon": (lambda: coin_picture(54), None),
+        "ui/medal": (lambda: medal_picture(54), None),
         "ui/bike_speed_dial": (lambda: dial(256, 14, 12), None),
         "ui/bike_rev_dial": (lambda: dial(240, 12, 10), None),
         "ui/bike_needle": (lambda: needle(96, 16), None),
@@ -626,6 +627,19 @@ def lock_cover(size):
 def coin_picture(size):
     c = Canvas(size, size)
     coin(c, size / 2, size / 2 - 1, size / 2 - 3)
+    return c
+
+
+def medal_picture(size):
+    """A light grey disc with a rim, drawn to be tinted gold, silver or bronze by the image's
+    colour (its letter goes on top as text)."""
+    c = Canvas(size, size)
+    r = size / 2 - 3
+    cx, cy = size / 2, size / 2 - 1
+    c.paint(circle(cx, cy + r * 0.08, r), (0, 0, 0, 0.45))
+    c.paint(circle(cx, cy, r), hexc("#9a9a9a"))
+    c.paint(circle(cx, cy, r * 0.86), vertical(hexc("#ffffff"), hexc("#c8c8c8"), cy - r, cy + r))
+    c.paint(ring(cx, cy, r * 0.7, r * 0.06), hexc("#a8a8a8"))
     return c
 
 

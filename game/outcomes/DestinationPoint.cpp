@@ -16,6 +16,7 @@
 #include "game/outcomes/LevelFailure.h"
 #include "packages/vehicles/CarController.h"
 
+using engine::AudioSource;
 using engine::Store;
 using DP = DestinationPoint;
 
@@ -30,6 +31,8 @@ void addCoins(int amount) {
 /// The points panel comes this long after the finish, seconds of real time: the completion
 /// stops the game's clock, and the count is what the player watches while it is stopped.
 constexpr float kCountDelayRealSeconds = 8;
+/// A bar ticks once every this many units it fills.
+constexpr int kTickUnits = 5;
 
 /// Highest unlocked level index of each mode, indexed by the stored "mode".
 const std::array<const char*, 5> kProgressKeys{"compare", "compare2", "compare3", "compare4",
@@ -77,9 +80,15 @@ void DestinationPoint::advance(const CountStage& stage) {
     // Read back from the slider: its range decides what the label shows and what is paid.
     dumpingvalue = static_cast<int>(bar.value());
     (this->*stage.label)->text = "+" + engine::mathf::formatInt(dumpingvalue);
+    if (dumpingvalue >= ticked_ + kTickUnits) {
+      ticked_ = dumpingvalue;
+      ring("ui_click");
+    }
     return;
   }
   this->*stage.flag = false;
+  ticked_ = 0;
+  ring("coin");
   if (stage.next) {
     this->*stage.next = true;
     addCoins(dumpingvalue);
@@ -89,7 +98,11 @@ void DestinationPoint::advance(const CountStage& stage) {
   cashnmber = addSaturated(cashnmber, dumpingvalue);
   cashEarned->text = " " + engine::mathf::formatInt(cashnmber);
   addCoins(dumpingvalue);
-  startRoutine("completed");
+  startRoutine("showTotal");
+}
+
+void DestinationPoint::ring(const char* clip) {
+  if (AudioSource* source = countSound.get()) source->playOneShot(clip);
 }
 
 void DestinationPoint::onTriggerEnter(engine::Collider& other) {
@@ -134,6 +147,9 @@ engine::Routine DestinationPoint::completed() {
   PointsPanel->setActive(false);
   CompletePanel->setActive(true);
   engine::Time::setTimeScale(0);
+  // The player's volume as the drive had it, kept for the bonus count, which is heard over
+  // the muted completion (silent still when the player turned the sound off).
+  if (unlockL) drivingVolume_ = engine::AudioListener::volume();
   if (unlockL) recordProgress();
   unlockL = false;
   engine::AudioListener::setVolume(0);
@@ -157,7 +173,14 @@ engine::Routine DestinationPoint::Ddelay() {
   // Over the completion panel, never before it: that would hide the count again.
   co_await engine::waitUntil([this] { return !unlockL; });
   PointsPanel->setActive(true);
+  engine::AudioListener::setVolume(drivingVolume_);
   tslider = true;
+}
+
+engine::Routine DestinationPoint::showTotal() {
+  // Real time: the game stands stopped under the panel.
+  co_await engine::waitRealSeconds(totalSeconds);
+  startRoutine("completed");
 }
 
 engine::Routine DestinationPoint::loadinghide() {
@@ -203,7 +226,12 @@ SKYWAY_COMPONENT(DestinationPoint, engine::Component) {
           "current bar value truncated toward zero; the coins paid when a stage ends");
   t.field("cashnmber", &DP::cashnmber, "count total, coins");
   t.field("winsound", &DP::winsound, "win sound source object; switched on at the finish");
+  t.field("countSound", &DP::countSound,
+          "the bonus count's source: a tick as a bar fills, a coin at each payment");
+  t.field("totalSeconds", &DP::totalSeconds,
+          "how long the count's total stays in view before the completion comes back, real s");
   t.routine("completed", &DP::completed);
   t.routine("Ddelay", &DP::Ddelay);
+  t.routine("showTotal", &DP::showTotal);
   t.routine("loadinghide", &DP::loadinghide);
 }

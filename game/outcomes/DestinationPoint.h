@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/scene/anim/Animator.h"
+#include "engine/scene/audio/AudioSource.h"
 #include "engine/scene/ui/Slider.h"
 #include "engine/scene/ui/Text.h"
 
@@ -10,7 +11,9 @@
 /// and, after the completion delay, shows the complete panel, pauses and mutes the game and
 /// unlocks the next level of the mode. The first finish also starts `Ddelay`, the
 /// three-stage bonus count (time, stunts, bonus) over the completion panel, which pays
-/// further coins.
+/// further coins: it ticks as the bars fill and rings a coin at each payment, with the
+/// sound up again for it, and its total stays in view for a moment before the completion
+/// panel comes back.
 class DestinationPoint : public engine::Component {
   SKYWAY_COMPONENT_DECL(DestinationPoint)
 
@@ -52,6 +55,8 @@ class DestinationPoint : public engine::Component {
   int dumpingvalue = 0;
   int cashnmber = 300;
   engine::Ref<engine::GameObject> winsound;
+  engine::Ref<engine::AudioSource> countSound;
+  float totalSeconds = 2.5f;
 
   void start() override;
   void update() override;
@@ -64,6 +69,8 @@ class DestinationPoint : public engine::Component {
   /// Opens the points panel over the completion 8 seconds of real time after the finish and
   /// starts the count, which runs in real time as the game stands stopped.
   engine::Routine Ddelay();
+  /// Keeps the count's total in view for `totalSeconds` of real time, then completes again.
+  engine::Routine showTotal();
   /// Takes the loading veil away after 5 seconds of game time.
   engine::Routine loadinghide();
 
@@ -71,4 +78,10 @@ class DestinationPoint : public engine::Component {
   struct CountStage;
   void advance(const CountStage& stage);
   void recordProgress();
+  void ring(const char* clip);
+
+  /// The listener's volume when the completion muted the game, given back to the count.
+  float drivingVolume_ = 1;
+  /// The last value whose tick was heard, so a bar ticks once every few units.
+  int ticked_ = 0;
 };

@@ -3,7 +3,7 @@ drawer, pause, fail and complete panels, the points panel, the countdown and the
 death-mode bar. Designed on a 1280x720 canvas, positions from its centre, pixels; each
 control hangs from the edge or corner it belongs to (layout.py)."""
 
-from cpp_constants import COINS_KEY
+from cpp_constants import COINS_KEY, MODE_NAMES
 from layout import (BOTTOM, BOTTOM_LEFT, BOTTOM_RIGHT, LEFT, RIGHT, TOP, TOP_LEFT,
                     TOP_RIGHT, place, stretch)
 
@@ -138,6 +138,32 @@ def caption_button(name, sprite, x, operation, calls=None, size=72):
 
 
 CONTROL_TYPES = ["ARROWS", "SWAPPED", "KEYS ONLY"]
+# Behind the HUD's texts: they stay readable over a bright day sky and the dark of space.
+PLATE = [0, 0, 0, 0.5]
+HUD = "Canvas/rcpanel/Hud/"
+
+
+def readout(name, value, size, width, height, x, y, anchor, active=True):
+    return obj(name, [place(width, height, x, y, anchor), image("", PLATE),
+                      text(value, size)], active=active)
+
+
+def hud():
+    """The readouts over the drive, inside the driving controls so they go with them. The
+    clock, the speed and the split hang in a column under the pause button and the place
+    beside it, clear of the thumbs' pads in a wide window and a tall one alike."""
+    return obj("Hud", [stretch(), {
+        "type": "DriveHud", "clock": "Endpoint", "finish": "Endpoint",
+        "clockText": HUD + "DriveClock", "splitText": HUD + "DriveSplit",
+        "speedText": HUD + "DriveSpeed", "placeText": HUD + "DrivePlace",
+        "raceMode": MODE_NAMES.index("Multi")}], [
+        readout("DriveClock", "0:00.0", 40, 190, 56, -W / 2 + 105, H / 2 - 140, TOP_LEFT),
+        readout("DriveSpeed", "0 km/h", 32, 190, 46, -W / 2 + 105, H / 2 - 195, TOP_LEFT),
+        readout("DriveSplit", "+0.00", 32, 150, 46, -W / 2 + 85, H / 2 - 248, TOP_LEFT,
+                active=False),
+        readout("DrivePlace", "1/1", 46, 130, 70, -W / 2 + 185, H / 2 - 60, TOP_LEFT,
+                active=False),
+    ])
 
 
 def driving_controls():
@@ -188,6 +214,7 @@ def driving_controls():
         pads("Buttons", arrows),
         pads("ButtonsSwapped", swapped),
         keys_only,
+        hud(),
         action("PauseButton", "ui/btn_pause", 90, 90, -W / 2 + 60, H / 2 - 60, "OnPause",
                anchor=TOP_LEFT),
         action("SettingsButton", "ui/btn_settings", 90, 90, W / 2 - 60, H / 2 - 150, "toglee",
@@ -219,18 +246,21 @@ def fail_panel():
 
 
 def complete_panel():
-    return dialog_panel("CompletePanel", [0, 0.1, 0, 0.6], 700, 440, [
+    return dialog_panel("CompletePanel", [0, 0.1, 0, 0.6], 700, 460, [
             label("Title", "LEVEL COMPLETE", 56, 640, 80, 0, 165),
             # The drive's time with the level's par beside it, and the best time below.
             label("TimeText", "Time -:--.-", 34, 300, 50, -150, 105),
             label("ParText", "Par -:--", 34, 300, 50, 150, 105, GOLD),
             label("BestText", "Best -:--.-", 28, 300, 44, -150, 62),
             label("NewBest", "NEW BEST!", 28, 300, 44, 150, 62, GREEN, active=False),
-            action("CompleteNextButton", "ui/btn_next", 260, 90, 0, -15, "OnNext", "NEXT", 36),
-            action("CompleteReplayButton", "ui/btn_restart", 260, 90, -140, -125,
+            # The medal this drive won, and the time of the next one up to drive for.
+            label("MedalText", "", 30, 300, 44, -150, 20),
+            label("NextMedalText", "", 26, 300, 44, 150, 20, GOLD),
+            action("CompleteNextButton", "ui/btn_next", 260, 90, 0, -45, "OnNext", "NEXT", 36),
+            action("CompleteReplayButton", "ui/btn_restart", 260, 90, -140, -150,
                    "OnCompleteRestart",
                    "REPLAY", 30),
-            action("CompleteHomeButton", "ui/btn_home", 260, 90, 140, -125, "OnHome", "HOME", 30),
+            action("CompleteHomeButton", "ui/btn_home", 260, 90, 140, -150, "OnHome", "HOME", 30),
     ])
 
 
@@ -246,6 +276,9 @@ def points_panel():
             slider("BonusSlider", 420, -80, 49),
             label("BBonusText", "+0", 30, 120, 40, 320, -80),
             label("cashEarned", "", 44, 400, 60, 0, -180, GOLD),
+            # The count's ticks and coins (DestinationPoint plays them as one-shots).
+            obj("CountSound", [{"type": "AudioSource", "clip": "coin", "playOnAwake": False,
+                                "volume": 0.9}]),
     ])
 
 

@@ -291,7 +291,14 @@ TEST_F(Finish, TheBonusCountComesOverTheCompletionAndPaysEachStageItsLastLabel) 
   EXPECT_EQ(label("cashEarned").text, " " + std::to_string(300 + stages3));
   EXPECT_EQ(point->cashnmber, 300 + stages3);
 
-  // The end of the count shows the completion again at once, without recording it again.
+  // The total stays in view for a moment of real time over the stopped game, then the
+  // completion shows again, without recording it again.
+  double totalAt = world.realTime();
+  while (shown("PointsPanel") && world.realTime() - totalAt < 5) {
+    EXPECT_EQ(label("cashEarned").text, " " + std::to_string(300 + stages3));
+    frame();
+  }
+  EXPECT_NEAR(world.realTime() - totalAt, point->totalSeconds, 2.5 * kFrame);
   EXPECT_FALSE(shown("PointsPanel"));
   EXPECT_TRUE(shown("CompletePanel"));
   EXPECT_EQ(Time::timeScale(), 0.0f);
@@ -302,6 +309,42 @@ TEST_F(Finish, TheBonusCountComesOverTheCompletionAndPaysEachStageItsLastLabel) 
   runSeconds(10);
   EXPECT_EQ(Store::getInt("cashin"), paid + bonus);
   EXPECT_FALSE(shown("PointsPanel"));
+}
+
+TEST_F(Finish, TheBonusCountIsHeardAtThePlayersVolumeOverTheMutedCompletion) {
+  // 0.6 as the player set it, and off: the count is heard as loud as the drive was, and not
+  // at all when the player turned the sound off.
+  for (float volume : {0.6f, 0.0f}) {
+    SCOPED_TRACE(volume);
+    AudioListener::setVolume(volume);
+    loadFinish();
+    point->Timer = 20;
+    point->stunter = 30;
+    point->bonuser = 10;
+    enter();
+    auto* source = at("CountSound").getComponent<AudioSource>();
+    double enteredAt = world.realTime();
+    while (!shown("PointsPanel") && world.realTime() - enteredAt < 20) frame();
+    ASSERT_TRUE(shown("PointsPanel"));
+    EXPECT_EQ(AudioListener::volume(), volume);
+    std::vector<std::string> heard;
+    while (shown("PointsPanel") && world.realTime() - enteredAt < 40) {
+      frame();
+      for (const auto& [clip, scale] : source->takeOneShots()) heard.push_back(clip);
+    }
+    // A coin at each of the three payments, each after the ticks of its bar (one every 5
+    // units: 4, 6 and 2 of them).
+    std::vector<std::string> expected;
+    for (int ticks : {4, 6, 2}) {
+      expected.insert(expected.end(), static_cast<size_t>(ticks), "ui_click");
+      expected.push_back("coin");
+    }
+    EXPECT_EQ(heard, expected);
+    // The completion that comes back mutes the game again.
+    EXPECT_TRUE(shown("CompletePanel"));
+    EXPECT_EQ(AudioListener::volume(), 0.0f);
+    AudioListener::setVolume(1);
+  }
 }
 
 TEST_F(Finish, TheBonusCountNeverComesBeforeTheCompletionPanel) {

@@ -113,3 +113,42 @@ TEST_F(Clock, ALevelWithoutParShowsNoneAndAnUntimedArrivalSetsNoRecord) {
   EXPECT_FALSE(shown("NewBest"));
   EXPECT_EQ(Store::getFloat("best_time_0_0"), 0);
 }
+
+TEST_F(Clock, TheMedalWonAndTheNextOneUpShowAndOnlyABetterMedalIsKept) {
+  // The level's times are gold 1.5 s, silver 2.5 s, bronze 3.5 s; the drives come one after
+  // another on the same level, so the kept medal is what the earlier ones left.
+  struct Case {
+    double drive;
+    int medal;
+    const char* medalText;
+    const char* nextText;
+    int kept;
+  } cases[] = {
+      {3.0, 1, "BRONZE MEDAL", "SILVER 0:02.5", 1},
+      {5.0, 0, "NO MEDAL", "BRONZE 0:03.5", 1},
+      {1.0, 3, "GOLD MEDAL", "", 3},
+      {2.0, 2, "SILVER MEDAL", "GOLD 0:01.5", 3},
+  };
+  Store::setInt("mode", 2);
+  Store::setInt("level_number", 5);
+  for (const Case& c : cases) {
+    loadClock();
+    driveAndFinish(c.drive);
+    EXPECT_EQ(clock->medal, c.medal) << c.drive;
+    EXPECT_EQ(label("MedalText"), c.medalText) << c.drive;
+    EXPECT_EQ(label("NextMedalText"), c.nextText) << c.drive;
+    EXPECT_EQ(Store::getInt("medal_2_5"), c.kept) << c.drive;
+  }
+}
+
+TEST_F(Clock, ALevelWithoutMedalTimesGivesNoMedalAndNamesNoNextOne) {
+  loadClock([](nlohmann::json& d) {
+    for (auto& o : d["objects"])
+      if (o["name"] == "Level") o["components"][0] = {{"type", "ParTime"}, {"seconds", 95.4}};
+  });
+  driveAndFinish(1);
+  EXPECT_EQ(clock->medal, 0);
+  EXPECT_EQ(label("MedalText"), "NO MEDAL");
+  EXPECT_EQ(label("NextMedalText"), "");
+  EXPECT_EQ(Store::getInt("medal_0_0"), 0);
+}

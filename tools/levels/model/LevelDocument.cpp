@@ -6,6 +6,7 @@
 #include "engine/math/Quaternion.h"
 #include "packages/vehicles/CarController.h"
 #include "tools/levels/model/LevelNames.h"
+#include "tools/levels/model/MedalTimes.h"
 #include "tools/levels/model/RouteSpeeds.h"
 
 namespace levels {
@@ -309,7 +310,12 @@ Json levelDocument(int mode, const LevelDescription& level, const TrackLayout& t
   Json root = object(level.name);
   root["active"] = false;
   if (level.par) {
-    root["components"] = Json::array({{{"type", "ParTime"}, {"seconds", cm(*level.par)}}});
+    MedalTimes medals = medalTimesFromPar(*level.par);
+    root["components"] = Json::array({{{"type", "ParTime"},
+                                       {"seconds", cm(*level.par)},
+                                       {"gold", medals.gold},
+                                       {"silver", medals.silver},
+                                       {"bronze", medals.bronze}}});
   }
   root["children"] = Json::array({road, route, trackObject});
   return Json{{"$generated", "by skyway-levels build from assets/levels/src/" + level.name +
