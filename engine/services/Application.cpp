@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneSource.h"
 #include "engine/core/World.h"
 #include "engine/services/AppSettings.h"
 
@@ -165,13 +166,18 @@ void Application::setPaths(std::filesystem::path packaged, std::filesystem::path
 
 bool Application::loadSettings(std::string* why) {
   std::filesystem::path file = state().packaged / "app-settings.json";
-  std::ifstream in(file);
-  if (!in) {
-    if (why) *why = "settings file " + file.string() + " cannot be read";
+  // A few kilobytes of keys; a file far larger (or a device behind the name) is not ours.
+  constexpr std::uintmax_t kMaxSettingsBytes = 1u << 20;
+  std::error_code ec;
+  std::string text;
+  if (std::filesystem::is_regular_file(file, ec) &&
+      std::filesystem::file_size(file, ec) > kMaxSettingsBytes) {
+    if (why) *why = "settings file " + file.string() + " is larger than 1 MiB";
     return false;
   }
+  if (!readWholeFile(file, "settings file", text, why)) return false;
   try {
-    nlohmann::json j = nlohmann::json::parse(in);
+    nlohmann::json j = nlohmann::json::parse(text);
     if (!j.is_object()) throw std::runtime_error("it must hold a JSON object");
     state().settings = std::move(j);
     AppSettings::adopt(state().settings);

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
 #include "engine/core/Log.h"
 #include "engine/net/Reachability.h"
 #include "engine/services/AppSettings.h"
 #include "engine/services/Application.h"
 #include "engine/services/InstalledApps.h"
 #include "support/ProcessState.h"
+#include "support/ScratchFolder.h"
 
 using engine::Application;
 using engine::AppSettings;
@@ -91,4 +96,33 @@ TEST_F(AppSettingsTest, ReachabilityAndInstalledAppsFollowTheSettings) {
   EXPECT_TRUE(engine::InstalledApps::isInstalled("com.maker.racer"));
   EXPECT_FALSE(engine::InstalledApps::isInstalled("com.maker.Racer"));
   EXPECT_FALSE(engine::InstalledApps::isInstalled(""));
+}
+
+TEST_F(AppSettingsTest, ASettingsFileThatIsNoPlainSmallFileIsRefusedAtOnce) {
+  testing_support::ScratchFolder packaged{"skyway-settings"};
+  Application::setPaths(packaged.path(), {});
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* why;
+  } cases[] = {
+      {"a link to a device",
+       [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); },
+       "not a plain file"},
+      {"a folder", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); },
+       "is a folder"},
+      {"two megabytes",
+       [](const std::filesystem::path& f) {
+         std::ofstream(f) << "{\"platform\": \"" << std::string(2 << 20, 'x') << "\"}";
+       },
+       "larger than 1 MiB"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::path file = packaged.path() / "app-settings.json";
+    std::filesystem::remove_all(file);
+    c.make(file);
+    std::string why;
+    EXPECT_FALSE(Application::loadSettings(&why)) << c.what;
+    EXPECT_NE(why.find(c.why), std::string::npos) << c.what << ": " << why;
+  }
 }
