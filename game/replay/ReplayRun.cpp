@@ -1,0 +1,153 @@
+#include "game/replay/ReplayRun.h"
+
+#include <cstdio>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Tags.h"
+#include "engine/core/World.h"
+#include "engine/scene/ui/Button.h"
+#include "game/outcomes/LevelDigest.h"
+#include "packages/vehicles/CarController.h"
+#include "packages/vehicles/ConsoleCommands.h"
+
+namespace replay {
+
+std::string mismatch(const Replay& replay, int modelCount) {
+  if (replay.version != gameVersion())
+    return "the replay was recorded by version " + replay.version + " of the game, this is " +
+           gameVersion();
+  std::string digest = levelDigest(replay.mode, replay.level);
+  if (digest.empty())
+    return "the replay's level (mode " + std::to_string(replay.mode) + ", level " +
+           std::to_string(replay.level + 1) + ") is not in this game";
+  if (digest != replay.digest) return "the level's data changed since the replay was recorded";
+  if (replay.model < 0 || replay.model >= modelCount)
+    return "the replay's car model " + std::to_string(replay.model) + " is not in this game";
+  return "";
+}
+
+ReplayRun::ReplayRun(engine::World& world, const Replay& replay) : world_(world), replay_(replay) {
+  using engine::vehicles::CarController;
+  // Every car the showroom may put on the road: whichever is the player's takes its input
+  // from the recording, step by step.
+  for (engine::Component* c : world.findComponents(CarController::staticType())) {
+    auto* car = static_cast<CarController*>(c);
+    if (!car->gameObject().compareTag(engine::tags::kPlayer)) continue;
+    car->stepFeed = [this] {
+      auto at = static_cast<std::size_t>(steps_);
+      return at < replay_.inputs.size() ? replay_.inputs[at] : engine::vehicles::CarInput::parked();
+    };
+    fed_.push_back(engine::Ref<CarController>::fromRaw(car));
+  }
+  startTime_ = world.scaledTime();
+  world_.addSystem(this);
+}
+
+ReplayRun::~ReplayRun() {
+  world_.removeSystem(this);
+  for (auto& car : fed_)
+    if (car) car->stepFeed = nullptr;
+}
+
+bool ReplayRun::ready() const {
+  return !fed_.empty();
+}
+
+bool ReplayRun::pressSelect() {
+  selected_ = true;
+  engine::GameObject* select = world_.findObject("Selectbtn", /*activeOnly=*/true);
+  auto* button = select ? select->getComponent<engine::Button>() : nullptr;
+  if (!button || !button->click()) {
+    engine::Log::error("replay: the showroom's select button cannot be pressed");
+    ending_ = Ending::Failed;
+    return false;
+  }
+  std::string why;
+  if (replay_.autopilot && !engine::vehicles::setAutopilot(world_, true, &why)) {
+    engine::Log::error("replay: autopilot: " + why);
+    ending_ = Ending::Failed;
+    return false;
+  }
+  watch_.attach(world_);
+  startTime_ = world_.scaledTime();
+  return true;
+}
+
+double ReplayRun::nextFrame() const {
+  if (fed_.empty() || ending_ != Ending::Running || frame_ >= replay_.frames.size()) return -1;
+  return replay_.frames[frame_];
+}
+
+bool ReplayRun::runFrame() {
+  double length = nextFrame();
+  if (length < 0) return false;
+  if (!selected_ && static_cast<long long>(frame_) == replay_.selectFrame && !pressSelect())
+    return false;
+  ++frame_;
+  world_.runFrame(length);
+  return true;
+}
+
+Ending ReplayRun::runToEnd() {
+  while (runFrame()) {
+  }
+  return ending_;
+}
+
+double ReplayRun::seconds() const {
+  return endTime_ >= 0 ? endTime_ : watch_.clock(world_.scaledTime() - startTime_);
+}
+
+void ReplayRun::fixedStep(float) {
+  if (ending_ != Ending::Running) return;
+  ++steps_;
+  if (steps_ % Replay::kCheckEvery) return;
+  auto at = static_cast<std::size_t>(steps_ / Replay::kCheckEvery - 1);
+  if (firstDifference_ < 0 && at < replay_.checks.size() &&
+      poseCheck(car_.get(world_)) != replay_.checks[at])
+    firstDifference_ = steps_;
+}
+
+void ReplayRun::frameEnded() {
+  if (ending_ != Ending::Running || !selected_) return;
+  ending_ = watch_.check();
+  if (ending_ == Ending::Running) return;
+  endTime_ = watch_.clock(world_.scaledTime() - startTime_);
+  place_ = ending_ == Ending::Finished ? watch_.place() : 0;
+}
+
+bool ReplayRun::sameAsRecorded() const {
+  return firstDifference_ < 0 && ending_ == replay_.ending && steps_ == replay_.endStep &&
+         seconds() == replay_.seconds && place_ == replay_.place;
+}
+
+std::string ReplayRun::verdict() const {
+  char line[320];
+  const long long drive = steps_ - replay_.selectStep;
+  if (sameAsRecorded()) {
+    std::snprintf(line, sizeof line, "same: %s at step %lld (%lld of driving) in %.2f s, place %d",
+                  endingName(ending_), steps_, drive, seconds(), place_);
+    return line;
+  }
+  std::string where;
+  if (firstDifference_ >= 0) {
+    std::snprintf(line, sizeof line,
+                  "first differs at step %lld (the car's pose, checked every %d steps)",
+                  firstDifference_, Replay::kCheckEvery);
+  } else {
+    // Every check agreed: the difference came after the last one the drive passed.
+    long long agreed = steps_ / Replay::kCheckEvery * Replay::kCheckEvery;
+    std::snprintf(line, sizeof line,
+                  "first differs after step %lld (the last pose check, which agreed)", agreed);
+  }
+  where = line;
+  std::snprintf(line, sizeof line,
+                "; recorded: %s at step %lld in %.2f s, place %d; re-run: %s at step %lld in "
+                "%.2f s, place %d",
+                endingName(replay_.ending), replay_.endStep, replay_.seconds, replay_.place,
+                endingName(ending_), steps_, seconds(), place_);
+  return "differs: " + where + line;
+}
+
+}  // namespace replay
