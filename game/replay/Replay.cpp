@@ -229,10 +229,11 @@ bool decode(std::string_view bytes, Replay& out, std::string* why) {
   std::string_view packed = bytes.substr(kMagic.size() + h.offset());
   std::string data(dataSize, '\0');
   uLongf size = static_cast<uLongf>(dataSize);
-  if (uncompress(reinterpret_cast<Bytef*>(data.data()), &size,
-                 reinterpret_cast<const Bytef*>(packed.data()),
-                 static_cast<uLong>(packed.size())) != Z_OK ||
-      size != dataSize)
+  uLong consumed = static_cast<uLong>(packed.size());
+  // Every byte of the file belongs to the drive: anything after the compressed data is damage.
+  if (uncompress2(reinterpret_cast<Bytef*>(data.data()), &size,
+                  reinterpret_cast<const Bytef*>(packed.data()), &consumed) != Z_OK ||
+      size != dataSize || consumed != packed.size())
     return fail(why, "the replay's recorded drive is damaged (it does not decompress)");
 
   Reader in(data);
