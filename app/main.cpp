@@ -20,8 +20,11 @@
 #include "engine/physics_scene/PhysicsSystem.h"
 #include "engine/scene/ui/PointerDispatch.h"
 #include "engine/services/Application.h"
+#include "engine/services/Store.h"
 #include "frontend/window/FrontEnd.h"
 #include "game/GameRegistration.h"
+#include "game/replay/ReplayCommands.h"
+#include "game/replay/ReplayRecorder.h"
 #include "packages/ads/PushMessaging.h"
 
 int main(int argc, char** argv) {
@@ -70,6 +73,8 @@ int main(int argc, char** argv) {
   // answered by the next frame so that every run of a script sees the same thing.
   if (script && options.headless) engine::HttpClient::global().setAnswerWithinFrame(true);
   engine::ads::PushMessagingSystem pushMessages(world);  // hands out push messages each frame
+  replay::ReplayRecorder recorder(world);  // every drive, for `replay save`; after the physics
+  recorder.setSeed(options.seed.value_or(0));
 
   // The window joins the world's frame; headless, an off-screen context is made only when
   // a script first asks for a screenshot, so runs that never draw need no GPU at all.
@@ -104,6 +109,19 @@ int main(int argc, char** argv) {
   struct ForgetScreenshots {
     ~ForgetScreenshots() { engine::ConsoleExtensions::global().screenshot = nullptr; }
   } forgetScreenshots;
+
+  // A replay plays with the progress store in memory only: its finish pays out nothing.
+  replay::installReplayCommands(world, [&game](bool playing) {
+    if (playing) {
+      engine::Store::attach(nullptr);
+    } else {
+      engine::Store::resetMemory();
+      engine::Store::attach(game.store.get());
+    }
+  });
+  struct ForgetReplays {
+    ~ForgetReplays() { replay::uninstallReplayCommands(); }
+  } forgetReplays;
 
   if (script) {
     engine::AutomationConsole console(world, std::cout);

@@ -124,6 +124,13 @@ class Header {
   std::size_t at_ = 0;
 };
 
+/// A finite number of at least 0 written in full.
+bool readSeconds(const std::string& text, double& out) {
+  char* end = nullptr;
+  out = std::strtod(text.c_str(), &end);
+  return !text.empty() && *end == '\0' && std::isfinite(out) && out >= 0;
+}
+
 bool hexText(const std::string& s) {
   for (char c : s)
     if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
@@ -171,6 +178,8 @@ std::string encode(const Replay& r) {
   add("model", std::to_string(r.model));
   add("seed", std::to_string(r.seed));
   add("autopilot", r.autopilot ? "1" : "0");
+  add("time_scale", formatSeconds(r.timeScale));
+  add("fixed_budget", formatSeconds(r.fixedBudget));
   add("select_frame", std::to_string(r.selectFrame));
   add("select_step", std::to_string(r.selectStep));
   add("ending", endingName(r.ending));
@@ -188,7 +197,7 @@ bool decode(std::string_view bytes, Replay& out, std::string* why) {
   if (bytes.substr(0, kMagic.size()) != kMagic) return fail(why, "not a replay file");
   Header h(bytes.substr(kMagic.size()));
   Replay r;
-  std::string ending, seconds, autopilot;
+  std::string ending, seconds, autopilot, timeScale, budget;
   std::size_t frames = 0, steps = 0, checks = 0, dataSize = 0;
   constexpr long long kMaxEnd = static_cast<long long>(Replay::kMaxSteps);
   bool ok =
@@ -196,6 +205,7 @@ bool decode(std::string_view bytes, Replay& out, std::string* why) {
       h.number("level", r.level, 0, 999) && h.line("digest", r.digest) &&
       h.number("model", r.model, 0, 999) &&
       h.number<std::uint64_t>("seed", r.seed, 0, UINT64_MAX) && h.line("autopilot", autopilot) &&
+      h.line("time_scale", timeScale) && h.line("fixed_budget", budget) &&
       h.number("select_frame", r.selectFrame, 0LL, static_cast<long long>(Replay::kMaxFrames)) &&
       h.number("select_step", r.selectStep, 0LL, kMaxEnd) && h.line("ending", ending) &&
       h.number("end_step", r.endStep, 0LL, kMaxEnd) && h.line("seconds", seconds) &&
@@ -216,10 +226,13 @@ bool decode(std::string_view bytes, Replay& out, std::string* why) {
     r.ending = Ending::Running;
   else
     return fail(why, "the replay's ending '" + ending + "' is unknown");
-  char* end = nullptr;
-  r.seconds = std::strtod(seconds.c_str(), &end);
-  if (seconds.empty() || *end != '\0' || !std::isfinite(r.seconds) || r.seconds < 0)
+  if (!readSeconds(seconds, r.seconds))
     return fail(why, "the replay's time is not a number of seconds");
+  double scale = 0;
+  if (!readSeconds(timeScale, scale) || scale > 100 || !readSeconds(budget, r.fixedBudget) ||
+      r.fixedBudget > 1)
+    return fail(why, "the replay's clock is damaged");
+  r.timeScale = static_cast<float>(scale);
   if (checks != steps / Replay::kCheckEvery)
     return fail(why, "the replay's pose checks do not match its steps");
   if (r.endStep > static_cast<long long>(steps) || r.selectStep > r.endStep ||

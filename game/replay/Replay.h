@@ -41,6 +41,11 @@ struct Replay {
   /// The drive was the autopilot's: a re-run keeps it at the wheel for what it does beside
   /// steering (putting the car back on the route), while the recorded inputs drive.
   bool autopilot = false;
+  /// The world's clock as the scene's first frame found it: the time scale and the scaled
+  /// time left over for fixed steps, s (the frames' lengths alone would put a step into
+  /// another frame than it ran in).
+  float timeScale = 1;
+  double fixedBudget = 0;
   /// Frames of the showroom before SELECT was pressed (the press came after the last one).
   long long selectFrame = 0;
   /// Fixed steps run in those frames: the drive proper starts after them.

@@ -92,6 +92,11 @@ const Replay* ReplayRecorder::latest() const {
   return last();
 }
 
+void ReplayRecorder::skipThisScene() {
+  scene_ = engine::Ref<GamePlayHandler>::fromRaw(GamePlayHandler::inst.get());
+  recording_ = false;
+}
+
 void ReplayRecorder::begin() {
   current_ = Replay{};
   current_.mode = engine::Store::getInt(store_keys::kMode);
@@ -99,6 +104,8 @@ void ReplayRecorder::begin() {
   current_.digest = levelDigest(current_.mode, current_.level);
   current_.seed = seed_;
   current_.version = gameVersion();
+  current_.fixedBudget = carriedBudget_;
+  current_.timeScale = carriedScale_;
   selected_ = false;
   recording_ = true;
 }
@@ -153,13 +160,18 @@ void ReplayRecorder::fixedStep(float) {
 }
 
 void ReplayRecorder::frameEnded() {
+  carriedBudget_ = world_.fixedBudget();
+  carriedScale_ = world_.timeScale();
   if (!recording_) return;
   if (!selected_) {
     noticeSelect();
     return;
   }
   Ending now = watch_.check();
-  if (now != Ending::Running) end(now);
+  if (now != Ending::Running) return end(now);
+  // A drive saved while under way ends where it stands.
+  current_.endStep = static_cast<long long>(current_.inputs.size());
+  current_.seconds = watch_.clock(world_.scaledTime() - startTime_);
 }
 
 }  // namespace replay

@@ -57,8 +57,9 @@ class ReplayRecorder : public engine::WorldSystem {
   const Replay* last() const { return last_ ? &*last_ : nullptr; }
   /// What `replay save` writes: the drive so far, or else the last one that ended.
   const Replay* latest() const;
-  /// Stops recording in this scene (a replay plays in it).
-  void pause() { recording_ = false; }
+  /// Records nothing of the gameplay scene loaded now (a replay plays in it); the drive
+  /// that ended last stays.
+  void skipThisScene();
   /// The recorder in the world the game runs in, while there is one.
   static ReplayRecorder* global();
 
@@ -81,6 +82,10 @@ class ReplayRecorder : public engine::WorldSystem {
   PlayerCar car_;
   DriveWatch watch_;
   double startTime_ = 0;
+  // The clock's left-over step time as the last frame left it: a scene loaded between
+  // frames starts from it.
+  double carriedBudget_ = 0;
+  float carriedScale_ = 1;
 };
 
 }  // namespace replay

@@ -7,6 +7,7 @@
 #include "engine/core/Tags.h"
 #include "engine/core/World.h"
 #include "engine/scene/ui/Button.h"
+#include "game/flow/GamePlayHandler.h"
 #include "game/outcomes/LevelDigest.h"
 #include "packages/vehicles/CarController.h"
 #include "packages/vehicles/ConsoleCommands.h"
@@ -41,6 +42,9 @@ ReplayRun::ReplayRun(engine::World& world, const Replay& replay) : world_(world)
     fed_.push_back(engine::Ref<CarController>::fromRaw(car));
   }
   startTime_ = world.scaledTime();
+  world_.setTimeScale(replay_.timeScale);
+  world_.setFixedBudget(replay_.fixedBudget);
+  world_.setTimeHeld(false);
   world_.addSystem(this);
 }
 
@@ -59,10 +63,20 @@ bool ReplayRun::pressSelect() {
   engine::GameObject* select = world_.findObject("Selectbtn", /*activeOnly=*/true);
   auto* button = select ? select->getComponent<engine::Button>() : nullptr;
   if (!button || !button->click()) {
+    // The showroom offers no SELECT for a car the player does not own (yet, or on this
+    // machine): the recording drove it, so the replay takes it as the button would.
+    if (GamePlayHandler* handler = GamePlayHandler::inst.get()) {
+      handler->ModleSelctionBtn();
+      return selectDone();
+    }
     engine::Log::error("replay: the showroom's select button cannot be pressed");
     ending_ = Ending::Failed;
     return false;
   }
+  return selectDone();
+}
+
+bool ReplayRun::selectDone() {
   std::string why;
   if (replay_.autopilot && !engine::vehicles::setAutopilot(world_, true, &why)) {
     engine::Log::error("replay: autopilot: " + why);
@@ -79,12 +93,18 @@ double ReplayRun::nextFrame() const {
   return replay_.frames[frame_];
 }
 
-bool ReplayRun::runFrame() {
+double ReplayRun::takeFrame() {
   double length = nextFrame();
-  if (length < 0) return false;
+  if (length < 0) return -1;
   if (!selected_ && static_cast<long long>(frame_) == replay_.selectFrame && !pressSelect())
-    return false;
+    return -1;
   ++frame_;
+  return length;
+}
+
+bool ReplayRun::runFrame() {
+  double length = takeFrame();
+  if (length < 0) return false;
   world_.runFrame(length);
   return true;
 }

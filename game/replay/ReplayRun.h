@@ -42,6 +42,9 @@ class ReplayRun : public engine::WorldSystem {
   /// The recorded length of the next frame, or a negative number when the recording is
   /// over or the drive has ended.
   double nextFrame() const;
+  /// Takes the next recorded frame: presses SELECT first when the recording pressed it
+  /// here, and gives the frame's length (negative when none is left) for the caller to run.
+  double takeFrame();
   /// Runs the next recorded frame at its recorded length; false when there is none.
   bool runFrame();
   /// Runs every frame left; the drive's ending as the re-run saw it.
@@ -66,6 +69,7 @@ class ReplayRun : public engine::WorldSystem {
   engine::World& world_;
   const Replay& replay_;
   bool pressSelect();
+  bool selectDone();
   std::vector<engine::Ref<engine::vehicles::CarController>> fed_;
   PlayerCar car_;
   bool selected_ = false;
