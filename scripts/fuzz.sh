@@ -25,7 +25,7 @@ build=build-fuzz
 declare -A max_len=(
   [scene]=16384 [settings]=4096 [base64]=4096 [cipher]=4096 [script_line]=1024
   [reference]=256 [console]=4096 [store_file]=16384 [store_values]=2048
-  [push_message]=8192 [promo_config]=16384 [picture]=32768
+  [push_message]=8192 [promo_config]=16384 [picture]=32768 [replay]=8192
 )
 targets=("$@")
 if [ "${#targets[@]}" -eq 0 ]; then

@@ -51,7 +51,7 @@ class Playback : public engine::WorldSystem {
   Playback(const Playback&) = delete;
   Playback& operator=(const Playback&) = delete;
 
-  bool over() const { return scene_.get() != GamePlayHandler::inst.get(); }
+  bool over() const { return !scene_ || scene_.get() != GamePlayHandler::inst.get(); }
 
   void frameEnded() override {
     if (over() && guard_) {
