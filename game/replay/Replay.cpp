@@ -180,6 +180,8 @@ std::string encode(const Replay& r) {
   add("autopilot", r.autopilot ? "1" : "0");
   add("time_scale", formatSeconds(r.timeScale));
   add("fixed_budget", formatSeconds(r.fixedBudget));
+  add("load_model", std::to_string(r.loadModel));
+  add("shown_frame", std::to_string(r.shownFrame));
   add("select_frame", std::to_string(r.selectFrame));
   add("select_step", std::to_string(r.selectStep));
   add("ending", endingName(r.ending));
@@ -206,6 +208,8 @@ bool decode(std::string_view bytes, Replay& out, std::string* why) {
       h.number("model", r.model, 0, 999) &&
       h.number<std::uint64_t>("seed", r.seed, 0, UINT64_MAX) && h.line("autopilot", autopilot) &&
       h.line("time_scale", timeScale) && h.line("fixed_budget", budget) &&
+      h.number("load_model", r.loadModel, 0, 999) &&
+      h.number("shown_frame", r.shownFrame, 0LL, static_cast<long long>(Replay::kMaxFrames)) &&
       h.number("select_frame", r.selectFrame, 0LL, static_cast<long long>(Replay::kMaxFrames)) &&
       h.number("select_step", r.selectStep, 0LL, kMaxEnd) && h.line("ending", ending) &&
       h.number("end_step", r.endStep, 0LL, kMaxEnd) && h.line("seconds", seconds) &&
@@ -236,7 +240,7 @@ bool decode(std::string_view bytes, Replay& out, std::string* why) {
   if (checks != steps / Replay::kCheckEvery)
     return fail(why, "the replay's pose checks do not match its steps");
   if (r.endStep > static_cast<long long>(steps) || r.selectStep > r.endStep ||
-      r.selectFrame > static_cast<long long>(frames))
+      r.selectFrame > static_cast<long long>(frames) || r.shownFrame > r.selectFrame)
     return fail(why, "the replay's drive does not fit in its recorded steps");
 
   std::string_view packed = bytes.substr(kMagic.size() + h.offset());

@@ -46,6 +46,11 @@ struct Replay {
   /// another frame than it ran in).
   float timeScale = 1;
   double fixedBudget = 0;
+  /// The model the showroom showed at the load, and the frame before which it went over to
+  /// `model` (0: it showed `model` from the load); the showroom's browsing in between
+  /// leaves the driven car standing off the track.
+  int loadModel = 0;
+  long long shownFrame = 0;
   /// Frames of the showroom before SELECT was pressed (the press came after the last one).
   long long selectFrame = 0;
   /// Fixed steps run in those frames: the drive proper starts after them.

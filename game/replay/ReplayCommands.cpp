@@ -136,7 +136,7 @@ bool play(const std::string& name, std::string* said, std::string* why) {
   // The menu's choices and the process-wide flags as a fresh drive of the level has them.
   engine::Store::setInt(store_keys::kMode, replay.mode);
   engine::Store::setInt(store_keys::kLevelNumber, replay.level);
-  engine::Store::setInt(store_keys::kModel, replay.model);
+  engine::Store::setInt(store_keys::kModel, replay.loadModel);
   MainMenuHandler::ismultiplayer = replay.mode == 4;
   GCFailScript1::isfail = false;
   nos::NOS = false;

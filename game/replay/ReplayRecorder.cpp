@@ -106,6 +106,9 @@ void ReplayRecorder::begin() {
   current_.version = gameVersion();
   current_.fixedBudget = carriedBudget_;
   current_.timeScale = carriedScale_;
+  // The showroom's first frame shows the stored model.
+  current_.loadModel = engine::Store::getInt(store_keys::kModel);
+  shown_ = -1;
   selected_ = false;
   recording_ = true;
 }
@@ -164,6 +167,11 @@ void ReplayRecorder::frameEnded() {
   carriedScale_ = world_.timeScale();
   if (!recording_) return;
   if (!selected_) {
+    if (GamePlayHandler* handler = GamePlayHandler::inst.get()) {
+      if (shown_ >= 0 && handler->ModleNum != shown_)
+        current_.shownFrame = static_cast<long long>(current_.frames.size());
+      shown_ = handler->ModleNum;
+    }
     noticeSelect();
     return;
   }

@@ -86,6 +86,8 @@ class ReplayRecorder : public engine::WorldSystem {
   // frames starts from it.
   double carriedBudget_ = 0;
   float carriedScale_ = 1;
+  // The model the showroom shows, as the last frame left it.
+  int shown_ = -1;
 };
 
 }  // namespace replay

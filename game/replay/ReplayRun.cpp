@@ -23,8 +23,9 @@ std::string mismatch(const Replay& replay, int modelCount) {
     return "the replay's level (mode " + std::to_string(replay.mode) + ", level " +
            std::to_string(replay.level + 1) + ") is not in this game";
   if (digest != replay.digest) return "the level's data changed since the replay was recorded";
-  if (replay.model < 0 || replay.model >= modelCount)
-    return "the replay's car model " + std::to_string(replay.model) + " is not in this game";
+  for (int model : {replay.model, replay.loadModel})
+    if (model < 0 || model >= modelCount)
+      return "the replay's car model " + std::to_string(model) + " is not in this game";
   return "";
 }
 
@@ -56,6 +57,18 @@ ReplayRun::~ReplayRun() {
 
 bool ReplayRun::ready() const {
   return !fed_.empty();
+}
+
+void ReplayRun::showModel() {
+  // Where the player browsed the showroom to the car that was driven.
+  GamePlayHandler* handler = GamePlayHandler::inst.get();
+  if (!handler || replay_.model < 0 || replay_.model >= static_cast<int>(handler->CarModle.size()))
+    return;
+  if (handler->ModleNum >= 0 && handler->ModleNum < static_cast<int>(handler->CarModle.size()))
+    handler->CarModle[static_cast<size_t>(handler->ModleNum)]->setActive(false);
+  handler->ModleNum = replay_.model;
+  handler->CarModle[static_cast<size_t>(replay_.model)]->setActive(true);
+  handler->CarCheck();
 }
 
 bool ReplayRun::pressSelect() {
@@ -96,6 +109,8 @@ double ReplayRun::nextFrame() const {
 double ReplayRun::takeFrame() {
   double length = nextFrame();
   if (length < 0) return -1;
+  if (!selected_ && replay_.shownFrame > 0 && static_cast<long long>(frame_) == replay_.shownFrame)
+    showModel();
   if (!selected_ && static_cast<long long>(frame_) == replay_.selectFrame && !pressSelect())
     return -1;
   ++frame_;

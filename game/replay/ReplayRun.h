@@ -68,6 +68,7 @@ class ReplayRun : public engine::WorldSystem {
  private:
   engine::World& world_;
   const Replay& replay_;
+  void showModel();
   bool pressSelect();
   bool selectDone();
   std::vector<engine::Ref<engine::vehicles::CarController>> fed_;

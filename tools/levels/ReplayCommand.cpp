@@ -111,7 +111,7 @@ int runReplay(Args args) {
                  file.string().c_str(), wrong.c_str());
     return 3;
   }
-  settings.model = recorded.model;
+  settings.model = recorded.loadModel;  // the showroom as the load found it
   settings.seed = recorded.seed;
   DriveFolder folder;
   if (folder.path().empty()) {

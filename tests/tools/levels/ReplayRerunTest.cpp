@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/physics_scene/PhysicsSystem.h"
 #include "engine/services/Application.h"
+#include "game/flow/GamePlayHandler.h"
 #include "game/outcomes/LevelDigest.h"
 #include "game/replay/Replay.h"
 #include "game/replay/ReplayRecorder.h"
@@ -173,6 +174,44 @@ TEST_F(ReplayRerun, APlayersDriveAtAnUnevenFrameRateReRunsExactly) {
   replay::ReplayRun otherRun(other, evenFrames);
   otherRun.runToEnd();
   EXPECT_GT(otherRun.firstDifference(), 0);
+}
+
+// A player who looks at the showroom's cars before choosing one: the load shows the stored
+// model, the one driven comes later, and the re-run shows each where the player did.
+TEST_F(ReplayRerun, ADriveAfterBrowsingTheShowroomReRunsExactly) {
+  replay::Replay recording;
+  {
+    engine::World world;
+    world.setWatched(false);
+    engine::PhysicsSystem physics(world);
+    replay::ReplayRecorder recorder(world);
+    std::string why;
+    ProveRunner prover = runner();
+    ASSERT_TRUE(prover.load(world, {3, 0}, &why)) << why;
+    for (int frame = 0; frame < 40; ++frame) world.runFrame(1.0 / 60);
+    GamePlayHandler* handler = GamePlayHandler::inst.get();
+    ASSERT_TRUE(handler);
+    handler->NextModleBtn();
+    for (int frame = 0; frame < 90; ++frame) world.runFrame(1.0 / 60);
+    ASSERT_EQ(handler->ModleNum, 1);
+    handler->ModleSelctionBtn();  // as SELECT does, without the price check
+    ASSERT_TRUE(engine::vehicles::setAutopilot(world, true, &why)) << why;
+    for (int frame = 0; frame < 1500; ++frame) world.runFrame(1.0 / 60);
+    ASSERT_TRUE(recorder.latest());
+    recording = *recorder.latest();
+  }
+  EXPECT_EQ(recording.loadModel, 0);
+  EXPECT_EQ(recording.model, 1);
+  EXPECT_GT(recording.shownFrame, 40);
+  EXPECT_EQ(recording.selectFrame, 130);
+  replay::Replay back;
+  ASSERT_TRUE(replay::decode(replay::encode(recording), back, nullptr));
+  RerunResult again = runner().rerun(back);  // the runner's model 0 is the one at the load
+  EXPECT_TRUE(again.same) << again.verdict;
+  // Shown from the load instead, the car stands longer under physics: another drive.
+  back.shownFrame = 0;
+  settings_.model = 1;
+  EXPECT_FALSE(runner().rerun(back).same);
 }
 
 // Every level's autopilot drive, recorded as the game records a drive, re-runs from its
