@@ -27,7 +27,7 @@ TEST(LevelDigest, NamesEachLevelsDataAndChangesWithIt) {
 
   // A copy of the packaged levels with one byte of one track changed.
   testing_support::ScratchFolder scratch("skyway-digest");
-  const fs::path copy = scratch.path();
+  const fs::path& copy = scratch.path();
   fs::create_directories(copy / "levels");
   fs::copy_file(fs::path(SKYWAY_ASSETS) / "levels" / "Ramps01.json",
                 copy / "levels" / "Ramps01.json");
