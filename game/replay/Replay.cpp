@@ -59,14 +59,35 @@ class Reader {
   bool ok_ = true;
 };
 
+// Frame lengths as a clock's nanoseconds make them: `ns` when the length is exactly
+// static_cast<double>(ns) / 1e9, as std::chrono turns nanoseconds into seconds.
+bool wholeNanoseconds(double f, long long& ns) {
+  if (!(f >= 0 && f < 1e6)) return false;
+  ns = std::llround(f * 1e9);
+  return std::bit_cast<std::uint64_t>(static_cast<double>(ns) / 1e9) ==
+         std::bit_cast<std::uint64_t>(f);
+}
+
 std::string body(const Replay& r) {
   std::string out;
   out.reserve(r.frames.size() + r.inputs.size() * 4 + r.checks.size() * 8);
-  std::uint64_t lastFrame = 0;
+  std::uint64_t lastBits = 0;
+  long long lastNs = 0;
   for (double f : r.frames) {
-    auto bits = std::bit_cast<std::uint64_t>(f);
-    putVarint(out, bits ^ lastFrame);
-    lastFrame = bits;
+    // A window's frame is a whole number of nanoseconds from its clock: the change from the
+    // frame before, a few bytes of jitter, brings it back exactly. Any other length goes
+    // as its bits against the last such one's (a steady rate repeats itself for zlib).
+    if (long long ns = 0; wholeNanoseconds(f, ns)) {
+      const long long delta = ns - lastNs;
+      putVarint(out, (static_cast<std::uint64_t>(delta) << 2) ^
+                         static_cast<std::uint64_t>(delta >> 63) << 1);
+      lastNs = ns;
+    } else {
+      const auto bits = std::bit_cast<std::uint64_t>(f);
+      putVarint(out, 1);
+      putVarint(out, bits ^ lastBits);
+      lastBits = bits;
+    }
   }
   std::uint32_t last[4] = {0, 0, 0, 0};
   for (const engine::vehicles::CarInput& in : r.inputs) {
@@ -255,10 +276,24 @@ bool decode(std::string_view bytes, Replay& out, std::string* why) {
 
   Reader in(data);
   r.frames.resize(frames);
-  std::uint64_t lastFrame = 0;
+  std::uint64_t lastBits = 0;
+  long long lastNs = 0;
   for (double& f : r.frames) {
-    lastFrame ^= in.varint();
-    f = std::bit_cast<double>(lastFrame);
+    const std::uint64_t word = in.varint();
+    if (word == 1) {
+      lastBits ^= in.varint();
+      f = std::bit_cast<double>(lastBits);
+    } else if (word & 1) {
+      return fail(why, "the replay's frames are damaged");
+    } else {
+      // The change in nanoseconds, zigzag coded above the marker bit.
+      const std::uint64_t zig = word >> 1;
+      const auto delta = static_cast<long long>((zig >> 1) ^ (~(zig & 1) + 1));
+      // Wrapping, never overflowing: a damaged delta gives a length the check below refuses.
+      lastNs = static_cast<long long>(static_cast<std::uint64_t>(lastNs) +
+                                      static_cast<std::uint64_t>(delta));
+      f = static_cast<double>(lastNs) / 1e9;
+    }
     if (!std::isfinite(f) || f < 0) return fail(why, "the replay holds a frame of no length");
   }
   r.inputs.resize(steps);

@@ -76,6 +76,33 @@ TEST(ReplayFile, ComesBackBitForBitAndATwoMinuteDriveStaysSmall) {
   }
 }
 
+TEST(ReplayFile, AWindowsUnevenFramesComeBackExactlyAndStaySmall) {
+  // Two minutes at about 60 frames a second of a window's clock: each frame a whole number
+  // of nanoseconds with a millisecond or two of jitter, as std::chrono hands them over; a
+  // few lengths from elsewhere (a console's 1/60, a long stall) among them.
+  Replay drive = sampleDrive(6000);
+  drive.frames.clear();
+  std::uint64_t noise = 88172645463325252ull;
+  for (int i = 0; i < 7200; ++i) {
+    noise ^= noise << 13;
+    noise ^= noise >> 7;
+    noise ^= noise << 17;
+    const long long ns = 16'666'667 + static_cast<long long>(noise % 4'000'001) - 2'000'000;
+    drive.frames.push_back(i % 1000 == 7 ? 1.0 / 60 : static_cast<double>(ns) / 1e9);
+  }
+  drive.frames[5000] = 0.3333333333333333;
+  drive.frames[5001] = 0;
+  const std::string bytes = encode(drive);
+  EXPECT_LT(bytes.size(), 64u * 1024) << "two minutes in a window";
+  Replay back;
+  ASSERT_TRUE(decode(bytes, back, nullptr));
+  ASSERT_EQ(back.frames.size(), drive.frames.size());
+  for (std::size_t i = 0; i < drive.frames.size(); ++i)
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(back.frames[i]),
+              std::bit_cast<std::uint64_t>(drive.frames[i]))
+        << "frame " << i;
+}
+
 TEST(ReplayFile, KeepsValuesNoKeyboardMakesExactly) {
   // Negative zero, the smallest float and a pad's in-between values must come back as
   // they went in: the car would drive another line on any of them rounded.
