@@ -70,7 +70,7 @@ bool wholeNanoseconds(double f, long long& ns) {
 
 std::string body(const Replay& r) {
   std::string out;
-  out.reserve(r.frames.size() + r.inputs.size() * 4 + r.checks.size() * 8);
+  out.reserve(r.frames.size() + r.inputs.size() * 4 + r.checks.size() * 8 + 16);
   std::uint64_t lastBits = 0;
   long long lastNs = 0;
   for (double f : r.frames) {
@@ -100,6 +100,12 @@ std::string body(const Replay& r) {
   }
   for (std::uint64_t c : r.checks)
     for (int i = 0; i < 8; ++i) out += static_cast<char>((c >> (8 * i)) & 0xff);
+  putVarint(out, r.heldToggles.size());
+  long long lastToggle = 0;
+  for (long long frame : r.heldToggles) {
+    putVarint(out, static_cast<std::uint64_t>(frame - lastToggle));
+    lastToggle = frame;
+  }
   return out;
 }
 
@@ -238,7 +244,7 @@ bool decode(std::string_view bytes, Replay& out, std::string* why) {
       h.number<std::size_t>("frames", frames, 0, Replay::kMaxFrames) &&
       h.number<std::size_t>("steps", steps, 0, Replay::kMaxSteps) &&
       h.number<std::size_t>("checks", checks, 0, Replay::kMaxSteps) &&
-      h.number<std::size_t>("data", dataSize, 0, 10 * Replay::kMaxFrames + 20 * steps + 8 * checks);
+      h.number<std::size_t>("data", dataSize, 0, 20 * Replay::kMaxFrames + 20 * steps + 8 * checks);
   if (!ok) return fail(why, "the replay's header is damaged");
   if (!hexText(r.digest)) return fail(why, "the replay's level digest is not hexadecimal");
   if (autopilot != "0" && autopilot != "1") return fail(why, "the replay's header is damaged");
@@ -310,6 +316,18 @@ bool decode(std::string_view bytes, Replay& out, std::string* why) {
   }
   r.checks.resize(checks);
   for (std::uint64_t& c : r.checks) c = in.fixed64();
+  const std::uint64_t toggles = in.varint();
+  if (toggles > frames) return fail(why, "the replay's pauses are damaged");
+  long long lastToggle = 0;
+  for (std::uint64_t i = 0; i < toggles; ++i) {
+    const std::uint64_t gap = in.varint();
+    // In order, each after the one before (the first may be the first frame), all within
+    // the recorded frames.
+    if ((i > 0 && gap == 0) || gap >= frames - static_cast<std::uint64_t>(lastToggle))
+      return fail(why, "the replay's pauses are damaged");
+    lastToggle += static_cast<long long>(gap);
+    r.heldToggles.push_back(lastToggle);
+  }
   if (!in.ok() || !in.atEnd()) return fail(why, "the replay's recorded drive is damaged");
   out = std::move(r);
   return true;

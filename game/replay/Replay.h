@@ -57,6 +57,9 @@ struct Replay {
   long long selectStep = 0;
   /// Each frame's real length, s, from the scene's first frame.
   std::vector<double> frames;
+  /// The frames at which game time started or stopped being held (the drive paused and
+  /// resumed), in order; the first frame runs with time going.
+  std::vector<long long> heldToggles;
   /// The car's input at each fixed step over those frames.
   std::vector<engine::vehicles::CarInput> inputs;
   /// A hash of the car's pose after every kCheckEvery-th step (after step kCheckEvery - 1,

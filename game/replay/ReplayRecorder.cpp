@@ -109,6 +109,7 @@ void ReplayRecorder::begin() {
   // The showroom's first frame shows the stored model.
   current_.loadModel = engine::Store::getInt(store_keys::kModel);
   shown_ = -1;
+  held_ = false;
   selected_ = false;
   recording_ = true;
 }
@@ -146,6 +147,12 @@ void ReplayRecorder::beginFrame(double realSeconds) {
   if (!recording_) return;
   noticeSelect();
   if (current_.frames.size() >= Replay::kMaxFrames) return end(Ending::Running);
+  // The clock took this frame's hold as the frame began: a pause shows as a frame of no
+  // game time, whatever its length.
+  if (world_.timeHeld() != held_) {
+    held_ = !held_;
+    current_.heldToggles.push_back(static_cast<long long>(current_.frames.size()));
+  }
   current_.frames.push_back(realSeconds);
 }
 

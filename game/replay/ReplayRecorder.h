@@ -88,6 +88,8 @@ class ReplayRecorder : public engine::WorldSystem {
   float carriedScale_ = 1;
   // The model the showroom shows, as the last frame left it.
   int shown_ = -1;
+  // Game time was held in the last frame recorded.
+  bool held_ = false;
 };
 
 }  // namespace replay

@@ -7,6 +7,7 @@
 #include "engine/core/Tags.h"
 #include "engine/core/World.h"
 #include "engine/scene/ui/Button.h"
+#include "game/flow/DriveKeys.h"
 #include "game/flow/GamePlayHandler.h"
 #include "game/outcomes/LevelDigest.h"
 #include "packages/vehicles/CarController.h"
@@ -113,6 +114,22 @@ double ReplayRun::takeFrame() {
     showModel();
   if (!selected_ && static_cast<long long>(frame_) == replay_.selectFrame && !pressSelect())
     return -1;
+  // The pause panel opened or closed in the frame before the hold began or ended, as the
+  // player's key did it: the panel's own screens (the driving controls hidden, and with
+  // them the clock) go with it.
+  if (toggle_ < replay_.heldToggles.size() &&
+      replay_.heldToggles[toggle_] == static_cast<long long>(frame_) + 1) {
+    if (auto* keys = static_cast<DriveKeys*>(world_.findComponent(DriveKeys::staticType(), true)))
+      held_ ? keys->resume() : keys->pause();
+  }
+  // Held where the recording was: before the frame begins, which is when the clock takes it,
+  // whatever the scene's own pause handling says at the end of the last one.
+  while (toggle_ < replay_.heldToggles.size() &&
+         replay_.heldToggles[toggle_] == static_cast<long long>(frame_)) {
+    held_ = !held_;
+    ++toggle_;
+  }
+  world_.setTimeHeld(held_);
   ++frame_;
   return length;
 }

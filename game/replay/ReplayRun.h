@@ -76,6 +76,8 @@ class ReplayRun : public engine::WorldSystem {
   bool selected_ = false;
   DriveWatch watch_;
   std::size_t frame_ = 0;
+  std::size_t toggle_ = 0;
+  bool held_ = false;
   long long steps_ = 0;
   long long firstDifference_ = -1;
   double startTime_ = 0;

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/physics_scene/PhysicsSystem.h"
 #include "engine/services/Application.h"
+#include "game/flow/DriveKeys.h"
 #include "game/flow/GamePlayHandler.h"
 #include "game/outcomes/LevelDigest.h"
 #include "game/replay/Replay.h"
@@ -211,6 +212,42 @@ TEST_F(ReplayRerun, ADriveAfterBrowsingTheShowroomReRunsExactly) {
   // Shown from the load instead, the car stands longer under physics: another drive.
   back.shownFrame = 0;
   settings_.model = 1;
+  EXPECT_FALSE(runner().rerun(back).same);
+}
+
+// A drive paused twice under the pause panel (game time held, the window's frames going
+// on) re-runs with its pauses where they were; without them it would be another drive.
+TEST_F(ReplayRerun, ADrivePausedOnTheWayReRunsWithItsPauses) {
+  replay::Replay recording;
+  {
+    engine::World world;
+    world.setWatched(false);
+    engine::PhysicsSystem physics(world);
+    replay::ReplayRecorder recorder(world);
+    std::string why;
+    ProveRunner prover = runner();
+    ASSERT_TRUE(prover.start(world, {1, 3}, &why)) << why;
+    auto* keys = static_cast<DriveKeys*>(world.findComponent(DriveKeys::staticType(), true));
+    ASSERT_TRUE(keys);
+    for (int frame = 0; frame < 2400; ++frame) {
+      if (frame == 500 || frame == 1300) {
+        EXPECT_TRUE(keys->pause()) << frame;
+      }
+      if (frame == 537 || frame == 1420) {
+        EXPECT_TRUE(keys->resume()) << frame;
+      }
+      world.runFrame(frame % 3 ? 1.0 / 60 : 1.0 / 45);
+    }
+    ASSERT_TRUE(recorder.latest());
+    recording = *recorder.latest();
+  }
+  ASSERT_EQ(recording.heldToggles.size(), 4u);
+  replay::Replay back;
+  ASSERT_TRUE(replay::decode(replay::encode(recording), back, nullptr));
+  EXPECT_EQ(back.heldToggles, recording.heldToggles);
+  RerunResult again = runner().rerun(back);
+  EXPECT_TRUE(again.same) << again.verdict;
+  back.heldToggles.clear();
   EXPECT_FALSE(runner().rerun(back).same);
 }
 
