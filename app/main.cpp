@@ -22,8 +22,11 @@
 #include "engine/physics_scene/PhysicsSystem.h"
 #include "engine/scene/ui/PointerDispatch.h"
 #include "engine/services/Application.h"
+#include "engine/services/Store.h"
 #include "frontend/window/FrontEnd.h"
 #include "game/GameRegistration.h"
+#include "game/replay/ReplayCommands.h"
+#include "game/replay/ReplayRecorder.h"
 #include "packages/ads/PushMessaging.h"
 
 namespace {
@@ -104,6 +107,8 @@ int main(int argc, char** argv) {
 #if defined(__GLIBC__)
   HeapTrim heapTrim(world);
 #endif
+  replay::ReplayRecorder recorder(world);  // every drive, for `replay save`; after the physics
+  recorder.setSeed(options.seed.value_or(0));
 
   // The window joins the world's frame; headless, an off-screen context is made only when
   // a script first asks for a screenshot, so runs that never draw need no GPU at all.
@@ -138,6 +143,19 @@ int main(int argc, char** argv) {
   struct ForgetScreenshots {
     ~ForgetScreenshots() { engine::ConsoleExtensions::global().screenshot = nullptr; }
   } forgetScreenshots;
+
+  // A replay plays with the progress store in memory only: its finish pays out nothing.
+  replay::installReplayCommands(world, [&game](bool playing) {
+    if (playing) {
+      engine::Store::attach(nullptr);
+    } else {
+      engine::Store::resetMemory();
+      engine::Store::attach(game.store.get());
+    }
+  });
+  struct ForgetReplays {
+    ~ForgetReplays() { replay::uninstallReplayCommands(); }
+  } forgetReplays;
 
   if (script) {
     engine::AutomationConsole console(world, std::cout);

@@ -26,12 +26,12 @@ declare -A max_len=(
   [scene]=16384 [settings]=4096 [base64]=4096 [cipher]=4096 [script_line]=1024
   [reference]=256 [console]=4096 [store_file]=16384 [store_values]=2048
   [push_message]=8192 [promo_config]=16384 [picture]=32768 [level_description]=16384
-  [ghost_trace]=32768
+  [ghost_trace]=32768 [replay]=8192
 )
 targets=("$@")
 if [ "${#targets[@]}" -eq 0 ]; then
   targets=(scene settings base64 cipher script_line reference console store_file store_values push_message
-    promo_config picture level_description ghost_trace)
+    promo_config picture level_description ghost_trace replay)
 fi
 for target in "${targets[@]}"; do
   if [ -z "${max_len[$target]:-}" ]; then

@@ -37,6 +37,12 @@ struct ConsoleExtensions {
   /// delivered at the start of the next frame.
   std::function<bool(const std::string& json, std::string* why)> push;
 
+  /// `replay save FILE` / `replay play FILE`: the game's replays (FILE under the data
+  /// folder's replays/); `said` is the line the console prints when it worked.
+  std::function<bool(const std::string& verb, const std::string& file, std::string* said,
+                     std::string* why)>
+      replay;
+
   /// The slots every console of the process uses.
   static ConsoleExtensions& global();
 };

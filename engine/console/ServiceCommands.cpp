@@ -145,6 +145,18 @@ void AutomationConsole::registerServiceCommands() {
     std::string why;
     if (!push(json, &why)) throw ConsoleError("not a push message: " + why);
   };
+  commands_["replay"] = [this](ScriptLine& line) {
+    std::string verb = line.word("save or play");
+    if (verb != "save" && verb != "play")
+      throw ConsoleError("replay takes save FILE or play FILE, not '" + verb + "'");
+    std::string file = line.rest();
+    if (file.empty()) throw ConsoleError("missing file name");
+    auto& replay = ConsoleExtensions::global().replay;
+    if (!replay) throw ConsoleError("not available yet");
+    std::string said, why;
+    if (!replay(verb, file, &said, &why)) throw ConsoleError(why);
+    print(said);
+  };
   commands_["screenshot"] = [](ScriptLine& line) {
     std::string file = line.rest();
     if (file.empty()) throw ConsoleError("missing file name");

@@ -34,6 +34,10 @@ class FrameClock {
   long long frameCount() const { return frameCount_; }
   /// Fixed steps taken so far: the exact measure of game time that moved physics on.
   long long fixedStepCount() const { return fixedStepCount_; }
+  /// Scaled time built up and not yet spent on fixed steps, s: with the frames' lengths it
+  /// decides which frame each step falls in, so a replay starts from the recorded one.
+  double fixedBudget() const { return fixedBudget_; }
+  void setFixedBudget(double budget) { fixedBudget_ = budget >= 0 ? budget : 0; }
 
  private:
   /// Scaled time of this frame, s.

@@ -312,6 +312,7 @@ void World::deliver(Component& target, const std::function<void(Component&)>& no
 }
 
 void World::runFrame(double realSeconds) {
+  if (frameLengths_) realSeconds = frameLengths_(realSeconds);
   clock_.beginFrame(realSeconds);
   // The devices are read first, and the components that drive from them sample them before
   // the fixed steps, so a press acts on the very next physics step.

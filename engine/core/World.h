@@ -130,11 +130,18 @@ class World {
   // ---- the frame ----
   /// Runs one frame of `realSeconds` real time (capped at 1/3 s).
   void runFrame(double realSeconds);
+  /// While set, each frame runs for the length this returns (handed the real length)
+  /// instead of the real length: a replay plays its recorded frames at their lengths
+  /// whatever the window's rate. It runs before anything of the frame.
+  void setFrameLengths(std::function<double(double)> source) { frameLengths_ = std::move(source); }
   float timeScale() const { return clock_.timeScale(); }
   void setTimeScale(float s) { clock_.setTimeScale(s); }
   /// Game time held still, the time scale kept (a paused drive); a scene load lets go.
   bool timeHeld() const { return clock_.held(); }
   void setTimeHeld(bool held) { clock_.setHeld(held); }
+  /// Scaled time not yet spent on fixed steps, s (FrameClock::fixedBudget()).
+  double fixedBudget() const { return clock_.fixedBudget(); }
+  void setFixedBudget(double budget) { clock_.setFixedBudget(budget); }
   float deltaTime() const { return clock_.deltaTime(); }
   float unscaledDeltaTime() const { return static_cast<float>(clock_.realDelta()); }
   double scaledTime() const { return clock_.scaledTime(); }
@@ -220,6 +227,7 @@ class World {
   /// Reads the devices at the start of each frame; always the first system.
   std::unique_ptr<WorldSystem> input_;
   std::vector<WorldSystem*> systems_;
+  std::function<double(double)> frameLengths_;
 
   std::unordered_map<const GameObject*, std::shared_ptr<GameObject>> owned_;
   std::unordered_map<std::uint64_t, GameObject*> byId_;

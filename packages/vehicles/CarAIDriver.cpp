@@ -276,6 +276,9 @@ void CarAIDriver::fixedUpdate() {
     resetToRoute();
     return;
   }
+  // A replay hands the car its recorded inputs step by step: of the driver only the putting
+  // back on the route above counts, and the steering worked out below would be thrown away.
+  if (car->stepFeed) return;
 
   float speed = car->forwardSpeed();
   float ahead = lookAhead + lookAheadTime * std::max(speed, 0.0f);

@@ -91,6 +91,8 @@ void CarController::consumeCameraReverse() {
 void CarController::fixedUpdate() {
   if (!body_) return;
   float dt = Time::deltaTime();
+  if (stepFeed) applyInput(stepFeed());
+  stepInput_ = input_;
   readWheels();
   refreshGroundFlags();
   speed = finiteOr(body_->velocity().magnitude(), 0) * kKmhPerMs;

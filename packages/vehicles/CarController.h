@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -105,6 +106,11 @@ class CarController : public engine::Component, public engine::Visual {
   void setBrakeInput(float v) { input_.brake = v; }
   void setSteerInput(float v) { input_.steer = v; }
   void setHandbrakeInput(float v) { input_.handbrake = v; }
+  /// While set, every fixed step runs on the input it returns instead of the player's or a
+  /// driver's: a replay hands the car its recorded inputs step by step this way.
+  std::function<CarInput()> stepFeed;
+  /// The input the last fixed step ran on, whoever handed it.
+  const CarInput& stepInput() const { return stepInput_; }
   /// A driver is feeding the car (drive() was called within the last fixed steps).
   bool isDriven() const { return drivenSteps_ > 0; }
   /// The steer angle limit at the current speed, degrees.
@@ -129,6 +135,8 @@ class CarController : public engine::Component, public engine::Visual {
 
  private:
   CarInput input_ = CarInput::parked();
+  // Kept apart from input_: a driver stepping after the car hands it the next step's input.
+  CarInput stepInput_ = CarInput::parked();
   /// A wheel as this step sees it: read once, used by every part of the step.
   struct WheelNow {
     WheelCollider* collider = nullptr;

@@ -28,5 +28,8 @@ int runDraw(Args args);
 int runReport(Args args);
 /// `prove [--model N]... [LEVEL...]`: drives the levels headless.
 int runProve(Args args);
+/// `replay FILE --verify` or `replay FILE --record LEVEL [--model N]`: proves a replay by
+/// re-running it headless, or records the autopilot's drive of a level as one.
+int runReplay(Args args);
 
 }  // namespace levels

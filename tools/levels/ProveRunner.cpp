@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "engine/console/ConsoleExtensions.h"
 #include "engine/core/Log.h"
@@ -20,6 +21,8 @@
 #include "game/flow/StoreKeys.h"
 #include "game/outcomes/DestinationPoint.h"
 #include "game/outcomes/GCFailScript1.h"
+#include "game/replay/ReplayRecorder.h"
+#include "game/replay/ReplayRun.h"
 #include "game/vehicles/car/nos.h"
 #include "packages/vehicles/CarAIDriver.h"
 #include "tools/levels/model/LevelNames.h"
@@ -104,7 +107,7 @@ bool ProveRunner::readScene(std::string* why) {
   return true;
 }
 
-bool ProveRunner::start(engine::World& world, const LevelId& level, std::string* why) {
+bool ProveRunner::load(engine::World& world, const LevelId& level, std::string* why) {
   // What the menu would leave behind: the chosen mode and level, the Multi flag, and the
   // model owned and on display. Process-wide flags of earlier drives are cleared.
   engine::Store::resetMemory();
@@ -127,9 +130,11 @@ bool ProveRunner::start(engine::World& world, const LevelId& level, std::string*
   // Built afresh from the parsed files rather than reset: a reset would have to return
   // every component, every process-wide flag and the physics world's own caches (its pair
   // cache and contact order) exactly to a fresh load's state, or the drives would drift.
-  if (!readScene(why) || !world.loadSceneFromSource(scene_, scene_names::kGamePlay, why))
-    return false;
+  return readScene(why) && world.loadSceneFromSource(scene_, scene_names::kGamePlay, why);
+}
 
+bool ProveRunner::start(engine::World& world, const LevelId& level, std::string* why) {
+  if (!load(world, level, why)) return false;
   // The showroom's first frames, then the select button, then the autopilot.
   world.runFrame(kFrameSeconds);
   world.runFrame(kFrameSeconds);
@@ -148,7 +153,7 @@ bool ProveRunner::start(engine::World& world, const LevelId& level, std::string*
   return true;
 }
 
-ProveResult ProveRunner::drive(const LevelId& level) {
+ProveResult ProveRunner::drive(const LevelId& level, replay::Replay* recorded) {
   auto wallStart = std::chrono::steady_clock::now();
   ProveResult result;
   result.level = level;
@@ -164,6 +169,19 @@ ProveResult ProveRunner::drive(const LevelId& level) {
   engine::World world;
   world.setWatched(false);  // no window, no sound device, no console: only the outcome counts
   engine::PhysicsSystem physics(world);
+  std::optional<replay::ReplayRecorder> recorder;
+  if (recorded) {
+    recorder.emplace(world);  // after the physics: its pose checks see each step's result
+    recorder->setSeed(settings_.seed);
+  }
+  // Whatever way the drive ends, the recording so far goes to the caller.
+  struct HandOver {
+    std::optional<replay::ReplayRecorder>& from;
+    replay::Replay* to;
+    ~HandOver() {
+      if (to && from && from->latest()) *to = *from->latest();
+    }
+  } handOver{recorder, recorded};
   std::string why;
   if (!start(world, level, &why)) return done(why);
   DriveWatch watch;
@@ -244,6 +262,36 @@ bool DriveWatch::ended(engine::World& world, ProveResult& result) {
     return true;
   }
   return false;
+}
+
+}  // namespace levels
+
+namespace levels {
+
+RerunResult ProveRunner::rerun(const replay::Replay& recorded) {
+  RerunResult result;
+  engine::World world;
+  world.setWatched(false);
+  engine::PhysicsSystem physics(world);
+  std::string why;
+  if (!load(world, {recorded.mode, recorded.level}, &why)) {
+    result.failure = why;
+    engine::Log::takeRecent();
+    return result;
+  }
+  replay::ReplayRun run(world, recorded);
+  if (!run.ready()) {
+    result.failure = "the scene has no player's car";
+    engine::Log::takeRecent();
+    return result;
+  }
+  run.runToEnd();
+  result.same = run.sameAsRecorded();
+  result.firstDifference = run.firstDifference();
+  result.steps = run.steps();
+  result.verdict = run.verdict();
+  engine::Log::takeRecent();
+  return result;
 }
 
 }  // namespace levels

@@ -16,6 +16,9 @@ namespace engine::vehicles {
 class CarAIDriver;
 }
 class DestinationPoint;
+namespace replay {
+struct Replay;
+}
 
 namespace levels {
 
@@ -120,20 +123,41 @@ class DriveWatch {
   double limitSeconds_ = 0;
 };
 
+/// How a re-run of a recorded drive came out.
+struct RerunResult {
+  /// The re-run could not start: why (an unknown level or model, a broken scene).
+  std::string failure;
+  /// It ended as recorded: at the same step, with the same time and place.
+  bool same = false;
+  /// The first step whose pose differed from the recording's, or -1.
+  long long firstDifference = -1;
+  /// Steps the re-run drove.
+  long long steps = 0;
+  /// One line saying so (ReplayRun::verdict()).
+  std::string verdict;
+};
+
 class ProveRunner {
  public:
   ProveRunner(ProveSettings settings, std::filesystem::path dataDir);
   /// The game time of one frame of a drive: one fixed step, so every fixed-step rule and
   /// every frame rule runs in step, as a phone at 50 frames a second would run them.
   static double frameSeconds();
-  /// Drives `level` to its end in a world of its own.
-  ProveResult drive(const LevelId& level);
+  /// Drives `level` to its end in a world of its own; with `recorded`, the drive is
+  /// recorded into it as the game records a player's drive.
+  ProveResult drive(const LevelId& level, replay::Replay* recorded = nullptr);
+  /// Re-runs a recorded drive of this runner's model from the start `drive` starts from,
+  /// its recorded inputs at the wheel, frame by recorded frame.
+  RerunResult rerun(const replay::Replay& recorded);
   /// Brings `world` (its physics system already attached) to where a drive starts: the
   /// menu's choices stored, the game's settings read, the gameplay scene built, the model
   /// selected in the showroom and the autopilot at the wheel. Anything that wants a drive
   /// as `prove` drives it (a benchmark, a picture of the road) starts here. False with the
   /// reason in `why`.
   bool start(engine::World& world, const LevelId& level, std::string* why);
+  /// The first half of start(): the menu's choices stored and the gameplay scene loaded,
+  /// before its first frame.
+  bool load(engine::World& world, const LevelId& level, std::string* why);
 
  private:
   /// The gameplay scene and its level files, parsed once and built afresh for every drive.

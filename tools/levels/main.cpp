@@ -21,6 +21,9 @@ constexpr const char* kUsage =
     "  draw [--out DIR]    top-down and side pictures of the levels\n"
     "  report [--json]     length, height range, hazards and times of the levels\n"
     "  prove [--model N]   drive the levels headless and report finish or fail\n"
+    "  replay FILE --verify | --record LEVEL\n"
+    "                      re-run a replay headless and say whether it ends as recorded,\n"
+    "                      or record the autopilot's drive of LEVEL as one\n"
     "options for every command:\n"
     "  --root DIR          the game's source tree or installed data folder (default: the\n"
     "                      data installed beside this tool, else the tree it was built from)\n"
@@ -70,6 +73,7 @@ int main(int argc, char** argv) {
   if (command == "draw") return levels::runDraw(args);
   if (command == "report") return levels::runReport(args);
   if (command == "prove") return levels::runProve(args);
+  if (command == "replay") return levels::runReplay(args);
   std::fprintf(stderr, "skyway-levels: unknown command '%s'\n%s", command.c_str(), kUsage);
   return 2;
 }
