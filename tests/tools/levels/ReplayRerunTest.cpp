@@ -96,7 +96,7 @@ TEST_F(ReplayRerun, SaysPlainlyWhatNoLongerMatches) {
   good.level = 6;
   good.model = 3;
   good.version = replay::gameVersion();
-  good.digest = levelDigest(1, 6);
+  good.digest = level_digest::levelDigest(1, 6);
   ASSERT_EQ(replay::mismatch(good, kModels), "");
   struct Case {
     const char* what;
