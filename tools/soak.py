@@ -404,6 +404,10 @@ def summary(samples, phase, warm_s):
     def mean(values):
         return sum(values) / len(values) if values else 0.0
 
+    # A sample's cost depends on the level it fell in, so the ends are compared as means over
+    # a stretch as long as the warm-up (a round of every mode or more), not sample by sample.
+    span = max(1, round(len(costs) * warm_s / max(1e-9, timer[-1]["game_s"] - warm_s)))
+
     return {
         "warm": warm, "end": timer[-1],
         "mem_scene": "menu" if menu else "any scene",
@@ -412,8 +416,8 @@ def summary(samples, phase, warm_s):
         "rss_peak": max(r["rss_mib"] for r in timer + menu),
         "fd_max": max(r["open_files"] for r in after),
         "log_max": max(r["log_kib"] for r in timer),
-        "cost_first": mean(costs[:5]), "cost_last": mean(costs[-5:]),
-        "cpu_first": mean(cpus[:5]), "cpu_last": mean(cpus[-5:]),
+        "cost_first": mean(costs[:span]), "cost_last": mean(costs[-span:]),
+        "cpu_first": mean(cpus[:span]), "cpu_last": mean(cpus[-span:]),
         "cost_mean": mean(costs), "cpu_mean": mean(cpus),
     }
 
@@ -432,8 +436,8 @@ def report(phase, s):
           % (w["log_kib"], e["log_kib"], s["log_max"]))
     print("  data       %.1f KiB at warm-up, %.1f KiB at the end (the whole data folder)"
           % (w["data_kib"], e["data_kib"]))
-    print("  step cost  wall %.2f -> %.2f ms per game s, CPU %.2f -> %.2f (first and last "
-          "five samples after warm-up; mean wall %.2f, CPU %.2f)"
+    print("  step cost  wall %.2f -> %.2f ms per game s, CPU %.2f -> %.2f (means over the "
+          "first and the last stretch as long as the warm-up; all after it wall %.2f, CPU %.2f)"
           % (s["cost_first"], s["cost_last"], s["cpu_first"], s["cpu_last"], s["cost_mean"],
              s["cpu_mean"]))
 
