@@ -23,6 +23,7 @@
 #include "engine/scene/ui/PointerDispatch.h"
 #include "engine/services/Application.h"
 #include "engine/services/Store.h"
+#include "engine/services/analytics/Analytics.h"
 #include "frontend/window/FrontEnd.h"
 #include "game/GameRegistration.h"
 #include "game/replay/ReplayCommands.h"
@@ -103,6 +104,11 @@ int main(int argc, char** argv) {
   // A scripted headless run moves game time only through its commands; its requests are
   // answered by the next frame so that every run of a script sees the same thing.
   if (script && options.headless) engine::HttpClient::global().setAnswerWithinFrame(true);
+  // Only a console reads the kept log lines and events; a player's session keeps none.
+  if (!script) {
+    engine::Log::keepRecent(false);
+    engine::Analytics::keepRecentEvents(false);
+  }
   engine::ads::PushMessagingSystem pushMessages(world);  // hands out push messages each frame
 #if defined(__GLIBC__)
   HeapTrim heapTrim(world);

@@ -16,6 +16,7 @@ struct LogState {
   std::filesystem::path path;
   std::uintmax_t fileBytes = 0;
   bool echo = true;
+  bool keepRecent = true;
   std::vector<std::string> recent;
   // The line last written out and how often it came again since: a line repeated frame
   // after frame is written once, then counted.
@@ -118,6 +119,7 @@ void write(const char* level, const std::string& text) {
   }
   // Bounded so a headless run without console reads cannot grow without limit. The
   // console sees every line, repeated or not.
+  if (!s.keepRecent) return;
   if (s.recent.size() > 100000) s.recent.erase(s.recent.begin(), s.recent.begin() + 50000);
   s.recent.push_back(std::move(line));
 }
@@ -159,6 +161,11 @@ void Log::closeFile() {
 
 void Log::setEchoToStandardError(bool on) {
   state().echo = on;
+}
+
+void Log::keepRecent(bool on) {
+  state().keepRecent = on;
+  if (!on) state().recent.clear();
 }
 
 void Log::setLimits(const Limits& limits) {

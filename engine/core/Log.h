@@ -37,6 +37,9 @@ class Log {
   static void setEchoToStandardError(bool on);
   static void setLimits(const Limits& limits);
   static Limits limits();
+  /// Whether lines are also kept for takeRecent() (on by default; a run with no console to
+  /// read them turns it off, so a long session's log costs no memory).
+  static void keepRecent(bool on);
   /// The lines written since the previous call, each "info: TEXT" or "error: TEXT".
   static std::vector<std::string> takeRecent();
 };

@@ -41,6 +41,8 @@ void resetProcessState() {
   // Tests read the log through takeRecent(); echoed, every expected error would read as a
   // fault in the test's output.
   engine::Log::setEchoToStandardError(false);
+  engine::Log::keepRecent(true);
+  engine::Analytics::keepRecentEvents(true);
   engine::Log::takeRecent();
   engine::Analytics::takeRecentEvents();
   engine::Reachability::forgetReports();

@@ -98,3 +98,15 @@ TEST_F(LogFile, ANearlyFullDiskStopsTheLogFirst) {
   Log::closeFile();
   EXPECT_EQ(linesOf(file).back(), "info: room again");
 }
+
+TEST_F(LogFile, ARunWithNoConsoleKeepsNoLinesInMemory) {
+  ASSERT_TRUE(Log::openFile(file));
+  Log::keepRecent(false);
+  for (int i = 0; i < 100; ++i) Log::info("line " + std::to_string(i));
+  EXPECT_TRUE(Log::takeRecent().empty());
+  Log::keepRecent(true);
+  Log::info("kept");
+  EXPECT_EQ(Log::takeRecent(), std::vector<std::string>{"info: kept"});
+  Log::closeFile();
+  EXPECT_EQ(linesOf(file).size(), 101u);  // the file has them all the same
+}
