@@ -402,7 +402,6 @@ void World::unloadScene() {
   if (any) {
     auto gone = [](const GameObject* o) { return o->destroyed_; };
     std::erase_if(roots_, gone);
-    std::erase_if(byId_, [](const auto& entry) { return entry.second->destroyed_; });
     for (auto it = tagged_.begin(); it != tagged_.end();) {
       std::erase_if(it->second, gone);
       it = it->second.empty() ? tagged_.erase(it) : std::next(it);
@@ -423,6 +422,9 @@ void World::unloadScene() {
       ++w;
     }
     owned_.resize(w);
+    // The ids of the few survivors are listed afresh: erasing the rest one by one hashed each.
+    byId_.clear();
+    for (const auto& o : owned_) byId_[o->id()] = o.get();
   }
   applyDestructions();
 }
