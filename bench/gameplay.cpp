@@ -22,6 +22,13 @@ void prepare(engine::World& world) {
   world.setSceneFolder(SKYWAY_ASSETS "/scenes");
 }
 
+// What the menu leaves behind for the gameplay scene: the first level of Multi.
+void chooseLevel() {
+  engine::Store::resetMemory();
+  engine::Store::setInt("mode", 4);
+  engine::Store::setInt("level_number", 0);
+}
+
 }  // namespace
 
 // The whole load a player waits for after the menu's level button: the menu scene let go,
@@ -35,9 +42,7 @@ static void BM_LoadGamePlay(benchmark::State& state) {
   std::string why;
   for (auto _ : state) {
     state.PauseTiming();
-    engine::Store::resetMemory();
-    engine::Store::setInt("mode", 4);
-    engine::Store::setInt("level_number", 0);
+    chooseLevel();
     bool menu = world.loadSceneNow("Stunt_MainMenu", &why);
     state.ResumeTiming();
     if (!menu || !world.loadSceneNow(kGamePlay, &why)) {
@@ -61,9 +66,7 @@ static void BM_LeaveGamePlay(benchmark::State& state) {
   std::string why;
   for (auto _ : state) {
     state.PauseTiming();
-    engine::Store::resetMemory();
-    engine::Store::setInt("mode", 4);
-    engine::Store::setInt("level_number", 0);
+    chooseLevel();
     bool game = world.loadSceneNow(kGamePlay, &why);
     if (game) world.runFrame(1.0 / 60);
     state.ResumeTiming();
