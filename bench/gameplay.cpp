@@ -1,6 +1,6 @@
 // The gameplay scene: loading "Stunt_GamePlay" with its 67 level files, 27 showroom models
-// and 12 rivals; and headless drives of a level of each mode, the player's car on the
-// autopilot and the rivals racing, one frame per physics step.
+// and 12 rivals; letting it go for the menu; and headless drives of a level of each mode, the
+// player's car on the autopilot and the rivals racing, one frame per physics step.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -22,6 +22,13 @@ void prepare(engine::World& world) {
   world.setSceneFolder(SKYWAY_ASSETS "/scenes");
 }
 
+// What the menu leaves behind for the gameplay scene: the first level of Multi.
+void chooseLevel() {
+  engine::Store::resetMemory();
+  engine::Store::setInt("mode", 4);
+  engine::Store::setInt("level_number", 0);
+}
+
 }  // namespace
 
 // The whole load a player waits for after the menu's level button: the menu scene let go,
@@ -35,9 +42,7 @@ static void BM_LoadGamePlay(benchmark::State& state) {
   std::string why;
   for (auto _ : state) {
     state.PauseTiming();
-    engine::Store::resetMemory();
-    engine::Store::setInt("mode", 4);
-    engine::Store::setInt("level_number", 0);
+    chooseLevel();
     bool menu = world.loadSceneNow("Stunt_MainMenu", &why);
     state.ResumeTiming();
     if (!menu || !world.loadSceneNow(kGamePlay, &why)) {
@@ -49,6 +54,30 @@ static void BM_LoadGamePlay(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadGamePlay)->Unit(benchmark::kMillisecond);
+
+// Leaving the gameplay scene for the menu, as the fail and complete panels' home buttons do:
+// every one of its 19,000 objects let go (their stop and destroy hooks, the world's lists,
+// the physics world's pieces), then the small menu built. The gameplay scene is loaded again
+// untimed before each.
+static void BM_LeaveGamePlay(benchmark::State& state) {
+  engine::World world;
+  engine::PhysicsSystem physics(world);
+  prepare(world);
+  std::string why;
+  for (auto _ : state) {
+    state.PauseTiming();
+    chooseLevel();
+    bool game = world.loadSceneNow(kGamePlay, &why);
+    if (game) world.runFrame(1.0 / 60);
+    state.ResumeTiming();
+    if (!game || !world.loadSceneNow("Stunt_MainMenu", &why)) {
+      state.SkipWithError(why.c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(world.roots().size());
+  }
+}
+BENCHMARK(BM_LeaveGamePlay)->Unit(benchmark::kMillisecond);
 
 // Whole drives of one level of each mode, set up by the level tool's runner as `prove` sets
 // them up (the Multi flag, the nitro flag lowered, the 12 rivals of a Multi race): from the

@@ -123,6 +123,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   bool persistent_ = false;  // survives scene loads
   bool adopted_ = false;     // kept by the world, and listed under its tag
   bool static_ = false;
+  /// Where the world keeps it (World::owned_), or -1 while it is not kept.
+  long ownedSlot_ = -1;
   Transform transform_;
   std::vector<std::shared_ptr<Component>> components_;
 };

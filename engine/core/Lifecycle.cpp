@@ -1,5 +1,6 @@
 #include "engine/core/Lifecycle.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "engine/core/Component.h"
@@ -37,7 +38,8 @@ void Lifecycle::adoptObject(std::shared_ptr<GameObject> object) {
   object->adopted_ = true;
   world_.retag(*object, "", object->tag_);
   world_.byId_[object->id()] = object.get();
-  world_.owned_[object.get()] = std::move(object);
+  object->ownedSlot_ = static_cast<long>(world_.owned_.size());
+  world_.owned_.push_back(std::move(object));
 }
 
 void Lifecycle::objectRetagged(GameObject& object, const std::string& from, const std::string& to) {
@@ -206,10 +208,16 @@ void Lifecycle::retire(const std::vector<GameObject*>& subtree) {
   for (GameObject* o : subtree)
     for (auto& c : o->components_)
       if (c->running_) stopRunning(*c);
-  std::unordered_set<const Component*> owners;
-  for (GameObject* o : subtree)
-    for (auto& c : o->components_) owners.insert(c.get());
-  routines_.dropAll(owners);
+  // Only the subtree's components that have something scheduled need dropping; a set of
+  // every component of a level scene cost more than the drops themselves.
+  std::vector<const Component*> busy = routines_.busyOwners();
+  if (!busy.empty()) {
+    std::unordered_set<const Component*> owners;
+    for (GameObject* o : subtree)
+      for (auto& c : o->components_)
+        if (std::binary_search(busy.begin(), busy.end(), c.get())) owners.insert(c.get());
+    routines_.dropAll(owners);
+  }
   for (GameObject* o : subtree) {
     for (auto& c : o->components_) {
       if (c->awoken_ && !c->destroyed_) World::guarded(*c, "onDestroy", [&] { c->onDestroy(); });

@@ -104,6 +104,18 @@ void RoutineScheduler::dropAll(const std::unordered_set<const Component*>& owner
   kill([&owners](const Task& t) { return owners.count(t.ownerRaw) > 0; });
 }
 
+std::vector<const Component*> RoutineScheduler::busyOwners() const {
+  std::vector<const Component*> out;
+  for (const Task& t : tasks_)
+    if (!t.dead) out.push_back(t.ownerRaw);
+  for (const Task& t : incoming_)
+    if (!t.dead) out.push_back(t.ownerRaw);
+  for (const RunningRoutine& r : running_) out.push_back(r.owner);
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
 bool RoutineScheduler::isInvoking(const Component& owner) const {
   auto pending = [&](const Task& t) { return !t.dead && !t.handle && t.ownerRaw == &owner; };
   return std::any_of(tasks_.begin(), tasks_.end(), pending) ||

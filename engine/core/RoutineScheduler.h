@@ -34,6 +34,9 @@ class RoutineScheduler {
   void cancelInvokes(const Component& owner);
   /// Drops the routines and delayed calls of all these owners, in one pass.
   void dropAll(const std::unordered_set<const Component*>& owners);
+  /// The owners with a routine or delayed call waiting or running, sorted, each once: far
+  /// fewer than the components of a scene being let go, so those are checked against it.
+  std::vector<const Component*> busyOwners() const;
   bool isInvoking(const Component& owner) const;
   /// Routines and delayed calls waiting to run.
   size_t pendingCount() const;

@@ -29,7 +29,7 @@ World::~World() {
   // routines go first, since their frames may hold references to the objects.
   routines_.reset();
   dropPrepared();
-  for (auto& [ptr, obj] : owned_) {
+  for (auto& obj : owned_) {
     obj->destroyed_ = true;
     for (auto& c : obj->components_) c->destroyed_ = true;
   }
@@ -200,11 +200,11 @@ void World::retag(GameObject& object, const std::string& from, const std::string
 
 void World::destroy(GameObject* object) {
   if (!object || object->destroyed_) return;
-  auto it = owned_.find(object);
-  if (it == owned_.end()) return;
+  long slot = object->ownedSlot_;
+  if (slot < 0 || owned_[static_cast<size_t>(slot)].get() != object) return;
   for (const auto& p : pendingObjectDestroys_)
     if (p.get() == object) return;
-  pendingObjectDestroys_.push_back(it->second);
+  pendingObjectDestroys_.push_back(owned_[static_cast<size_t>(slot)]);
 }
 
 void World::destroy(Component* component) {
@@ -238,11 +238,7 @@ void World::destroyNow(GameObject* object) {
                               return *t == o->tag_;
                             }) == tags.end())
       tags.push_back(&o->tag_);
-    auto it = owned_.find(o);
-    if (it != owned_.end()) {
-      keep.push_back(std::move(it->second));
-      owned_.erase(it);
-    }
+    if (std::shared_ptr<GameObject> kept = release(*o)) keep.push_back(std::move(kept));
   }
   // Each tag's list is swept once for the whole subtree: taking the objects out one by one
   // made letting go of a level scene's thousands of tagged pieces take longer than loading it.
@@ -253,6 +249,19 @@ void World::destroyNow(GameObject* object) {
     if (it->second.empty()) tagged_.erase(it);
   }
   // `keep` releases the objects here; weak references to them now read as none.
+}
+
+std::shared_ptr<GameObject> World::release(GameObject& object) {
+  long slot = object.ownedSlot_;
+  if (slot < 0 || owned_[static_cast<size_t>(slot)].get() != &object) return nullptr;
+  std::shared_ptr<GameObject> out = std::move(owned_[static_cast<size_t>(slot)]);
+  if (static_cast<size_t>(slot) + 1 != owned_.size()) {
+    owned_[static_cast<size_t>(slot)] = std::move(owned_.back());
+    owned_[static_cast<size_t>(slot)]->ownedSlot_ = slot;
+  }
+  owned_.pop_back();
+  object.ownedSlot_ = -1;
+  return out;
 }
 
 void World::applyDestructions() {
@@ -378,7 +387,46 @@ void World::unloadScene() {
   std::vector<GameObject*> doomed;
   for (GameObject* r : roots_)
     if (!r->persistent_) doomed.push_back(r);
-  for (GameObject* r : doomed) destroyNow(r);
+  // Root by root, in scene order, the hooks run as a single destruction runs them, and each
+  // subtree reads as destroyed once its hooks are done. The bookkeeping a single destruction
+  // keeps up (roots, ids, tag lists, the kept objects) is then swept once for the whole
+  // scene: done root by root, each sweep walked the lists of every object still left.
+  bool any = false;
+  for (GameObject* r : doomed) {
+    if (r->destroyed_) continue;
+    std::vector<GameObject*> subtree = Lifecycle::subtreeOf(*r);
+    for (GameObject* o : subtree) o->destroying_ = true;
+    lifecycle_->retire(subtree);
+    for (GameObject* o : subtree) o->destroyed_ = true;
+    any = true;
+  }
+  if (any) {
+    auto gone = [](const GameObject* o) { return o->destroyed_; };
+    std::erase_if(roots_, gone);
+    for (auto it = tagged_.begin(); it != tagged_.end();) {
+      std::erase_if(it->second, gone);
+      it = it->second.empty() ? tagged_.erase(it) : std::next(it);
+    }
+    // The survivors keep their order; the rest are let go in the order they were taken,
+    // after every list above has forgotten them.
+    std::vector<std::shared_ptr<GameObject>> keep;
+    keep.reserve(owned_.size());
+    size_t w = 0;
+    for (size_t r = 0; r < owned_.size(); ++r) {
+      if (owned_[r]->destroyed_) {
+        owned_[r]->ownedSlot_ = -1;
+        keep.push_back(std::move(owned_[r]));
+        continue;
+      }
+      owned_[r]->ownedSlot_ = static_cast<long>(w);
+      if (w != r) owned_[w] = std::move(owned_[r]);
+      ++w;
+    }
+    owned_.resize(w);
+    // The ids of the few survivors are listed afresh: erasing the rest one by one hashed each.
+    byId_.clear();
+    for (const auto& o : owned_) byId_[o->id()] = o.get();
+  }
   applyDestructions();
 }
 

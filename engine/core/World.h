@@ -213,6 +213,8 @@ class World {
   void dropPrepared();
   void unloadScene();
   void destroyNow(GameObject* object);
+  /// Takes the object out of owned_ (the last object moves into its slot) and hands it over.
+  std::shared_ptr<GameObject> release(GameObject& object);
   /// Moves an object of the scene from one tag's list to another's.
   void retag(GameObject& object, const std::string& from, const std::string& to);
 
@@ -229,7 +231,9 @@ class World {
   std::vector<WorldSystem*> systems_;
   std::function<double(double)> frameLengths_;
 
-  std::unordered_map<const GameObject*, std::shared_ptr<GameObject>> owned_;
+  /// The objects the world keeps, in the order it took them; each knows its slot, so one is
+  /// found and let go without a hash table that every object of a level scene would fill.
+  std::vector<std::shared_ptr<GameObject>> owned_;
   std::unordered_map<std::uint64_t, GameObject*> byId_;
   std::vector<GameObject*> roots_;
   std::unordered_map<const TypeInfo*, std::vector<Component*>> runningListed_;

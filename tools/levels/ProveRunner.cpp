@@ -36,6 +36,8 @@ namespace {
 constexpr double kFrameSeconds = engine::World::kFixedStep;
 // A rival this close to the finish object has reached it, m.
 constexpr float kRivalAtFinish = 9;
+/// The root of the gameplay scene's panels and texts.
+constexpr const char* kCanvas = "Canvas";
 
 bool isOn(const engine::GameObject* object) {
   return object && object->activeInHierarchy();
@@ -196,6 +198,15 @@ ProveResult ProveRunner::drive(const LevelId& level, replay::Replay* recorded) {
   return done(result.failure);
 }
 
+engine::GameObject* DriveWatch::onCanvas(engine::World& world, const std::string& name) {
+  for (engine::GameObject* root : world.roots()) {
+    if (root->isDestroyed() || root->name() != kCanvas) continue;
+    if (engine::Transform* t = root->transform().find(name)) return &t->gameObject();
+    break;
+  }
+  return world.findObject(name, /*activeOnly=*/false);
+}
+
 bool DriveWatch::begin(engine::World& world, double limitSeconds, std::string* why) {
   finish_ = static_cast<DestinationPoint*>(
       world.findComponent(DestinationPoint::staticType(), /*activeOnly=*/true));
@@ -214,9 +225,10 @@ bool DriveWatch::begin(engine::World& world, double limitSeconds, std::string* w
   }
   rivalArrived_.assign(rivals_.size(), false);
   finishAt_ = finish_->transform().position();
-  // Looked up once: a search of the whole scene every frame would cost more than the drive.
-  failText_ = world.findObject("FailText", /*activeOnly=*/false);
-  failPanel_ = world.findObject("FailPanel", /*activeOnly=*/false);
+  // Looked up once, on the canvas where the fail texts live; a scene laid out otherwise is
+  // searched whole.
+  failText_ = onCanvas(world, "FailText");
+  failPanel_ = onCanvas(world, "FailPanel");
   start_ = world.scaledTime();
   startStep_ = world.fixedStepCount();
   limitSeconds_ = limitSeconds;

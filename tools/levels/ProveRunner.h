@@ -121,6 +121,9 @@ class DriveWatch {
   double start_ = 0;
   long long startStep_ = 0;
   double limitSeconds_ = 0;
+
+  /// The object of that name under the root "Canvas", else the first in the whole scene.
+  static engine::GameObject* onCanvas(engine::World& world, const std::string& name);
 };
 
 /// How a re-run of a recorded drive came out.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "support/Probe.h"
 #include "support/ProcessState.h"
@@ -277,4 +280,60 @@ TEST(WorldOrder, BringRootToFrontMovesOnlyRoots) {
   world.bringRootToFront(b);
   EXPECT_EQ(order(), "C A Child B ");
   EXPECT_NE(c, nullptr);
+}
+
+// A scene load lets the old scene go root by root in scene order, each subtree's hooks as a
+// single destruction runs them, and afterwards no list of the world still names an old object;
+// the persistent root, its child and objects made later stay findable and destroyable.
+TEST_F(LifecycleTest, ASceneLoadLetsEveryOldRootGoInOrderAndForgetsThemEverywhere) {
+  std::string why;
+  ASSERT_TRUE(world.loadSceneFromJson(nlohmann::json::parse(R"({"objects": [
+    {"name": "A", "tag": "Rival", "components": [{"type": "Probe", "label": "a"}], "children": [
+      {"name": "B", "tag": "Loop", "components": [{"type": "Probe", "label": "b"}]}]},
+    {"name": "C", "tag": "Rival", "components": [{"type": "Probe", "label": "c"}]}
+  ]})"),
+                                      "first", &why))
+      << why;
+  GameObject* keeper = world.createObject("keeper");
+  keeper->setTag("Rival");
+  GameObject* keeperChild = world.createObject("keeperChild", &keeper->transform());
+  addProbe(keeper, "k");
+  world.dontDestroyOnLoad(keeper);
+  GameObject* a = world.findObject("A");
+  std::uint64_t aId = a->id(), bId = world.findObject("B")->id();
+  Ref<GameObject> aRef(a->shared_from_this());
+  Probe::journal().clear();
+
+  ASSERT_TRUE(world.loadSceneFromJson(
+      nlohmann::json::parse(R"({"objects": [{"name": "D", "tag": "Rival"}]})"), "second", &why))
+      << why;
+  EXPECT_EQ(Probe::journal(), (std::vector<std::string>{"a:disable", "b:disable", "a:destroy",
+                                                        "b:destroy", "c:disable", "c:destroy"}));
+  GameObject* d = world.findObject("D");
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(world.roots(), (std::vector<GameObject*>{keeper, d}));
+  std::vector<GameObject*> rivals = world.objectsTagged("Rival");
+  std::sort(rivals.begin(), rivals.end());
+  std::vector<GameObject*> expected{keeper, d};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(rivals, expected);
+  EXPECT_TRUE(world.objectsTagged("Loop").empty());
+  EXPECT_EQ(world.findObjectById(aId), nullptr);
+  EXPECT_EQ(world.findObjectById(bId), nullptr);
+  EXPECT_FALSE(aRef);
+  EXPECT_EQ(world.findObjectById(keeperChild->id()), keeperChild);
+
+  // What survived is still kept by the world: destroying it one by one works as before.
+  GameObject* later = world.createObject("later");
+  world.destroy(keeperChild);
+  world.destroy(d);
+  world.runFrame(1.0 / 60);
+  EXPECT_EQ(world.findObject("keeperChild", false), nullptr);
+  EXPECT_EQ(world.findObject("D", false), nullptr);
+  EXPECT_EQ(world.findObject("later"), later);
+  EXPECT_EQ(world.roots(), (std::vector<GameObject*>{keeper, later}));
+  world.destroy(later);
+  world.runFrame(1.0 / 60);
+  EXPECT_EQ(world.roots(), (std::vector<GameObject*>{keeper}));
+  EXPECT_EQ(world.objectsTagged("Rival"), (std::vector<GameObject*>{keeper}));
 }
