@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -105,6 +106,10 @@ struct Fault {
   /// The writer's file-size limit, bytes (0: none).
   rlim_t fileLimit;
 };
+
+void PrintTo(const Fault& fault, std::ostream* out) {
+  *out << fault.name;
+}
 
 class KilledUnderFaultTest : public testing::TestWithParam<Fault> {
  protected:
