@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The first scene against a failing ad backend, headless and in a window:
 
-    net_faults.py SKYWAY SKYWAY_CIPHER [--window] [--markdown] [--jobs N] [CASE...]
+    net_faults.py SKYWAY SKYWAY_CIPHER [--window [--window-cases A,B]] [--markdown] [--jobs N]
+                  [CASE...]
 
 For each fault the account configuration and the first promoted icon come from a failing
 address of tools/promo_backend.py (or a port nobody listens on); the global configuration
@@ -219,7 +220,8 @@ def run_case(case, args, base, www, scratch):
     results = {}
     parts = ["configuration"] + (["icon"] if case[3] != "" else [])
     for part in parts:
-        for where in ["headless"] + (["window"] if args.window else []):
+        windowed = args.window and (not args.window_cases or name in args.window_cases.split(","))
+        for where in ["headless"] + (["window"] if windowed else []):
             folder = os.path.join(scratch, "-".join([name.replace(" ", "-"), part, where]))
             os.makedirs(folder)
             run = Run(args.skyway, args.cipher, folder)
@@ -266,15 +268,16 @@ def markdown(cases, all_results):
     for case in cases:
         results = all_results[case[0]]
         for part in ("configuration", "icon"):
-            if (part, wheres[0]) not in results:
+            if (part, "headless") not in results:
                 continue
-            first = results[(part, wheres[0])]
+            first = results[(part, "headless")]
             said = "; ".join("`%s`" % line.replace("|", "\\|")[:100] for line in first["log"][:3])
             row = "| %s: %s | %s | %s | %s |" % (case[0], case[1], part, said or "nothing",
                                                  ", ".join(first["cached"]) or "empty")
             for w in wheres:
-                r = results[(part, w)]
-                row += " %.1f / %.1f (%d) |" % (r["wall_ms"], r["cpu_ms"], r["frames"])
+                r = results.get((part, w))
+                row += " %.1f / %.1f (%d) |" % (r["wall_ms"], r["cpu_ms"], r["frames"]) if r \
+                    else " |"
             lines.append(row)
     return "\n".join(lines)
 
@@ -284,6 +287,7 @@ def main():
     parser.add_argument("skyway")
     parser.add_argument("cipher")
     parser.add_argument("--window", action="store_true", help="also run each case in a window")
+    parser.add_argument("--window-cases", help="with --window: only these cases (comma list)")
     parser.add_argument("--markdown", action="store_true", help="print the README table")
     parser.add_argument("--jobs", type=int, default=4, help="cases run at once")
     parser.add_argument("cases", nargs="*", help="names of the cases to run (default all)")
