@@ -32,6 +32,7 @@ import sys
 import tempfile
 import time
 
+from console_pipe import asker, report
 from first_scene_backend import REPO, Run, configuration, tiny_png
 
 HEADLESS_WAIT_MS = 2000
@@ -138,15 +139,7 @@ def play(run, window):
     game = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                             stderr=stderr_file, text=True, bufsize=1)
 
-    def ask(line):
-        game.stdin.write(line + "\necho done\n")
-        game.stdin.flush()
-        answers = []
-        while True:
-            answer = game.stdout.readline()
-            if answer in ("", "done\n"):
-                return answers
-            answers.append(answer.rstrip("\n"))
+    ask = asker(game)
 
     def frame_times():
         match = re.match(r"(\d+) frames, longest ([\d.]+) ms wall, ([\d.]+) ms CPU",
@@ -333,10 +326,7 @@ def main():
             print("kept " + scratch)
         else:
             shutil.rmtree(scratch, ignore_errors=True)
-    for failure in failures:
-        print("FAIL: " + failure)
-    print("%d failure(s)" % len(failures) if failures else "ok")
-    return 1 if failures else 0
+    return report(failures)
 
 
 if __name__ == "__main__":

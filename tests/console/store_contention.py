@@ -22,6 +22,8 @@ import tempfile
 import threading
 import time
 
+from console_pipe import asker, report
+
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 # A frame may take this long at most: far above the store's 4 ms wait and the 20 ms a frame
 # should take, so that a loaded machine does not fail it, and below the holder's 150 ms.
@@ -59,15 +61,7 @@ def main():
         game = subprocess.Popen(command + ["--script", "-"], stdin=subprocess.PIPE,
                                 stdout=subprocess.PIPE, text=True, bufsize=1)
 
-        def ask(line):
-            game.stdin.write(line + "\necho done\n")
-            game.stdin.flush()
-            out = []
-            while True:
-                answer = game.stdout.readline()
-                if answer in ("", "done\n"):
-                    return out
-                out.append(answer.rstrip("\n"))
+        ask = asker(game)
 
         ask("frames 2")
         ask("frame-times")
@@ -114,10 +108,7 @@ def main():
     finally:
         stop.set()
         shutil.rmtree(scratch, ignore_errors=True)
-    for failure in failures:
-        print("FAIL: " + failure)
-    print("%d failure(s)" % len(failures) if failures else "ok")
-    return 1 if failures else 0
+    return report(failures)
 
 
 if __name__ == "__main__":
