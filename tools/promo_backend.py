@@ -5,13 +5,20 @@ configurations and the icon pictures from a folder, over plain HTTP on 127.0.0.1
     promo_backend.py --root DIR [--port N] [--port-file FILE] [--request-log FILE] [--tls]
 
 GET /PATH answers with the bytes of DIR/PATH exactly as stored (files inside DIR only).
-A few extra paths exercise a client's limits:
+A few extra paths exercise a client's limits and faults (NAME is any name, so that an
+address can end as a picture's or a configuration's does):
 
     /_redirect/N/PATH   N redirects in a row, then PATH
-    /_bytes/N           N bytes of "x" with a Content-Length
+    /_bytes/N[/NAME]    N bytes of "x" with a Content-Length
     /_endless           bytes without end and without a Content-Length
-    /_stall             accepts the request and sends nothing for a minute
-    /_status/N          an empty answer with status N
+    /_stall[/NAME]      accepts the request and sends nothing for a minute
+    /_status/N[/NAME]   an empty answer with status N
+    /_drip/NAME         a 4 KiB answer sent one byte every 100 ms
+    /_truncated/PATH    PATH's bytes with a Content-Length 1000 bytes longer than what is
+                        sent before the connection closes
+    /_as-html/PATH      PATH's bytes labelled text/html
+    /_loop/NAME         a redirect to itself
+    /_parked/NAME       a hosting provider's "site-info" placeholder page, status 200
 
 With --port 0 (the default) a free port is picked; --port-file receives the port once the
 server listens. --request-log gets one line per request: the path asked for. --tls
@@ -28,6 +35,11 @@ import tempfile
 import threading
 import time
 import urllib.parse
+
+
+PARKED_PAGE = (b"<!DOCTYPE html><html><head><title>Domain parked</title></head><body>"
+               b"<div class=\"site-info\">This domain is parked free of charge.</div>"
+               b"</body></html>")
 
 
 def make_handler(root, request_log, log_lock):
@@ -71,10 +83,27 @@ def make_handler(root, request_log, log_lock):
                     chunk = b"x" * 65536
                     while True:
                         self.wfile.write(chunk)
-                elif path == "/_stall":
+                elif path == "/_stall" or path.startswith("/_stall/"):
                     time.sleep(60)
                 elif path.startswith("/_status/"):
                     self.answer(int(parts[2]))
+                elif path.startswith("/_drip/"):
+                    self.drip()
+                elif path.startswith("/_truncated/"):
+                    body = self.file_bytes("/".join(parts[2:])) or b""
+                    self.send_response(200)
+                    self.send_header("Content-Length", str(len(body) + 1000))
+                    self.send_header("Connection", "close")
+                    self.end_headers()
+                    self.wfile.write(body[:len(body) // 2])
+                    self.close_connection = True
+                elif path.startswith("/_as-html/"):
+                    body = self.file_bytes("/".join(parts[2:])) or b""
+                    self.answer(200, body, [("Content-Type", "text/html")])
+                elif path.startswith("/_loop/"):
+                    self.answer(302, headers=[("Location", path)])
+                elif path.startswith("/_parked/"):
+                    self.answer(200, PARKED_PAGE, [("Content-Type", "text/html")])
                 else:
                     self.serve_file(path)
             except (BrokenPipeError, ConnectionResetError):
@@ -82,15 +111,31 @@ def make_handler(root, request_log, log_lock):
             except ValueError:
                 self.answer(400)
 
-        def serve_file(self, path):
+        def file_bytes(self, path):
+            """The bytes of the served file at PATH, or None when there is none."""
             relative = urllib.parse.unquote(path).lstrip("/")
             file = os.path.realpath(os.path.join(root, relative))
             if not file.startswith(root + os.sep) or not os.path.isfile(file):
+                return None
+            with open(file, "rb") as f:
+                return f.read()
+
+        def serve_file(self, path):
+            body = self.file_bytes(path)
+            if body is None:
                 self.answer(404, b"not found")
                 return
-            with open(file, "rb") as f:
-                body = f.read()
             self.answer(200, body, [("Content-Type", "application/octet-stream")])
+
+        def drip(self):
+            size = 4096
+            self.send_response(200)
+            self.send_header("Content-Length", str(size))
+            self.end_headers()
+            for _ in range(size):
+                self.wfile.write(b"x")
+                self.wfile.flush()
+                time.sleep(0.1)
 
     return Handler
 

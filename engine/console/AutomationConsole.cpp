@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <ctime>
+#include <iomanip>
 #include <limits>
+#include <sstream>
 
 #include "engine/console/ConsoleReference.h"
 #include "engine/console/ScriptLine.h"
@@ -130,7 +133,21 @@ long long AutomationConsole::framesFor(double seconds) const {
 
 long long AutomationConsole::runFrames(long long count) {
   long long done = 0;
-  for (; done < count && !world_.quitRequested(); ++done) world_.runFrame(1.0 / fps_);
+  auto now = [](clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+  };
+  for (; done < count && !world_.quitRequested(); ++done) {
+    const double wall = now(CLOCK_MONOTONIC), cpu = now(CLOCK_PROCESS_CPUTIME_ID);
+    world_.runFrame(1.0 / fps_);
+    const double wallTaken = now(CLOCK_MONOTONIC) - wall;
+    ++frameTimes_.frames;
+    if (wallTaken > frameTimes_.longestWall) {
+      frameTimes_.longestWall = wallTaken;
+      frameTimes_.longestCpu = now(CLOCK_PROCESS_CPUTIME_ID) - cpu;
+    }
+  }
   return done;
 }
 
@@ -147,6 +164,15 @@ void AutomationConsole::registerFrameCommands() {
     double s = seconds(line);
     line.end();
     runFrames(framesFor(s));
+  };
+  commands_["frame-times"] = [this](ScriptLine& line) {
+    line.end();
+    std::ostringstream text;
+    text << frameTimes_.frames << " frames, longest " << std::fixed << std::setprecision(2)
+         << frameTimes_.longestWall * 1e3 << " ms wall, " << frameTimes_.longestCpu * 1e3
+         << " ms CPU";
+    print(text.str());
+    frameTimes_ = {};
   };
   commands_["fps"] = [this](ScriptLine& line) {
     double fps = ScriptLine::toDouble(line.word("frame rate"), "frame rate", kMinFps, kMaxFps);

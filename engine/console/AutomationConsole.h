@@ -68,6 +68,12 @@ class AutomationConsole {
   /// Runs up to `count` frames of 1/fps real seconds each, stopping when the game quits;
   /// returns the number run.
   long long runFrames(long long count);
+  /// The frames run since the last `frame-times` and the longest of them (wall and the
+  /// process's CPU in that frame, seconds): what a script measures a fault's cost by.
+  struct FrameTimeSince {
+    long long frames = 0;
+    double longestWall = 0, longestCpu = 0;
+  };
   /// Frames that `seconds` of real time take: ceil(seconds x fps).
   long long framesFor(double seconds) const;
 
@@ -75,6 +81,7 @@ class AutomationConsole {
   std::ostream& out_;
   std::map<std::string, Handler> commands_;
   double fps_ = 60;
+  FrameTimeSince frameTimes_;
   int errors_ = 0;
   bool quit_ = false;
 };
