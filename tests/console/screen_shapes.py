@@ -9,9 +9,10 @@ each window shape (16:9, 4:3, 21:9, portrait), the console's `controls` listing 
 every control wholly on the screen, and no two controls over each other: not a level
 button under the banner, not a pedal under the camera drawer, not a bar under the help
 button, not the drive's clock under the death-mode bar (the drive's readouts are gauges
-too; only gauges side by side in one panel may touch). A control on a control it belongs to (a close button on its ad) is meant, and so
-are the controls under a layer drawn over all of them: a full-screen ad, or the bonus
-count shown over the completion panel until it is done.
+too; only gauges side by side in one panel may touch). A control on a control it belongs
+to (a close button on its ad) is meant, and so are the controls under a layer drawn over
+all of them: a full-screen ad, or the bonus count shown over the completion panel until
+it is done.
 """
 import json
 import os
