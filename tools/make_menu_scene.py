@@ -163,7 +163,9 @@ def mode_selection():
         cards.append(obj(title.capitalize() + "Mode",
                          [rect(220, 320, x, 10), image(sprite), button(call(operation))], [
                              label(title, 32, 220, 50, 0, -120),
-                             obj("Count", [rect(220, 40, 0, -160),
+                             # Under the card, clear of its white edge, which ran
+                             # through the text when it sat on it.
+                             obj("Count", [rect(220, 40, 0, -185),
                                            text(f"{count} LEVELS", 22, GOLD)]),
                          ]))
     # The five cards need the whole width: on a narrower screen they shrink as one row.

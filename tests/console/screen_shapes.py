@@ -8,9 +8,11 @@ showroom, drive, pause, fail, bonus, complete, the motorbike area, the first scr
 each window shape (16:9, 4:3, 21:9, portrait), the console's `controls` listing must show
 every control wholly on the screen, and no two controls over each other: not a level
 button under the banner, not a pedal under the camera drawer, not a bar under the help
-button. A control on a control it belongs to (a close button on its ad) is meant, and so
-are the controls under a layer drawn over all of them: a full-screen ad, or the bonus
-count shown over the completion panel until it is done.
+button, not the drive's clock under the death-mode bar (the drive's readouts are gauges
+too; only gauges side by side in one panel may touch). A control on a control it belongs
+to (a close button on its ad) is meant, and so are the controls under a layer drawn over
+all of them: a full-screen ad, or the bonus count shown over the completion panel until
+it is done.
 """
 import json
 import os
@@ -42,7 +44,8 @@ SCREENS = {
                  ["Canvas/CarSelectionPanel/Selectbtn",
                   "Canvas/CarSelectionPanel/NextModelButton"]),
     "drive": ("Stunt_MainMenu", DRIVE, ["Canvas/rcpanel/Buttons/Gas",
-                                        "Canvas/rcpanel/SettingsDrawer/ControlsButton"]),
+                                        "Canvas/rcpanel/SettingsDrawer/ControlsButton",
+                                        "Canvas/rcpanel/Hud/DriveClock"]),
     "pause": ("Stunt_MainMenu", DRIVE + ["click Button@PauseButton", "frames 2"],
               ["Canvas/PausePanel/Dialog/PauseHomeButton"]),
     "resumed": ("Stunt_MainMenu", DRIVE + ["click Button@PauseButton", "frames 2",
@@ -58,7 +61,9 @@ SCREENS = {
                                             "until DestinationPoint.CompletePanel 300",
                                             "frames 2"],
                  ["Canvas/CompletePanel/Dialog/CompleteNextButton"]),
-    "death": ("Stunt_GamePlay", DEATH, ["Canvas/ParentImage", "Canvas/rcpanel/PauseButton"]),
+    "death": ("Stunt_GamePlay", DEATH, ["Canvas/ParentImage", "Canvas/rcpanel/PauseButton",
+                                        "Canvas/rcpanel/Hud/DriveClock",
+                                        "Canvas/rcpanel/Hud/DriveSpeed"]),
     "bike": ("Bike_Playground", ["frames 3"], ["TouchControls/JoyRight",
                                                "TouchControls/Button_rev"]),
     "first": ("Stunt_Start", ["frames 3", "run 1"], []),
@@ -85,6 +90,10 @@ def on_a_cover(path):
     return path.startswith(COVERS)
 
 
+def parent(control):
+    return control["path"].rpartition("/")[0]
+
+
 def related(a, b):
     return a.startswith(b + "/") or b.startswith(a + "/")
 
@@ -106,8 +115,8 @@ def check_listing(where, size, controls):
         for b in controls[i + 1:]:
             if related(a["path"], b["path"]):
                 continue
-            if a["kind"] == "bar" and b["kind"] == "bar":
-                continue  # gauges side by side in their panel draw no presses
+            if a["kind"] == "bar" and b["kind"] == "bar" and parent(a) == parent(b):
+                continue  # gauges side by side in their own panel draw no presses
             if on_a_cover(a["path"]) != on_a_cover(b["path"]):
                 continue
             check(not overlap(a["rect"], b["rect"]),

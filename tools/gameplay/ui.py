@@ -144,8 +144,9 @@ HUD = "Canvas/rcpanel/Hud/"
 
 
 def readout(name, value, size, width, height, x, y, anchor, active=True):
-    return obj(name, [place(width, height, x, y, anchor), image("", PLATE),
-                      text(value, size)], active=active)
+    # Tagged as a gauge: the layout checks keep every other control and bar off it.
+    return tagged(obj(name, [place(width, height, x, y, anchor), image("", PLATE),
+                             text(value, size)], active=active), "Bar")
 
 
 def hud():
@@ -282,10 +283,15 @@ def points_panel():
     ])
 
 
+# The bars at the top centre stay this narrow so that in a portrait window they keep clear
+# of the drive's clock and speed in the column down the left side.
+TOP_BAR_WIDTH = 300
+
+
 def parking_bar():
     # Below the death-mode bar, which sits below the window's help button.
-    return obj("ParkingBar", [place(500, 40, 0, H / 2 - 165, TOP, fit=True)],
-               [slider("PBar", 500, 0, 100)], active=False)
+    return obj("ParkingBar", [place(TOP_BAR_WIDTH, 40, 0, H / 2 - 165, TOP, fit=True)],
+               [slider("PBar", TOP_BAR_WIDTH, 0, 100)], active=False)
 
 
 def start_panel():
@@ -297,10 +303,11 @@ def start_panel():
 
 def death_bar():
     # Clear of the window's help button at the top centre, and of the coin counter.
-    return tagged(obj("ParentImage", [place(420, 44, 0, H / 2 - 120, TOP, fit=True),
+    return tagged(obj("ParentImage", [place(TOP_BAR_WIDTH, 44, 0, H / 2 - 120, TOP, fit=True),
                                       image("ui/bar_back", enabled=False)], [
-        obj("ForDeathMode", [rect(410, 34), image("ui/health_fill", [0.9, 0.15, 0.1, 1],
-                                                  fillAmount=1, enabled=False)]),
+        obj("ForDeathMode", [rect(TOP_BAR_WIDTH - 10, 34),
+                             image("ui/health_fill", [0.9, 0.15, 0.1, 1],
+                                   fillAmount=1, enabled=False)]),
     ]), "Bar")
 
 
