@@ -280,11 +280,12 @@ class FileBuilder {
       }
       leaveOut(i, i.why);
     }
+    // The roots first, while the dropped objects still stand to be asked.
+    std::erase_if(out_.roots, [](GameObject* r) { return r->isDestroyed(); });
     std::vector<std::shared_ptr<GameObject>> kept;
     for (size_t k = 0; k < out_.objects.size(); ++k)
       if (!drop[k]) kept.push_back(std::move(out_.objects[k]));
     out_.objects = std::move(kept);
-    std::erase_if(out_.roots, [](GameObject* r) { return r->isDestroyed(); });
   }
 
   void buildObject(JsonValue node, Transform* parent, long parentPlace, size_t index, int depth,
