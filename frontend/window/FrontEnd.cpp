@@ -629,7 +629,8 @@ void FrontEnd::beginFrame(double realSeconds) {
 
 void FrontEnd::present() {
   Impl& impl = *impl_;
-  if (!impl.window) return;
+  // Frames run only to get somewhere (a replay seeking) are not drawn.
+  if (!impl.window || !impl.world.drawn()) return;
   // A minimised window has nothing to draw into; the game and its sound go on.
   int width = 0, height = 0;
   impl.drawableSize(width, height);

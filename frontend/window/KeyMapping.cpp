@@ -51,6 +51,10 @@ std::string engineKeyFor(SDL_Scancode scancode) {
       return "return";
     case SDL_SCANCODE_TAB:
       return "tab";
+    case SDL_SCANCODE_LEFTBRACKET:
+      return "[";
+    case SDL_SCANCODE_RIGHTBRACKET:
+      return "]";
     case SDL_SCANCODE_BACKSPACE:
       return "backspace";
     default:

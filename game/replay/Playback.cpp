@@ -1,0 +1,200 @@
+#include "game/replay/Playback.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/core/input/Input.h"
+#include "game/flow/GamePlayHandler.h"
+#include "game/replay/ReplayRecorder.h"
+#include "game/replay/ReplayRun.h"
+#include "packages/vehicles/CarController.h"
+
+namespace replay {
+
+namespace {
+
+// How far the arrow keys seek, s of the recording.
+constexpr double kSeekStep = 10;
+
+}  // namespace
+
+std::string clockText(double seconds) {
+  // Tenths rounded down, so the clock never shows a tenth the drive has not reached.
+  const long long tenths = static_cast<long long>(std::floor(std::max(0.0, seconds) * 10 + 1e-6));
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld:%02lld.%lld", tenths / 600, tenths / 10 % 60, tenths % 10);
+  return text;
+}
+
+const std::vector<double>& Playback::speeds() {
+  static const std::vector<double> all{0.25, 0.5, 1, 2, 4};
+  return all;
+}
+
+Playback::Playback(engine::World& world, Replay replay, std::function<void(bool)> guard,
+                   Viewing viewing)
+    : world_(world), replay_(std::move(replay)), guard_(std::move(guard)), viewing_(viewing) {
+  if (ReplayRecorder* recorder = ReplayRecorder::global()) recorder->skipThisScene();
+  double at = 0;
+  starts_.reserve(replay_.frames.size() + 1);
+  for (double length : replay_.frames) {
+    starts_.push_back(at);
+    at += length;
+  }
+  starts_.push_back(at);
+  view_.setCamera(viewing_.camera);
+  run_ = std::make_unique<ReplayRun>(world_, replay_);
+  scene_ = engine::Ref<GamePlayHandler>::fromRaw(GamePlayHandler::inst.get());
+  world_.addSystem(this);
+  world_.setFrameLengths([this](double real) { return frameLength(real); });
+}
+
+Playback::~Playback() {
+  view_.restore();
+  world_.setFrameLengths(nullptr);
+  world_.removeSystem(this);
+  run_.reset();
+  if (guard_) guard_(false);
+}
+
+bool Playback::over() const {
+  return !scene_ || scene_.get() != GamePlayHandler::inst.get();
+}
+
+bool Playback::setSpeed(double speed) {
+  const std::vector<double>& all = speeds();
+  if (std::find(all.begin(), all.end(), speed) == all.end()) return false;
+  viewing_.speed = speed;
+  return true;
+}
+
+void Playback::setCamera(ViewCamera camera) {
+  viewing_.camera = camera;
+  view_.setCamera(camera);
+}
+
+std::size_t Playback::frame() const {
+  return run_ ? run_->frame() : 0;
+}
+
+double Playback::time() const {
+  return starts_[std::min(frame(), starts_.size() - 1)];
+}
+
+double Playback::total() const {
+  return starts_.back();
+}
+
+std::size_t Playback::frameAt(double seconds) const {
+  // Frame i starts at starts_[i]; a hair under the asked second still counts as it, so that
+  // a seek to a time read off status() lands on the frame it named.
+  auto it = std::lower_bound(starts_.begin(), starts_.end() - 1, seconds - 1e-9);
+  return static_cast<std::size_t>(it - starts_.begin());
+}
+
+double Playback::frameLength(double real) {
+  lastReal_ = real;
+  if (!run_ || run_->nextFrame() < 0) {
+    // Past the recording the scene runs on in real time, the car standing parked.
+    double recorded = run_ ? run_->takeFrame() : -1;
+    return recorded >= 0 ? recorded : real;
+  }
+  const double next = run_->nextFrame();
+  if (fast_) return run_->takeFrame();
+  if (!viewing_.paused) owed_ = std::min(owed_ + real * viewing_.speed, 8 * next);
+  // Half a frame owed takes it: at full speed the window's frames and the recorded ones
+  // come out one for one, however their lengths differ by a hair.
+  if (!viewing_.paused && owed_ >= next / 2) {
+    owed_ -= next;
+    return run_->takeFrame();
+  }
+  // Paused, or slower than recorded: a frame of no game time, which the drive never sees
+  // (time held, no fixed step, every timer where it was).
+  world_.setTimeHeld(true);
+  return 0;
+}
+
+void Playback::runTo(std::size_t target) {
+  const bool drawn = world_.drawn();
+  world_.setDrawn(false);
+  fast_ = true;
+  while (run_ && !over() && run_->frame() < target && run_->nextFrame() >= 0) world_.runFrame(0);
+  fast_ = false;
+  world_.setDrawn(drawn);
+  owed_ = 0;
+}
+
+void Playback::catchUp() {
+  // Faster than recorded: the recorded frames owed run now, undrawn, and the next shown
+  // frame takes the last of them.
+  const bool drawn = world_.drawn();
+  world_.setDrawn(false);
+  catching_ = true;
+  while (run_ && !over() && run_->nextFrame() >= 0 && owed_ >= 1.5 * run_->nextFrame())
+    world_.runFrame(0);
+  catching_ = false;
+  world_.setDrawn(drawn);
+}
+
+std::string Playback::status() const {
+  char speed[16];
+  std::snprintf(speed, sizeof speed, "%gx", viewing_.speed);
+  return "replay: " + clockText(time()) + " / " + clockText(total()) + ", " + speed + ", " +
+         (viewing_.paused ? "paused" : "playing") + ", " + cameraName(viewing_.camera);
+}
+
+void Playback::readKeys() {
+  using engine::Input;
+  if (Input::getKeyDown("c"))
+    setCamera(static_cast<ViewCamera>((static_cast<int>(viewing_.camera) + 1) % 3));
+  if (Input::getKeyDown("space")) viewing_.paused = !viewing_.paused;
+  const std::vector<double>& all = speeds();
+  auto at = std::find(all.begin(), all.end(), viewing_.speed) - all.begin();
+  if (Input::getKeyDown("[") && at > 0) viewing_.speed = all[static_cast<std::size_t>(at - 1)];
+  if (Input::getKeyDown("]") && at + 1 < static_cast<long>(all.size()))
+    viewing_.speed = all[static_cast<std::size_t>(at + 1)];
+  if (seekAsked) {
+    if (Input::getKeyDown("left")) seekAsked(std::max(0.0, time() - kSeekStep));
+    if (Input::getKeyDown("right")) seekAsked(time() + kSeekStep);
+  }
+  if (Input::getKeyDown("escape") && leaveAsked) leaveAsked();
+}
+
+void Playback::beginFrame(double) {
+  // Whatever the game runs this frame sees the chase camera where it left it.
+  view_.restore();
+  if (!fast_ && !over()) readKeys();
+}
+
+void Playback::guiPass() {
+  if (fast_ || over()) return;
+  engine::vehicles::CarController* car = findPlayerCar(world_);
+  if (car) view_.aim(world_, car->transform().position(), lastReal_);
+}
+
+void Playback::frameEnded() {
+  if (over() && guard_) {
+    // The player left the replay's scene: the game is the player's again.
+    view_.restore();
+    world_.setFrameLengths(nullptr);
+    guard_(false);
+    guard_ = nullptr;
+  }
+  if (!fast_ && !catching_ && !over() && run_ && run_->nextFrame() >= 0 &&
+      owed_ >= 1.5 * run_->nextFrame()) {
+    std::weak_ptr<bool> alive = alive_;
+    world_.afterFrame([this, alive] {
+      if (!alive.expired()) catchUp();
+    });
+  }
+  if (told_ || !run_ || (run_->ending() == Ending::Running && run_->nextFrame() >= 0)) return;
+  told_ = true;
+  engine::Log::info("replay: " + run_->verdict());
+}
+
+}  // namespace replay
