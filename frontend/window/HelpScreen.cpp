@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/scene/ui/RectTransform.h"
+#include "engine/services/PlaybackPanel.h"
 #include "frontend/ui/UiStyle.h"
 #include "frontend/window/InputBindings.h"
 #include "frontend/window/KeyMapping.h"
@@ -84,6 +85,13 @@ void HelpScreen::draw(float scale, int controllers, const InputBindings& binding
       ImGui::TextColored(gold, "Everywhere");
       for (const ControlBinding& binding : controlBindings())
         row(binding.action, binding.keyboard, binding.mouse, binding.controller);
+      if (engine::PlaybackPanel::global().playing()) {
+        ImGui::TableNextRow();
+        ImGui::TableSetColumnIndex(0);
+        ImGui::TextColored(gold, "Replay");
+        for (const ControlBinding& binding : replayBindings())
+          row(binding.action, binding.keyboard, binding.mouse, binding.controller);
+      }
       ImGui::EndTable();
     }
     if (UiStyle::gameButton("CLOSE##help", ImVec2(180 * scale, 42 * scale))) open = false;

@@ -221,4 +221,16 @@ const std::vector<ControlBinding>& controlBindings() {
   return bindings;
 }
 
+const std::vector<ControlBinding>& replayBindings() {
+  static const std::vector<ControlBinding> bindings{
+      {"Next camera (chase, trackside, free)", "C", "CHASE / TRACKSIDE / FREE", ""},
+      {"Pause / play", "Space", "PAUSE / PLAY", ""},
+      {"Slower / faster (0.25x to 4x)", "[ / ]", "SLOW / FAST", ""},
+      {"Back / forward 10 s", "Left / Right", "-10s / +10s", ""},
+      {"Free camera: fly", "W A S D, Up / Down, Q / E", "drag to turn", ""},
+      {"Leave the replay for the menu", "Esc", "MENU", ""},
+  };
+  return bindings;
+}
+
 }  // namespace frontend

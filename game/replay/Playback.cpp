@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/core/input/Input.h"
+#include "game/flow/DriveKeys.h"
 #include "game/flow/GamePlayHandler.h"
 #include "game/replay/ReplayRecorder.h"
 #include "game/replay/ReplayRun.h"
@@ -50,11 +52,13 @@ Playback::Playback(engine::World& world, Replay replay, std::function<void(bool)
   view_.setCamera(viewing_.camera);
   run_ = std::make_unique<ReplayRun>(world_, replay_);
   scene_ = engine::Ref<GamePlayHandler>::fromRaw(GamePlayHandler::inst.get());
+  DriveKeys::replayWatched = true;
   world_.addSystem(this);
   world_.setFrameLengths([this](double real) { return frameLength(real); });
 }
 
 Playback::~Playback() {
+  DriveKeys::replayWatched = false;
   view_.restore();
   world_.setFrameLengths(nullptr);
   world_.removeSystem(this);
@@ -142,27 +146,63 @@ void Playback::catchUp() {
 }
 
 std::string Playback::status() const {
+  const engine::PlaybackPanel::State state = panel();
+  return "replay: " + state.time + " / " + state.total + ", " + state.speed + ", " +
+         (state.paused ? "paused" : "playing") + ", " + state.camera;
+}
+
+void Playback::press(engine::PlaybackPanel::Control control) {
+  using Control = engine::PlaybackPanel::Control;
+  const std::vector<double>& all = speeds();
+  const auto at =
+      static_cast<std::size_t>(std::find(all.begin(), all.end(), viewing_.speed) - all.begin());
+  switch (control) {
+    case Control::Camera:
+      setCamera(static_cast<ViewCamera>((static_cast<int>(viewing_.camera) + 1) % 3));
+      break;
+    case Control::Pause:
+      viewing_.paused = !viewing_.paused;
+      break;
+    case Control::Slower:
+      if (at > 0 && at < all.size()) viewing_.speed = all[at - 1];
+      break;
+    case Control::Faster:
+      if (at + 1 < all.size()) viewing_.speed = all[at + 1];
+      break;
+    case Control::Back:
+      if (seekAsked) seekAsked(std::max(0.0, time() - kSeekStep));
+      break;
+    case Control::Forward:
+      if (seekAsked) seekAsked(time() + kSeekStep);
+      break;
+    case Control::Leave:
+      if (leaveAsked) leaveAsked();
+      break;
+  }
+}
+
+engine::PlaybackPanel::State Playback::panel() const {
+  engine::PlaybackPanel::State state;
+  state.time = clockText(time());
+  state.total = clockText(total());
   char speed[16];
   std::snprintf(speed, sizeof speed, "%gx", viewing_.speed);
-  return "replay: " + clockText(time()) + " / " + clockText(total()) + ", " + speed + ", " +
-         (viewing_.paused ? "paused" : "playing") + ", " + cameraName(viewing_.camera);
+  state.speed = speed;
+  state.camera = cameraName(viewing_.camera);
+  state.paused = viewing_.paused;
+  return state;
 }
 
 void Playback::readKeys() {
   using engine::Input;
-  if (Input::getKeyDown("c"))
-    setCamera(static_cast<ViewCamera>((static_cast<int>(viewing_.camera) + 1) % 3));
-  if (Input::getKeyDown("space")) viewing_.paused = !viewing_.paused;
-  const std::vector<double>& all = speeds();
-  auto at = std::find(all.begin(), all.end(), viewing_.speed) - all.begin();
-  if (Input::getKeyDown("[") && at > 0) viewing_.speed = all[static_cast<std::size_t>(at - 1)];
-  if (Input::getKeyDown("]") && at + 1 < static_cast<long>(all.size()))
-    viewing_.speed = all[static_cast<std::size_t>(at + 1)];
-  if (seekAsked) {
-    if (Input::getKeyDown("left")) seekAsked(std::max(0.0, time() - kSeekStep));
-    if (Input::getKeyDown("right")) seekAsked(time() + kSeekStep);
-  }
-  if (Input::getKeyDown("escape") && leaveAsked) leaveAsked();
+  using Control = engine::PlaybackPanel::Control;
+  static const std::pair<const char*, Control> keys[] = {
+      {"c", Control::Camera},     {"space", Control::Pause}, {"[", Control::Slower},
+      {"]", Control::Faster},     {"left", Control::Back},   {"right", Control::Forward},
+      {"escape", Control::Leave},
+  };
+  for (const auto& [key, control] : keys)
+    if (Input::getKeyDown(key)) press(control);
 }
 
 void Playback::beginFrame(double) {
@@ -178,11 +218,13 @@ void Playback::guiPass() {
 }
 
 void Playback::frameEnded() {
-  if (over() && guard_) {
+  if (over() && !released_) {
     // The player left the replay's scene: the game is the player's again.
+    released_ = true;
     view_.restore();
+    DriveKeys::replayWatched = false;
     world_.setFrameLengths(nullptr);
-    guard_(false);
+    if (guard_) guard_(false);
     guard_ = nullptr;
   }
   if (!fast_ && !catching_ && !over() && run_ && run_->nextFrame() >= 0 &&

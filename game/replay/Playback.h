@@ -8,6 +8,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/WorldSystem.h"
+#include "engine/services/PlaybackPanel.h"
 #include "game/replay/Replay.h"
 #include "game/replay/ReplayView.h"
 
@@ -65,6 +66,10 @@ class Playback : public engine::WorldSystem {
   void runTo(std::size_t frame);
   /// One line: "replay: 0:12.3 / 1:04.0, 1x, playing, chase".
   std::string status() const;
+  /// What the window's bar shows.
+  engine::PlaybackPanel::State panel() const;
+  /// A control of the bar or its key (C, Space, [, ], Left, Right, Esc), inside a frame.
+  void press(engine::PlaybackPanel::Control control);
 
   /// Asked for by the viewer's keys inside a frame, done by the owner once it has ended:
   /// a seek to a second of the recording, or leaving to the menu.
@@ -93,6 +98,7 @@ class Playback : public engine::WorldSystem {
   bool fast_ = false;
   bool catching_ = false;
   bool told_ = false;
+  bool released_ = false;
   // Gone with this playback: a catch-up asked for after the frame runs only while it lives.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/services/Application.h"
+#include "engine/services/PlaybackPanel.h"
 #include "engine/services/Store.h"
 #include "game/flow/GamePlayHandler.h"
 #include "game/flow/MainMenuHandler.h"
@@ -235,6 +236,17 @@ void installReplayCommands(engine::World& world, std::function<void(bool)> guard
     if (verb == "play") return play(file, said, why);
     return control(verb, file, said, why);
   };
+  engine::PlaybackPanel& panel = engine::PlaybackPanel::global();
+  panel.read = [](engine::PlaybackPanel::State& shown) {
+    Installed& s = installed();
+    if (!s.playing || s.playing->over()) return false;
+    shown = s.playing->panel();
+    return true;
+  };
+  panel.press = [](engine::PlaybackPanel::Control control) {
+    Installed& s = installed();
+    if (s.playing && !s.playing->over()) s.playing->press(control);
+  };
 }
 
 void uninstallReplayCommands() {
@@ -243,6 +255,7 @@ void uninstallReplayCommands() {
   state.world = nullptr;
   state.guard = nullptr;
   engine::ConsoleExtensions::global().replay = nullptr;
+  engine::PlaybackPanel::global() = {};
 }
 
 }  // namespace replay
