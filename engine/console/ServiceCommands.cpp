@@ -25,7 +25,8 @@ bool isScriptKey(const std::string& name) {
       "space",  "escape", "left shift", "right shift", "up",    "down",     "left",     "right",
       "return", "pad a",  "pad b",      "pad x",       "pad y", "pad back", "pad start"};
   if (name.size() == 1)
-    return (name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9');
+    return (name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9') ||
+           name[0] == '[' || name[0] == ']';
   return named.count(name) > 0;
 }
 

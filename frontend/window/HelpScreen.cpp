@@ -71,6 +71,14 @@ void HelpScreen::draw(float scale, int controllers, const InputBindings& binding
       };
       const ImVec4 gold = ImGui::ColorConvertU32ToFloat4(UiStyle::kGold);
       const std::vector<InputAction>& actions = inputActions();
+      // A replay playing: its keys first, as they are the ones that work now.
+      if (engine::PlaybackPanel::global().playing()) {
+        ImGui::TableNextRow();
+        ImGui::TableSetColumnIndex(0);
+        ImGui::TextColored(gold, "Replay");
+        for (const ControlBinding& binding : replayBindings())
+          row(binding.action, binding.keyboard, binding.mouse, binding.controller);
+      }
       for (InputContext context : {InputContext::kCar, InputContext::kBike}) {
         ImGui::TableNextRow();
         ImGui::TableSetColumnIndex(0);
@@ -85,13 +93,6 @@ void HelpScreen::draw(float scale, int controllers, const InputBindings& binding
       ImGui::TextColored(gold, "Everywhere");
       for (const ControlBinding& binding : controlBindings())
         row(binding.action, binding.keyboard, binding.mouse, binding.controller);
-      if (engine::PlaybackPanel::global().playing()) {
-        ImGui::TableNextRow();
-        ImGui::TableSetColumnIndex(0);
-        ImGui::TextColored(gold, "Replay");
-        for (const ControlBinding& binding : replayBindings())
-          row(binding.action, binding.keyboard, binding.mouse, binding.controller);
-      }
       ImGui::EndTable();
     }
     if (UiStyle::gameButton("CLOSE##help", ImVec2(180 * scale, 42 * scale))) open = false;

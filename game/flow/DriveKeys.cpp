@@ -213,7 +213,8 @@ SKYWAY_COMPONENT(DriveKeys, engine::Component) {
   t.field("resets", &DriveKeys::resets,
           "times the player's car was put back on the road in this drive");
   t.staticField("replayWatched", &DriveKeys::replayWatched,
-                "a replay plays: the drive takes no keys and no pause but the recording's");
+                "process-wide: a replay plays, so the drive pauses where the recording did and "
+                "nowhere else; the viewer's keys and the front end's screens work the playback");
   t.staticField("chosenCarOnLoad", &DriveKeys::chosenCarOnLoad,
                 "process-wide, one-shot: the next gameplay scene takes the stored car at once. Set "
                 "by the restart key, cleared when a scene uses it");

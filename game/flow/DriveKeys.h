@@ -33,8 +33,6 @@ class DriveKeys : public engine::Component {
   int resets = 0;
 
   static bool chosenCarOnLoad;
-  /// Set while a replay plays: its drive pauses where the recording did and nowhere else,
-  /// so the viewer's keys and the front end's screens work the playback, never the drive.
   static bool replayWatched;
 
   void update() override;
