@@ -70,6 +70,11 @@ bool Playback::over() const {
   return !scene_ || scene_.get() != GamePlayHandler::inst.get();
 }
 
+void Playback::setPaused(bool paused) {
+  viewing_.paused = paused;
+  owed_ = 0;  // what was owed before the pause is not made up in a burst after it
+}
+
 bool Playback::setSpeed(double speed) {
   const std::vector<double>& all = speeds();
   if (std::find(all.begin(), all.end(), speed) == all.end()) return false;
@@ -139,8 +144,12 @@ void Playback::catchUp() {
   const bool drawn = world_.drawn();
   world_.setDrawn(false);
   catching_ = true;
-  while (run_ && !over() && run_->nextFrame() >= 0 && owed_ >= 1.5 * run_->nextFrame())
+  while (run_ && !over() && !viewing_.paused && run_->nextFrame() >= 0 &&
+         owed_ >= 1.5 * run_->nextFrame()) {
+    const std::size_t before = run_->frame();
     world_.runFrame(0);
+    if (run_ && run_->frame() == before) break;  // the frame took no recorded one: stop here
+  }
   catching_ = false;
   world_.setDrawn(drawn);
 }
@@ -161,7 +170,7 @@ void Playback::press(engine::PlaybackPanel::Control control) {
       setCamera(static_cast<ViewCamera>((static_cast<int>(viewing_.camera) + 1) % 3));
       break;
     case Control::Pause:
-      viewing_.paused = !viewing_.paused;
+      setPaused(!viewing_.paused);
       break;
     case Control::Slower:
       if (at > 0 && at < all.size()) viewing_.speed = all[at - 1];
@@ -208,11 +217,12 @@ void Playback::readKeys() {
 void Playback::beginFrame(double) {
   // Whatever the game runs this frame sees the chase camera where it left it.
   view_.restore();
-  if (!fast_ && !over()) readKeys();
+  // The frames a faster speed catches up on are not the viewer's: the shown one reads them.
+  if (!fast_ && !catching_ && !over()) readKeys();
 }
 
 void Playback::guiPass() {
-  if (fast_ || over()) return;
+  if (fast_ || catching_ || over()) return;
   engine::vehicles::CarController* car = findPlayerCar(world_);
   if (car) view_.aim(world_, car->transform().position(), lastReal_);
 }
@@ -227,7 +237,7 @@ void Playback::frameEnded() {
     if (guard_) guard_(false);
     guard_ = nullptr;
   }
-  if (!fast_ && !catching_ && !over() && run_ && run_->nextFrame() >= 0 &&
+  if (!fast_ && !catching_ && !viewing_.paused && !over() && run_ && run_->nextFrame() >= 0 &&
       owed_ >= 1.5 * run_->nextFrame()) {
     std::weak_ptr<bool> alive = alive_;
     world_.afterFrame([this, alive] {

@@ -48,7 +48,7 @@ class Playback : public engine::WorldSystem {
   bool over() const;
   const Replay& replay() const { return replay_; }
   const Viewing& viewing() const { return viewing_; }
-  void setPaused(bool paused) { viewing_.paused = paused; }
+  void setPaused(bool paused);
   /// False when `speed` is not one of speeds().
   bool setSpeed(double speed);
   void setCamera(ViewCamera camera);
