@@ -38,8 +38,9 @@ struct ConsoleExtensions {
   std::function<bool(const std::string& json, std::string* why)> push;
 
   /// `replay save FILE` / `replay play FILE`: the game's replays (FILE under the data
-  /// folder's replays/); `said` is the line the console prints when it worked.
-  std::function<bool(const std::string& verb, const std::string& file, std::string* said,
+  /// folder's replays/), and the playback's controls (`replay pause`, `replay speed 0.5`,
+  /// ...) with their words; `said` is the line the console prints when it worked.
+  std::function<bool(const std::string& verb, const std::string& argument, std::string* said,
                      std::string* why)>
       replay;
 

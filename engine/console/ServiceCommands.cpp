@@ -25,7 +25,8 @@ bool isScriptKey(const std::string& name) {
       "space",  "escape", "left shift", "right shift", "up",    "down",     "left",     "right",
       "return", "pad a",  "pad b",      "pad x",       "pad y", "pad back", "pad start"};
   if (name.size() == 1)
-    return (name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9');
+    return (name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9') ||
+           name[0] == '[' || name[0] == ']';
   return named.count(name) > 0;
 }
 
@@ -146,15 +147,14 @@ void AutomationConsole::registerServiceCommands() {
     if (!push(json, &why)) throw ConsoleError("not a push message: " + why);
   };
   commands_["replay"] = [this](ScriptLine& line) {
-    std::string verb = line.word("save or play");
-    if (verb != "save" && verb != "play")
-      throw ConsoleError("replay takes save FILE or play FILE, not '" + verb + "'");
-    std::string file = line.rest();
-    if (file.empty()) throw ConsoleError("missing file name");
+    std::string verb = line.word("save, play, pause, resume, speed, seek, camera or status");
+    std::string argument = line.rest();
+    if ((verb == "save" || verb == "play") && argument.empty())
+      throw ConsoleError("missing file name");
     auto& replay = ConsoleExtensions::global().replay;
     if (!replay) throw ConsoleError("not available yet");
     std::string said, why;
-    if (!replay(verb, file, &said, &why)) throw ConsoleError(why);
+    if (!replay(verb, argument, &said, &why)) throw ConsoleError(why);
     print(said);
   };
   commands_["screenshot"] = [](ScriptLine& line) {

@@ -348,6 +348,10 @@ void World::runFrame(double realSeconds) {
   applyDestructions();
   applySceneLoad();
   for (WorldSystem* s : systems_) s->frameEnded();
+  // Taken first: a task may run frames, whose own tasks then run within it.
+  std::vector<std::function<void()>> tasks;
+  tasks.swap(afterFrame_);
+  for (auto& task : tasks) task();
 }
 
 // ---------------------------------------------------------------- scenes

@@ -134,6 +134,10 @@ class World {
   /// instead of the real length: a replay plays its recorded frames at their lengths
   /// whatever the window's rate. It runs before anything of the frame.
   void setFrameLengths(std::function<double(double)> source) { frameLengths_ = std::move(source); }
+  /// Runs `task` once the frame under way has ended, outside every walk of the frame (or
+  /// after the next frame when called between frames): work that loads scenes or runs
+  /// frames of its own, asked for from inside a frame.
+  void afterFrame(std::function<void()> task) { afterFrame_.push_back(std::move(task)); }
   float timeScale() const { return clock_.timeScale(); }
   void setTimeScale(float s) { clock_.setTimeScale(s); }
   /// Game time held still, the time scale kept (a paused drive); a scene load lets go.
@@ -230,6 +234,7 @@ class World {
   std::unique_ptr<WorldSystem> input_;
   std::vector<WorldSystem*> systems_;
   std::function<double(double)> frameLengths_;
+  std::vector<std::function<void()>> afterFrame_;
 
   /// The objects the world keeps, in the order it took them; each knows its slot, so one is
   /// found and let go without a hash table that every object of a level scene would fill.

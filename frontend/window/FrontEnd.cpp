@@ -29,6 +29,7 @@
 #include "frontend/window/InputFeeder.h"
 #include "frontend/window/KeyMapping.h"
 #include "frontend/window/OffscreenContext.h"
+#include "frontend/window/ReplayBar.h"
 #include "frontend/window/ScreenshotFolder.h"
 #include "frontend/window/SettingsScreen.h"
 #include "frontend/window/StoredSettings.h"
@@ -81,6 +82,8 @@ struct FrontEnd::Impl {
   // F12 asks for a picture of the next frame; the toast says where it went.
   bool screenshotAsked = false;
   std::string toast;
+  // The mouse was over the replay's bar in the last frame drawn: its clicks are the bar's.
+  bool replayBarHovered = false;
   Clock::time_point toastSince;
 
   Impl(engine::World& w, const FrontEndOptions& o) : world(w), options(o), fps(o.showFps) {}
@@ -270,7 +273,7 @@ void FrontEnd::Impl::pollEvents() {
   }
   // While a screen of ours is open, the mouse works that screen and not the game under it,
   // and a drive under it waits paused.
-  input.setPointerBlocked(help.isOpen() || settings.isOpen());
+  input.setPointerBlocked(help.isOpen() || settings.isOpen() || replayBarHovered);
   engine::Application::setOverlayOpen(help.isOpen() || settings.isOpen());
   // Our screens answer the arrows, Space and the pad's d-pad and A as well as the mouse; while a
   // key is awaited the pad must not move the focus off the row instead.
@@ -360,6 +363,8 @@ void FrontEnd::Impl::drawFrame(bool forPicture) {
     const float scale = shorter > 0 ? shorter / engine::Screen::kShortSide : 1.0f;
     ImGuiStyle kept = ImGui::GetStyle();
     UiStyle::applyTheme(scale);
+    // Under our own screens, which open over it.
+    replayBarHovered = drawReplayBar(scale);
     help.draw(scale, input.controllerCount(), bindings);
     const SettingsScreen::Result asked = settings.draw(scale, windowChoice);
     if (asked.windowChanged) applyWindowChoice();
@@ -629,7 +634,8 @@ void FrontEnd::beginFrame(double realSeconds) {
 
 void FrontEnd::present() {
   Impl& impl = *impl_;
-  if (!impl.window) return;
+  // Frames run only to get somewhere (a replay seeking) are not drawn.
+  if (!impl.window || !impl.world.drawn()) return;
   // A minimised window has nothing to draw into; the game and its sound go on.
   int width = 0, height = 0;
   impl.drawableSize(width, height);

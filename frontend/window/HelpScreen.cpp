@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/scene/ui/RectTransform.h"
+#include "engine/services/PlaybackPanel.h"
 #include "frontend/ui/UiStyle.h"
 #include "frontend/window/InputBindings.h"
 #include "frontend/window/KeyMapping.h"
@@ -70,6 +71,14 @@ void HelpScreen::draw(float scale, int controllers, const InputBindings& binding
       };
       const ImVec4 gold = ImGui::ColorConvertU32ToFloat4(UiStyle::kGold);
       const std::vector<InputAction>& actions = inputActions();
+      // A replay playing: its keys first, as they are the ones that work now.
+      if (engine::PlaybackPanel::global().playing()) {
+        ImGui::TableNextRow();
+        ImGui::TableSetColumnIndex(0);
+        ImGui::TextColored(gold, "Replay");
+        for (const ControlBinding& binding : replayBindings())
+          row(binding.action, binding.keyboard, binding.mouse, binding.controller);
+      }
       for (InputContext context : {InputContext::kCar, InputContext::kBike}) {
         ImGui::TableNextRow();
         ImGui::TableSetColumnIndex(0);

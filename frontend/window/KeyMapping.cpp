@@ -51,6 +51,10 @@ std::string engineKeyFor(SDL_Scancode scancode) {
       return "return";
     case SDL_SCANCODE_TAB:
       return "tab";
+    case SDL_SCANCODE_LEFTBRACKET:
+      return "[";
+    case SDL_SCANCODE_RIGHTBRACKET:
+      return "]";
     case SDL_SCANCODE_BACKSPACE:
       return "backspace";
     default:
@@ -213,6 +217,18 @@ const std::vector<ControlBinding>& controlBindings() {
       {"Full screen on / off", "F11 or Alt+Enter", "", ""},
       {"Frame rate on / off", "F3", "", ""},
       {"Screenshot (to the pictures folder)", "F12", "", ""},
+  };
+  return bindings;
+}
+
+const std::vector<ControlBinding>& replayBindings() {
+  static const std::vector<ControlBinding> bindings{
+      {"Next camera (chase, trackside, free)", "C", "CHASE / TRACKSIDE / FREE", ""},
+      {"Pause / play", "Space", "PAUSE / PLAY", ""},
+      {"Slower / faster (0.25x to 4x)", "[ / ]", "SLOW / FAST", ""},
+      {"Back / forward 10 s", "Left / Right", "-10s / +10s", ""},
+      {"Free camera: fly", "W A S D, Up / Down, Q / E", "drag to turn", ""},
+      {"Leave the replay for the menu", "Esc", "MENU", ""},
   };
   return bindings;
 }

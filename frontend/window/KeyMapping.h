@@ -49,5 +49,7 @@ struct ControlBinding {
 
 /// The controls that are the same everywhere, in the order the help screen lists them.
 const std::vector<ControlBinding>& controlBindings();
+/// The keys and the bar's buttons of a replay playing, listed by the help screen meanwhile.
+const std::vector<ControlBinding>& replayBindings();
 
 }  // namespace frontend

@@ -19,6 +19,7 @@ using engine::vehicles::CarController;
 using engine::vehicles::CarRoute;
 
 bool DriveKeys::chosenCarOnLoad = false;
+bool DriveKeys::replayWatched = false;
 
 namespace {
 
@@ -178,7 +179,9 @@ void DriveKeys::update() {
   // A screen of the front end over a running drive, or the window left for another: the
   // drive waits under its pause panel.
   const bool away = engine::Application::isAwayPauseAsked();
-  if ((now.overlayOpen || away) && drive_gates::canPause(now)) {
+  if (replayWatched) {
+    // The recording's own pauses come through pause() and resume() at their frames.
+  } else if ((now.overlayOpen || away) && drive_gates::canPause(now)) {
     pause();
   } else if (pressed("escape", "p")) {
     if (!pause()) resume();
@@ -209,6 +212,9 @@ SKYWAY_COMPONENT(DriveKeys, engine::Component) {
           "height above the route point a reset car is put at, m");
   t.field("resets", &DriveKeys::resets,
           "times the player's car was put back on the road in this drive");
+  t.staticField("replayWatched", &DriveKeys::replayWatched,
+                "process-wide: a replay plays, so the drive pauses where the recording did and "
+                "nowhere else; the viewer's keys and the front end's screens work the playback");
   t.staticField("chosenCarOnLoad", &DriveKeys::chosenCarOnLoad,
                 "process-wide, one-shot: the next gameplay scene takes the stored car at once. Set "
                 "by the restart key, cleared when a scene uses it");

@@ -33,6 +33,7 @@ class DriveKeys : public engine::Component {
   int resets = 0;
 
   static bool chosenCarOnLoad;
+  static bool replayWatched;
 
   void update() override;
   void onDestroy() override;

@@ -1,21 +1,26 @@
 #include "game/replay/ReplayCommands.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include "engine/console/ConsoleExtensions.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/services/Application.h"
+#include "engine/services/PlaybackPanel.h"
 #include "engine/services/Store.h"
 #include "game/flow/GamePlayHandler.h"
 #include "game/flow/MainMenuHandler.h"
 #include "game/flow/SceneNames.h"
 #include "game/flow/StoreKeys.h"
 #include "game/outcomes/GCFailScript1.h"
+#include "game/replay/Playback.h"
 #include "game/replay/Replay.h"
 #include "game/replay/ReplayRecorder.h"
 #include "game/replay/ReplayRun.h"
@@ -26,53 +31,6 @@ namespace replay {
 namespace {
 
 namespace fs = std::filesystem;
-
-/// A replay playing in the world's gameplay scene; over when the scene goes.
-class Playback : public engine::WorldSystem {
- public:
-  Playback(engine::World& world, Replay replay, std::function<void(bool)> guard)
-      : world_(world), replay_(std::move(replay)), guard_(std::move(guard)) {
-    if (ReplayRecorder* recorder = ReplayRecorder::global()) recorder->skipThisScene();
-    run_ = std::make_unique<ReplayRun>(world_, replay_);
-    scene_ = engine::Ref<GamePlayHandler>::fromRaw(GamePlayHandler::inst.get());
-    world_.addSystem(this);
-    world_.setFrameLengths([this](double real) {
-      double recorded = run_ ? run_->takeFrame() : -1;
-      // Past the recording the scene runs on in real time, the car standing parked.
-      return recorded >= 0 ? recorded : real;
-    });
-  }
-  ~Playback() override {
-    world_.setFrameLengths(nullptr);
-    world_.removeSystem(this);
-    run_.reset();
-    if (guard_) guard_(false);
-  }
-  Playback(const Playback&) = delete;
-  Playback& operator=(const Playback&) = delete;
-
-  bool over() const { return !scene_ || scene_.get() != GamePlayHandler::inst.get(); }
-
-  void frameEnded() override {
-    if (over() && guard_) {
-      // The player left the replay's scene: the game is the player's again.
-      world_.setFrameLengths(nullptr);
-      guard_(false);
-      guard_ = nullptr;
-    }
-    if (told_ || !run_ || (run_->ending() == Ending::Running && run_->nextFrame() >= 0)) return;
-    told_ = true;
-    engine::Log::info("replay: " + run_->verdict());
-  }
-
- private:
-  engine::World& world_;
-  Replay replay_;
-  std::function<void(bool)> guard_;
-  std::unique_ptr<ReplayRun> run_;
-  engine::Ref<GamePlayHandler> scene_;
-  bool told_ = false;
-};
 
 struct Installed {
   engine::World* world = nullptr;
@@ -119,18 +77,43 @@ bool save(const std::string& name, std::string* said, std::string* why) {
   return true;
 }
 
-bool play(const std::string& name, std::string* said, std::string* why) {
-  Installed& state = installed();
-  fs::path file;
-  if (!replayPath(name, file, why)) return false;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return refuse(why, "no replay replays/" + name);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  Replay replay;
-  if (!decode(bytes, replay, why)) return false;
-  if (std::string wrong = mismatch(replay, std::numeric_limits<int>::max()); !wrong.empty())
-    return refuse(why, wrong + "; it cannot be played as it was driven");
+// Loads the replay's level afresh and starts playing it there, watched as `viewing` says.
+bool start(Replay replay, Viewing viewing, std::string* why);
 
+// Between frames: shows the recording from `seconds` on. Forward it runs on from here;
+// back, it re-runs from the start, as nothing of a drive can be taken back.
+bool seekTo(double seconds, std::string* why) {
+  Installed& state = installed();
+  if (!state.playing) return refuse(why, "no replay is playing");
+  std::size_t target = state.playing->frameAt(seconds);
+  if (target < state.playing->frame()) {
+    Replay replay = state.playing->replay();
+    Viewing viewing = state.playing->viewing();
+    if (!start(std::move(replay), viewing, why)) return false;
+  }
+  state.playing->runTo(target);
+  return true;
+}
+
+void listenToKeys(Playback& playback) {
+  engine::World* world = installed().world;
+  playback.seekAsked = [world](double seconds) {
+    world->afterFrame([seconds] {
+      std::string why;
+      if (!seekTo(seconds, &why)) engine::Log::error("replay: " + why);
+    });
+  };
+  playback.leaveAsked = [world] {
+    world->requestLoad(scene_names::kMainMenu);
+    world->afterFrame([] {
+      Installed& s = installed();
+      if (s.playing && s.playing->over()) s.playing.reset();
+    });
+  };
+}
+
+bool start(Replay replay, Viewing viewing, std::string* why) {
+  Installed& state = installed();
   state.playing.reset();
   if (state.guard) state.guard(true);
   // The menu's choices and the process-wide flags as a fresh drive of the level has them.
@@ -151,9 +134,71 @@ bool play(const std::string& name, std::string* said, std::string* why) {
     return refuse(
         why, "the replay's car model " + std::to_string(replay.model) + " is not in this game");
   }
-  *said = "replay playing: replays/" + name + " (" + endingName(replay.ending) + " at step " +
-          std::to_string(replay.endStep) + ")";
-  state.playing = std::make_unique<Playback>(*state.world, std::move(replay), state.guard);
+  state.playing = std::make_unique<Playback>(*state.world, std::move(replay), state.guard, viewing);
+  listenToKeys(*state.playing);
+  return true;
+}
+
+bool play(const std::string& name, std::string* said, std::string* why) {
+  fs::path file;
+  if (!replayPath(name, file, why)) return false;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return refuse(why, "no replay replays/" + name);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Replay replay;
+  if (!decode(bytes, replay, why)) return false;
+  if (std::string wrong = mismatch(replay, std::numeric_limits<int>::max()); !wrong.empty())
+    return refuse(why, wrong + "; it cannot be played as it was driven");
+  std::string line = "replay playing: replays/" + name + " (" + endingName(replay.ending) +
+                     " at step " + std::to_string(replay.endStep) + ")";
+  if (!start(std::move(replay), Viewing{}, why)) return false;
+  *said = line;
+  return true;
+}
+
+// The viewer's controls of the replay playing: pause, resume, speed X, seek SECONDS,
+// camera NAME, status.
+bool control(const std::string& verb, const std::string& argument, std::string* said,
+             std::string* why) {
+  Installed& state = installed();
+  const bool bare = verb == "pause" || verb == "resume" || verb == "status";
+  if (!bare && verb != "speed" && verb != "seek" && verb != "camera")
+    return refuse(why,
+                  "replay takes save FILE, play FILE, pause, resume, speed X, seek "
+                  "SECONDS, camera chase|trackside|free or status, not '" +
+                      verb + "'");
+  if (bare && !argument.empty()) return refuse(why, "replay " + verb + " takes no more words");
+  if (!bare && argument.empty()) return refuse(why, "replay " + verb + " needs a value");
+  if (!state.playing) return refuse(why, "no replay is playing");
+  Playback& playback = *state.playing;
+  if (verb == "pause" || verb == "resume") {
+    playback.setPaused(verb == "pause");
+  } else if (verb == "speed") {
+    char* end = nullptr;
+    double speed = std::strtod(argument.c_str(), &end);
+    if (end == argument.c_str() || *end != '\0' || !playback.setSpeed(speed))
+      return refuse(why, "the speed is one of 0.25, 0.5, 1, 2 or 4, not '" + argument + "'");
+  } else if (verb == "seek") {
+    char* end = nullptr;
+    double seconds = std::strtod(argument.c_str(), &end);
+    if (end == argument.c_str() || *end != '\0' || !std::isfinite(seconds) || seconds < 0)
+      return refuse(why,
+                    "seek takes the seconds of the recording, 0 or more, not '" + argument + "'");
+    if (!seekTo(seconds, why)) return false;
+  } else if (verb == "camera") {
+    ViewCamera camera{};
+    if (argument == "chase") {
+      camera = ViewCamera::Chase;
+    } else if (argument == "trackside") {
+      camera = ViewCamera::Trackside;
+    } else if (argument == "free") {
+      camera = ViewCamera::Free;
+    } else {
+      return refuse(why, "the camera is chase, trackside or free, not '" + argument + "'");
+    }
+    playback.setCamera(camera);
+  }
+  *said = state.playing->status();
   return true;
 }
 
@@ -188,7 +233,19 @@ void installReplayCommands(engine::World& world, std::function<void(bool)> guard
     Installed& s = installed();
     if (s.playing && s.playing->over()) s.playing.reset();
     if (verb == "save") return save(file, said, why);
-    return play(file, said, why);
+    if (verb == "play") return play(file, said, why);
+    return control(verb, file, said, why);
+  };
+  engine::PlaybackPanel& panel = engine::PlaybackPanel::global();
+  panel.read = [](engine::PlaybackPanel::State& shown) {
+    Installed& s = installed();
+    if (!s.playing || s.playing->over()) return false;
+    shown = s.playing->panel();
+    return true;
+  };
+  panel.press = [](engine::PlaybackPanel::Control control) {
+    Installed& s = installed();
+    if (s.playing && !s.playing->over()) s.playing->press(control);
   };
 }
 
@@ -198,6 +255,7 @@ void uninstallReplayCommands() {
   state.world = nullptr;
   state.guard = nullptr;
   engine::ConsoleExtensions::global().replay = nullptr;
+  engine::PlaybackPanel::global() = {};
 }
 
 }  // namespace replay

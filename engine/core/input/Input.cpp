@@ -32,8 +32,8 @@ InputState& state() {
 
 const std::set<std::string>& knownKeys() {
   static const std::set<std::string> keys = [] {
-    std::set<std::string> k{"space", "escape", "left shift", "right shift", "up",       "down",
-                            "left",  "right",  "return",     "tab",         "backspace"};
+    std::set<std::string> k{"space", "escape", "left shift", "right shift", "up", "down", "left",
+                            "right", "return", "tab",        "backspace",   "[",  "]"};
     for (const char* pad : {"pad a", "pad b", "pad x", "pad y", "pad back", "pad start"})
       k.insert(pad);
     for (char c = 'a'; c <= 'z'; ++c) k.insert(std::string(1, c));
