@@ -60,7 +60,14 @@ start
 ask "frames 3" >/dev/null
 window=$(xdotool search --sync --limit 1 --name "Skyway Stunts") || fail "no window titled Skyway Stunts"
 if command -v xprop >/dev/null; then
-  xprop -id "$window" _NET_WM_ICON | grep -q "= " || fail "the window has no icon"
+  # The icon is a property the X server takes in its own time: on a busy machine it may come
+  # a moment after the window is found.
+  icon=""
+  for _ in $(seq 50); do
+    if xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -q "= "; then icon=yes; break; fi
+    sleep 0.1
+  done
+  [ -n "$icon" ] || fail "the window has no icon"
 fi
 
 # F3 on: the corner changes; F3 off: the picture is as before (the showroom stands still).
