@@ -14,6 +14,7 @@
 #include "tools/levels/LevelTool.h"
 #include "tools/levels/ProveRunner.h"
 #include "tools/levels/model/LevelSet.h"
+#include "tools/levels/model/RoadMeasures.h"
 
 namespace levels {
 
@@ -29,9 +30,12 @@ struct ReportRow {
   double length = 0, low = 0, high = 0;
   int gaps = 0, lifts = 0;
   std::map<std::string, int> counts;  // placements by kind
-  std::optional<double> seconds;      // the autopilot's time
-  bool measured = false;              // seconds come from a drive now, not the par
-  std::string failure;                // the drive did not finish
+  PlainRoad plain;
+  std::vector<SetPiece> setPieces;
+  std::optional<double> par;      // the time kept in the description
+  std::optional<double> seconds;  // the autopilot's time
+  bool measured = false;          // seconds come from a drive now, not the par
+  std::string failure;            // the drive did not finish
 };
 
 ReportRow describe(const LoadedLevel& level) {
@@ -49,6 +53,9 @@ ReportRow describe(const LoadedLevel& level) {
   row.gaps = static_cast<int>(track.gaps.size());
   row.lifts = static_cast<int>(track.lifts.size());
   for (const PlacedItem& item : track.items) ++row.counts[item.placement.what];
+  row.plain = measurePlainRoad(level.description, track);
+  row.setPieces = findSetPieces(level.description, track);
+  row.par = level.description.par;
   row.seconds = level.description.par;
   return row;
 }
@@ -69,21 +76,41 @@ nlohmann::json toJson(const ReportRow& row) {
   nlohmann::json j = {{"level", row.name},       {"length_m", row.length},  {"lowest_m", row.low},
                       {"highest_m", row.high},   {"gaps", row.gaps},        {"lifts", row.lifts},
                       {"hazards", hazards(row)}, {"placements", row.counts}};
+  j["plain_share"] = row.plain.share();
+  j["longest_plain_m"] = row.plain.longest().length();
+  nlohmann::json pieces = nlohmann::json::array();
+  for (const SetPiece& p : row.setPieces) {
+    nlohmann::json one = {{"kind", p.kind}, {"at_m", p.at}, {"line", p.line}};
+    if (p.kind == "jump" || p.kind == "drop") one["length_m"] = p.length;
+    if (p.kind == "drop") one["fall_m"] = p.fall;
+    if (p.kind == "bank") one["tilt_degrees"] = p.tilt;
+    pieces.push_back(one);
+  }
+  j["set_pieces"] = pieces;
+  j["par_seconds"] = row.par ? nlohmann::json(*row.par) : nlohmann::json();
   j["autopilot_seconds"] = row.seconds ? nlohmann::json(*row.seconds) : nlohmann::json();
   j["measured"] = row.measured;
   if (!row.failure.empty()) j["failure"] = row.failure;
   return j;
 }
 
+std::string setPieceList(const ReportRow& row) {
+  std::string out;
+  for (const SetPiece& p : row.setPieces) out += (out.empty() ? "" : ", ") + p.label();
+  return out.empty() ? "-" : out;
+}
+
 void printTable(const std::vector<ReportRow>& rows) {
-  std::printf("%-13s %8s %8s %8s %4s %5s %7s %5s %5s %5s %9s\n", "level", "length", "lowest",
-              "highest", "gaps", "lifts", "hazards", "nitro", "flags", "boxes", "autopilot");
+  std::printf("%-13s %8s %8s %8s %4s %5s %7s %5s %5s %5s %9s %6s %8s  %s\n", "level", "length",
+              "lowest", "highest", "gaps", "lifts", "hazards", "nitro", "flags", "boxes",
+              "autopilot", "plain", "longest", "set pieces");
   for (const ReportRow& r : rows) {
     std::string time =
         r.failure.empty() ? (r.seconds ? formatSeconds(*r.seconds) : std::string("-")) : "FAIL";
-    std::printf("%-13s %7.0fm %7.1fm %7.1fm %4d %5d %7d %5d %5d %5d %9s\n", r.name.c_str(),
-                r.length, r.low, r.high, r.gaps, r.lifts, hazards(r), count(r, "nitro"),
-                count(r, "flag"), count(r, "box"), time.c_str());
+    std::printf("%-13s %7.0fm %7.1fm %7.1fm %4d %5d %7d %5d %5d %5d %9s %5.0f%% %7.0fm  %s\n",
+                r.name.c_str(), r.length, r.low, r.high, r.gaps, r.lifts, hazards(r),
+                count(r, "nitro"), count(r, "flag"), count(r, "box"), time.c_str(),
+                r.plain.share() * 100, r.plain.longest().length(), setPieceList(r).c_str());
   }
 }
 
