@@ -23,7 +23,7 @@ namespace {
 
 constexpr Rgb kSky{24, 28, 40}, kGrid{40, 46, 62}, kRoad{200, 200, 205}, kRoute{90, 160, 255},
     kGapLine{255, 70, 60}, kFloor{150, 40, 40}, kStart{60, 220, 90}, kFinish{255, 255, 255},
-    kLabel{230, 230, 230}, kLift{255, 170, 255};
+    kLabel{230, 230, 230}, kLift{255, 170, 255}, kPlain{215, 105, 70};
 
 Rgb itemColour(const std::string& what) {
   if (what == "nitro") return {40, 230, 255};
@@ -160,6 +160,14 @@ void drawTopDown(DrawCanvas& c, const LoadedLevel& level, int x, int y, int w, i
   std::vector<Vec3> route = routePoints(t);
   for (size_t i = 1; i < route.size(); ++i)
     c.line(X(route[i - 1].x), Y(route[i - 1].z), X(route[i].x), Y(route[i].z), 1, kRoute);
+  // Plain road in a dull red over the route: where the level asks nothing of the driver.
+  for (const PlainStretch& p : measurePlainRoad(level.description, t).stretches) {
+    auto plan = [&](const Sample& s) { return std::make_pair(X(s.p.x), Y(s.p.z)); };
+    std::vector<std::pair<double, double>> path = pathAlong(t, p.from, p.to, plan);
+    for (std::size_t i = 1; i < path.size(); ++i)
+      c.line(path[i - 1].first, path[i - 1].second, path[i].first, path[i].second,
+             std::max(1.5, t.samples.front().width * v.scale), kPlain);
+  }
   double mark = std::max(2.0, std::min(w, h) / 120.0);
   for (const Lift& l : t.lifts) c.disc(X(l.at.x), Y(l.at.z), mark * 1.6, kLift);
   for (const PlacedItem& item : t.items)
@@ -204,6 +212,12 @@ void drawSide(DrawCanvas& c, const LoadedLevel& level) {
     c.line(X(a.s), Y(a.p.y), X(b.s), Y(b.p.y), b.road ? 3 : 1.5,
            b.road ? kRoad : (b.lifted ? kLift : kGapLine));
   }
+  for (const PlainStretch& p : measurePlainRoad(level.description, t).stretches)
+    for (std::size_t i = 1; i < t.samples.size(); ++i) {
+      const Sample &a = t.samples[i - 1], &b = t.samples[i];
+      if (a.s >= p.from - 1e-6 && b.s <= p.to + 1e-6)
+        c.line(X(a.s), Y(a.p.y), X(b.s), Y(b.p.y), 3, kPlain);
+    }
   // Items stand at the distance of the nearest road sample.
   for (const PlacedItem& item : t.items) {
     double best = std::numeric_limits<double>::max(), at = 0;
