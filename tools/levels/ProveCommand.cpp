@@ -1,6 +1,7 @@
 // `prove`: drives levels headless with the autopilot and says which finish, in what time.
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -39,15 +40,25 @@ bool parseModels(Args& args, int modelCount, std::set<int>& models, std::string*
   return true;
 }
 
-nlohmann::json toJson(const ProveResult& r) {
+/// "player" for the player's car, "rival1", "rival2"... for the rivals in the scene's order.
+nlohmann::json placeNames(const ProveResult& r) {
+  nlohmann::json out = nlohmann::json::array();
+  for (int car : r.places) out.push_back(car == 0 ? "player" : "rival" + std::to_string(car));
+  return out;
+}
+
+nlohmann::json toJson(const ProveResult& r, const ProveSettings& settings) {
   nlohmann::json j = {{"level", r.level.name()},
                       {"model", r.model},
+                      {"driver", driverName(settings.driver)},
+                      {"seed", settings.driverSeed},
                       {"finished", r.finished},
                       {"seconds", r.seconds},
                       {"steps", r.steps},
                       {"resets", r.resets},
                       {"rivals_ahead", r.rivalsAhead},
                       {"rival_resets", r.rivalResets},
+                      {"rival_places", placeNames(r)},
                       {"wall_seconds", r.wallSeconds}};
   if (!r.finished) j["failure"] = r.failure;
   return j;
@@ -79,8 +90,24 @@ int runProve(Args args) {
     return 2;
   }
   settings.pace = *paceShare;
-  if (writePar && settings.pace != 1) {
-    std::fprintf(stderr, "skyway-levels: par times come from drives at the full pace only\n");
+  std::string driver = takeOption(args, "driver", "autopilot");
+  if (driver != "autopilot" && driver != "human") {
+    std::fprintf(stderr, "skyway-levels: --driver takes autopilot or human, not '%s'\n",
+                 driver.c_str());
+    return 2;
+  }
+  settings.driver = driver == "human" ? ProveDriver::Human : ProveDriver::Autopilot;
+  std::string seed = takeOption(args, "seed", "1");
+  std::optional<std::uint64_t> driverSeed = engine::NumberParser::unsignedInteger(seed, &why);
+  if (!driverSeed) {
+    std::fprintf(stderr, "skyway-levels: --seed takes a whole number, not '%s'\n", seed.c_str());
+    return 2;
+  }
+  settings.driverSeed = *driverSeed;
+  if (writePar && (settings.pace != 1 || settings.driver != ProveDriver::Autopilot)) {
+    std::fprintf(
+        stderr,
+        "skyway-levels: par times come from the autopilot's drives at the full pace only\n");
     return 2;
   }
   // The car models are the showroom's, as the gameplay scene lists them.
@@ -117,7 +144,7 @@ int runProve(Args args) {
       ProveResult r = runner.drive(level);
       if (!r.finished) ++failures;
       if (json) {
-        out.push_back(toJson(r));
+        out.push_back(toJson(r, settings));
       } else {
         std::printf("%-13s model %2d  %-6s %8.1f s  resets %2d  rivals ahead %2d, reset %2d%s%s\n",
                     level.name().c_str(), model, r.finished ? "finish" : "FAIL", r.seconds,

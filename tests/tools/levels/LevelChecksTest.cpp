@@ -2,6 +2,7 @@
 
 #include "tools/levels/model/LevelChecks.h"
 #include "tools/levels/model/LevelSet.h"
+#include "tools/levels/model/RoadMeasures.h"
 
 namespace levels {
 namespace {
@@ -125,6 +126,10 @@ TEST(LevelChecks, TheCommittedLevelsPassTheirChecks) {
     ASSERT_TRUE(l.parseErrors.empty()) << l.target.name;
     for (const Problem& p : checkTrack(l.target, l.description, l.track))
       ADD_FAILURE() << l.target.name << ":" << p.line << " " << p.message;
+    // The plain-road limits hold the shipped levels once the switch is on.
+    if (kPlainRoadRuleOn)
+      for (const Problem& p : checkPlainRoad(l.description, l.track))
+        ADD_FAILURE() << l.target.name << ":" << p.line << " " << p.message;
   }
   // No two levels share a layout, not even those that end on the same finish.
   for (std::size_t a = 0; a < set.levels.size(); ++a) {

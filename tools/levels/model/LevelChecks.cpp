@@ -6,6 +6,7 @@
 
 #include "tools/levels/model/LevelDocument.h"
 #include "tools/levels/model/LevelNames.h"
+#include "tools/levels/model/RoadMeasures.h"
 
 namespace levels {
 
@@ -42,10 +43,6 @@ std::string format(const char* pattern, double a = 0, double b = 0, double c = 0
   char text[256];
   std::snprintf(text, sizeof text, pattern, a, b, c);
   return text;
-}
-
-int lineOf(const LevelDescription& level, int piece) {
-  return piece >= 0 && piece < static_cast<int>(level.pieces.size()) ? level.pieces[piece].line : 0;
 }
 
 constexpr double kCrossingClearance = 8;  // height between crossing roads, m
@@ -227,6 +224,29 @@ std::vector<Problem> checkTrack(const LevelTarget& target, const LevelDescriptio
     else if (!s->road)
       out.push_back({line, it.placement.what + " sits over a gap"});
   }
+  return out;
+}
+
+std::vector<Problem> checkPlainRoad(const LevelDescription& level, const TrackLayout& track) {
+  std::vector<Problem> out;
+  PlainRoad plain = measurePlainRoad(level, track);
+  PlainStretch longest = plain.longest();
+  auto where = [](const PlainStretch& p) {
+    char text[160];
+    std::snprintf(text, sizeof text, "from %.0f m to %.0f m along the road (lines %d to %d)",
+                  p.from, p.to, p.firstLine, p.lastLine);
+    return std::string(text);
+  };
+  if (plain.share() > kMostPlainShare)
+    out.push_back({0, format("%.0f %% of the %.0f m up to the finish is plain road, more than "
+                             "%.0f %%",
+                             plain.share() * 100, plain.toFinish, kMostPlainShare * 100) +
+                          "; the longest stretch runs " + where(longest)});
+  for (const PlainStretch& p : plain.stretches)
+    if (p.length() > kLongestPlainStretch)
+      out.push_back({p.firstLine, format("%.0f m of plain road at a stretch, more than %.0f m: ",
+                                         p.length(), kLongestPlainStretch) +
+                                      where(p)});
   return out;
 }
 

@@ -22,6 +22,10 @@ struct Problem {
 std::vector<Problem> checkTrack(const LevelTarget& target, const LevelDescription& level,
                                 const TrackLayout& track);
 
+/// The plain-road limits: the share of plain road up to the finish and its longest stretch,
+/// each fault naming where the stretch starts and ends.
+std::vector<Problem> checkPlainRoad(const LevelDescription& level, const TrackLayout& track);
+
 /// The level lists: each table row's entry (two rows replay entry 5), and the scene's list
 /// entry naming that level's object.
 std::vector<std::string> checkLists(const SceneFacts& scene);

@@ -314,6 +314,7 @@ void placeItems(const LevelDescription& level, TrackLayout& t) {
         if (edge) item.side = std::copysign(std::fabs(item.side), *p.side);
         item.position = road + rightOf(item.yaw) * item.side + Vec3{0, liftOf(p.what), 0};
         item.piece = pi;
+        item.s = target;
         t.items.push_back(item);
       }
       ++count;
@@ -407,6 +408,7 @@ TrackLayout layOut(const LevelDescription& level, Vec3 finish, double finishYaw,
       }
       // Put the line exactly on the approach: the join ends within centimetres of it.
       b.straight(i, kApproach, 0, b.width());
+      t.finishAt = b.last().s;
       b.straight(i, kRunOut, 0, b.width());
       double slope = total > 0 ? std::fabs(climb) * 1.5 / total : 0;
       if (slope > 0.25) {

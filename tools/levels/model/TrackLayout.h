@@ -74,6 +74,7 @@ struct PlacedItem {
   double width = 0;
   double side = 0;
   int piece = -1;
+  double s = 0;          // its distance along the line from the start, m
   bool pastEnd = false;  // its distance lies beyond its piece
 };
 
@@ -91,6 +92,8 @@ struct TrackLayout {
   std::vector<Lift> lifts;
   std::vector<PlacedItem> items;
   std::vector<LayoutProblem> problems;
+  /// Distance along the line to the finish, m (-1: no finish piece; the road's end counts).
+  double finishAt = -1;
   double length() const { return samples.empty() ? 0 : samples.back().s; }
 };
 
