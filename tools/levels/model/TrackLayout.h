@@ -75,6 +75,7 @@ struct PlacedItem {
   double side = 0;
   int piece = -1;
   bool pastEnd = false;  // its distance lies beyond its piece
+  double runUp = 0;      // road at least as wide as here just before it, m along the line
 };
 
 /// A fault found while laying out, tied to a piece's line.
