@@ -13,21 +13,18 @@
 #include "game/GameRegistration.h"
 #include "tools/levels/LevelTool.h"
 #include "tools/levels/ProveRunner.h"
+#include "tools/levels/model/Hazards.h"
 #include "tools/levels/model/LevelSet.h"
 
 namespace levels {
 
 namespace {
 
-/// The placements counted as hazards: the ones that fail a level or wear the bar.
-bool isHazard(const std::string& what) {
-  return what == "enemy" || what == "spikes" || what == "obstacle";
-}
-
 struct ReportRow {
   std::string name;
   double length = 0, low = 0, high = 0;
   int gaps = 0, lifts = 0;
+  int onLine = 0;                     // hazards reaching the racing line
   std::map<std::string, int> counts;  // placements by kind
   std::optional<double> seconds;      // the autopilot's time
   bool measured = false;              // seconds come from a drive now, not the par
@@ -48,6 +45,7 @@ ReportRow describe(const LoadedLevel& level) {
   }
   row.gaps = static_cast<int>(track.gaps.size());
   row.lifts = static_cast<int>(track.lifts.size());
+  row.onLine = hazardsOnLine(track);
   for (const PlacedItem& item : track.items) ++row.counts[item.placement.what];
   row.seconds = level.description.par;
   return row;
@@ -66,9 +64,11 @@ int count(const ReportRow& row, const char* what) {
 }
 
 nlohmann::json toJson(const ReportRow& row) {
-  nlohmann::json j = {{"level", row.name},       {"length_m", row.length},  {"lowest_m", row.low},
-                      {"highest_m", row.high},   {"gaps", row.gaps},        {"lifts", row.lifts},
-                      {"hazards", hazards(row)}, {"placements", row.counts}};
+  nlohmann::json j = {{"level", row.name},       {"length_m", row.length},
+                      {"lowest_m", row.low},     {"highest_m", row.high},
+                      {"gaps", row.gaps},        {"lifts", row.lifts},
+                      {"hazards", hazards(row)}, {"hazards_on_line", row.onLine},
+                      {"placements", row.counts}};
   j["autopilot_seconds"] = row.seconds ? nlohmann::json(*row.seconds) : nlohmann::json();
   j["measured"] = row.measured;
   if (!row.failure.empty()) j["failure"] = row.failure;
@@ -76,13 +76,14 @@ nlohmann::json toJson(const ReportRow& row) {
 }
 
 void printTable(const std::vector<ReportRow>& rows) {
-  std::printf("%-13s %8s %8s %8s %4s %5s %7s %5s %5s %5s %9s\n", "level", "length", "lowest",
-              "highest", "gaps", "lifts", "hazards", "nitro", "flags", "boxes", "autopilot");
+  std::printf("%-13s %8s %8s %8s %4s %5s %7s %7s %5s %5s %5s %9s\n", "level", "length", "lowest",
+              "highest", "gaps", "lifts", "hazards", "on line", "nitro", "flags", "boxes",
+              "autopilot");
   for (const ReportRow& r : rows) {
     std::string time =
         r.failure.empty() ? (r.seconds ? formatSeconds(*r.seconds) : std::string("-")) : "FAIL";
-    std::printf("%-13s %7.0fm %7.1fm %7.1fm %4d %5d %7d %5d %5d %5d %9s\n", r.name.c_str(),
-                r.length, r.low, r.high, r.gaps, r.lifts, hazards(r), count(r, "nitro"),
+    std::printf("%-13s %7.0fm %7.1fm %7.1fm %4d %5d %7d %7d %5d %5d %5d %9s\n", r.name.c_str(),
+                r.length, r.low, r.high, r.gaps, r.lifts, hazards(r), r.onLine, count(r, "nitro"),
                 count(r, "flag"), count(r, "box"), time.c_str());
   }
 }
