@@ -37,6 +37,13 @@ constexpr float kPassStretch = 60.0f, kPassStraightness = 0.9990f;
 // Gap kept to the car ahead, m; within a metre or two of it the speed allowed fades out.
 constexpr float kFollowGap = 7.0f, kCloseRate = 0.6f;
 
+// Share of its planned braking the driver reckons on when timing a hazard: it brakes in
+// proportion to the speed it is over, so it takes longer to shed speed than planned.
+constexpr float kHazardBrakeShare = 1.5f;
+
+// How far ahead the driver judges where it is heading across the road, s.
+constexpr float kAcrossLead = 0.0f;
+
 // Share of its steering the driver uses round a loop.
 constexpr float kLoopSteer = 0.5f;
 
@@ -285,8 +292,15 @@ void CarAIDriver::fixedUpdate() {
   float sideways = 0;
   float traffic = trafficLimit(pos, sideways);
   Vector3 aim = path.pointAt(spot_.along + ahead);
+  HazardCall hazard = lookOutForHazards(path, *r, pos, speed, ahead);
   if (sideways != 0 && !straightAhead(path)) sideways = 0;
-  if (sideways != 0) {
+  if (hazard.active) {
+    // The hazard's free lane comes first: its side of the road is known to be there.
+    Vector3 along = path.pointAt(spot_.along + ahead + 1) - aim;
+    Vector3 right = Vector3::cross(Vector3::up(), along);
+    right.y = 0;
+    if (right.sqrMagnitude() > 1e-6f) aim = aim + right.normalized() * hazard.side;
+  } else if (sideways != 0) {
     Vector3 along = path.pointAt(spot_.along + ahead + 1) - aim;
     Vector3 right = Vector3::cross(Vector3::up(), along);
     right.y = 0;
@@ -312,7 +326,7 @@ void CarAIDriver::fixedUpdate() {
 
   CarInput in;
   in.steer = angle / limit;
-  float target = std::min(targetSpeed(path, *r, speed), traffic);
+  float target = std::min({targetSpeed(path, *r, speed), traffic, hazard.speedCap});
   float error = target - speed;
   in.throttle = error * kGasGain;
   // Short of a stop (a car standing ahead, the route's end) even a slow roll is braked.
@@ -333,6 +347,29 @@ void CarAIDriver::fixedUpdate() {
   car->drive(recoverOrDrive(in.clamped(), speed, dt));
 }
 
+HazardCall CarAIDriver::lookOutForHazards(const RoutePath& path, CarRoute& r, Vector3 pos,
+                                          float speed, float ahead) {
+  if (!avoidHazards || r.hazards.empty()) return {};
+  if (!hazards_.plannedFor(r, r.revision())) hazards_.plan(path, r);
+  Vector3 here = path.pointAt(spot_.along);
+  Vector3 right = Vector3::cross(Vector3::up(), path.pointAt(spot_.along + 1) - here);
+  right.y = 0;
+  if (right.sqrMagnitude() < 1e-8f) return {};
+  right = right.normalized();
+  float lateral = Vector3::dot(pos - here, right);
+  HazardCall call = hazards_.look(spot_.along, speed, lateral, brakeDecel * kHazardBrakeShare);
+  if (!call.active) return call;
+  // Where to aim beside the line: toward the lane picked at no more than the speed across
+  // the lookout allows for, and judged from where the car is heading, so it comes into the
+  // lane without swinging past it.
+  float across = 0;
+  if (auto* body = getComponent<Rigidbody>()) across = Vector3::dot(body->velocity(), right);
+  float most = HazardLookout::kAcrossSpeed * ahead / std::max(speed, 4.0f);
+  float heading = lateral + across * kAcrossLead;
+  call.side = lateral + std::clamp(call.side - heading, -most, most);
+  return call;
+}
+
 void CarAIDriver::resetToRoute() {
   auto* body = getComponent<Rigidbody>();
   CarRoute* r = activeRoute();
@@ -346,6 +383,7 @@ void CarAIDriver::resetToRoute() {
   spot_ = path.nearestAround(pose.position, pose.waypoint, kTrackWindow);
   lastAlong_ = spot_.along;  // the jump back is not progress along the route
   stuckTimer_ = recoverTimer_ = offTimer_ = sinceBest_ = 0;
+  hazards_.forget();
   ++resets;
 }
 
@@ -376,6 +414,8 @@ SKYWAY_COMPONENT(CarAIDriver, engine::Component) {
           "how far it pulls out beside the line to pass a car it follows, m (0: never passes)");
   t.field("autopilot", &CarAIDriver::autopilot,
           "set by the console's autopilot on the player's car");
+  t.field("avoidHazards", &CarAIDriver::avoidHazards,
+          "keeps clear of the hazards its route names (off: drives the line through them)");
   t.field("laps", &CarAIDriver::laps, "full laps driven since the driver started (closed routes)");
   t.field("segment", &CarAIDriver::segment, "route segment the car is on");
   t.field("progress", &CarAIDriver::progress, "distance driven along the route since the start, m");

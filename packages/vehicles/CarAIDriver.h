@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "packages/vehicles/CarInput.h"
+#include "packages/vehicles/HazardLookout.h"
 #include "packages/vehicles/RoutePath.h"
 
 namespace engine {
@@ -20,7 +21,8 @@ class CarRoute;
 /// The computer driver: drives the CarController on its object along a CarRoute. It steers
 /// at a point ahead on the route, slows for the turns ahead (the speed a turn allows follows
 /// from its radius and the grip), backs out when stuck, and puts the car back on the route
-/// after a while off it, fallen or on its roof. Enabled or disabled as a whole.
+/// after a while off it, fallen or on its roof. It keeps clear of the hazards its route names,
+/// in the lane they leave free or by waiting for a moving one. Enabled or disabled as a whole.
 class CarAIDriver : public engine::Component {
   SKYWAY_COMPONENT_DECL(CarAIDriver)
 
@@ -42,6 +44,7 @@ class CarAIDriver : public engine::Component {
   float followDistance = 0;
   float passOffset = 0;
   bool autopilot = false;
+  bool avoidHazards = true;
 
   int laps = 0;
   int segment = 0;
@@ -68,7 +71,11 @@ class CarAIDriver : public engine::Component {
   bool straightAhead(const RoutePath& path) const;
   /// The car is on a stretch of a loop (a route point at either end leans over).
   bool onLoop(const RoutePath& path) const;
+  /// Where across the road the hazards ahead want the car, and how fast it may go for them.
+  HazardCall lookOutForHazards(const RoutePath& path, CarRoute& r, Vector3 pos, float speed,
+                               float ahead);
   RouteSpot spot_;
+  HazardLookout hazards_;
   // Each other car's place in scene order, found the first time the driver sees it, which
   // decides which car ahead the driver passes; the weak reference tells a car from a later
   // one made where a destroyed one was.

@@ -1,9 +1,11 @@
 #include "tools/levels/model/LevelChecks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 
+#include "tools/levels/model/Hazards.h"
 #include "tools/levels/model/LevelDocument.h"
 #include "tools/levels/model/LevelNames.h"
 #include "tools/levels/model/RoadMeasures.h"
@@ -205,6 +207,12 @@ std::vector<Problem> checkTrack(const LevelTarget& target, const LevelDescriptio
                         "before it fails",
                         drop)});
   }
+  // These modes ask the driver to pick a lane or a moment somewhere in every level.
+  std::string mode = kModeNames.at(static_cast<std::size_t>(target.mode));
+  bool asks = std::find(std::begin(kModesWithHazardsOnLine), std::end(kModesWithHazardsOnLine),
+                        mode) != std::end(kModesWithHazardsOnLine);
+  if (asks && hazardsOnLine(track) == 0)
+    out.push_back({0, "no hazard on the racing line (" + mode + " levels need one)"});
   // Everything placed stands on the road.
   for (const PlacedItem& it : track.items) {
     int line = it.placement.line;
