@@ -24,6 +24,7 @@
 #include "game/outcomes/GhostRun.h"
 #include "game/outcomes/ParTime.h"
 #include "game/outcomes/Pplayer.h"
+#include "game/outcomes/RaceResult.h"
 #include "game/outcomes/boxdetector.h"
 #include "game/scenery/FanRotaion.h"
 #include "game/scenery/Helirotation.h"
@@ -75,6 +76,7 @@ void registerTypes() {
   DestinationPoint::staticType();
   DriveKeys::staticType();
   FinishClock::staticType();
+  RaceResult::staticType();
   GhostRun::staticType();
   DriveHud::staticType();
   FailLinks::staticType();

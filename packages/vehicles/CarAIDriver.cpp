@@ -43,6 +43,8 @@ constexpr float kHazardBrakeShare = 1.5f;
 
 // How far ahead the driver judges where it is heading across the road, s.
 constexpr float kAcrossLead = 0.0f;
+// Reach a step may add beyond the distance the car moved, m: tracking jitters that much.
+constexpr float kReachSlack = 0.5f;
 
 // Share of its steering the driver uses round a loop.
 constexpr float kLoopSteer = 0.5f;
@@ -75,6 +77,10 @@ void CarAIDriver::track(const RoutePath& path, Vector3 pos) {
     spot_ = path.nearest(pos);
     lastAlong_ = spot_.along;
     bestProgress_ = progress;
+    // Put here by hand (a start, a teleport): this is as far as the car has come.
+    course_ = reached = spot_.along;
+    falls_.clear();
+    waitingToSkip_ = false;
     located_ = true;
   } else {
     spot_ = path.nearestAround(pos, spot_.segment, kTrackWindow);
@@ -91,7 +97,10 @@ void CarAIDriver::track(const RoutePath& path, Vector3 pos) {
     if (step < -len * 0.5f) step += len;
   }
   lastAlong_ = spot_.along;
-  if (std::isfinite(step)) progress += step;
+  if (std::isfinite(step)) {
+    progress += step;
+    course_ += step;
+  }
   segment = spot_.segment;
   laps =
       path.closed() && len > 0 ? std::max(0, mathf::truncateToInt(std::floor(progress / len))) : 0;
@@ -278,7 +287,14 @@ void CarAIDriver::fixedUpdate() {
   } else {
     sinceBest_ += dt;
   }
-  offTimer_ = isLost(path, pos) ? offTimer_ + dt : 0;
+  bool lost = isLost(path, pos);
+  if (!lost) {
+    // Only what the car drives counts as reached: a fall onto road far along the route (one
+    // passing below) moves the tracking there in one step, not the reach.
+    float driven = body->velocity().magnitude() * dt + kReachSlack;
+    reached = std::max(reached, std::min(course_, reached + driven));
+  }
+  offTimer_ = lost ? offTimer_ + dt : 0;
   if (offTimer_ > resetTime || sinceBest_ > noProgressTime) {
     resetToRoute();
     return;
@@ -375,13 +391,43 @@ void CarAIDriver::resetToRoute() {
   CarRoute* r = activeRoute();
   if (!body || !r || r->path().empty()) return;
   const RoutePath& path = r->path();
-  Vector3 pos = transform().position();
-  RouteSpot at = finite(pos) ? path.nearest(pos) : RouteSpot{};
-  RoutePose pose = resetPoseOn(path, at, resetHeight);
+  bool lostTrack = !finite(transform().position());
+  auto roadUnder = [&](int waypoint) {
+    Vector3 at = path.point(waypoint);
+    return Physics::raycastMeetsAnything(at + Vector3::up() * 2, Vector3::down(), 5);
+  };
+  int waypoint = waypointReached(path, reached);
+  // Back off a gap's open air (the route runs on over it) to road that carries the car.
+  for (int back = 0; back < path.pointCount() && waypoint > 0 && !roadUnder(waypoint); ++back)
+    --waypoint;
+  bool skip = false;
+  if (!waitingToSkip_ && falls_.fellAt(reached) >= kFallsBeforeSkip) waitingToSkip_ = true;
+  if (waitingToSkip_) {
+    float leader = leaderAlong(gameObject().world(), getComponent<CarController>(), *r, reached);
+    int past = waypointPast(path, falls_.spot(), leader,
+                            [&](int w) { return !nearLoop(path, w) && roadUnder(w); });
+    // Past the spot only behind the pack: until the leader is by, the car stays out of the
+    // race where it fell (a car lost to the numbers comes back behind the spot regardless).
+    if (past < 0 && !lostTrack) return;
+    if (past >= 0) {
+      waypoint = past;
+      skip = true;
+      falls_.clear();
+      waitingToSkip_ = false;
+    }
+  }
+  RoutePose pose = poseAt(path, waypoint, resetHeight);
   body->teleport(pose.position, pose.rotation, true);
   if (auto* car = getComponent<CarController>()) car->resetDrive();
   spot_ = path.nearestAround(pose.position, pose.waypoint, kTrackWindow);
   lastAlong_ = spot_.along;  // the jump back is not progress along the route
+  float shift = spot_.along - path.wrap(reached);
+  if (float len = path.length(); path.closed() && len > 0) {
+    if (shift > len * 0.5f) shift -= len;
+    if (shift < -len * 0.5f) shift += len;
+  }
+  course_ = reached + shift;
+  if (skip) reached = course_;
   stuckTimer_ = recoverTimer_ = offTimer_ = sinceBest_ = 0;
   hazards_.forget();
   ++resets;
@@ -420,6 +466,8 @@ SKYWAY_COMPONENT(CarAIDriver, engine::Component) {
   t.field("segment", &CarAIDriver::segment, "route segment the car is on");
   t.field("progress", &CarAIDriver::progress, "distance driven along the route since the start, m");
   t.field("resets", &CarAIDriver::resets, "times the car was put back on the route");
+  t.field("reached", &CarAIDriver::reached,
+          "furthest along the route the car has come on the road, m; it is put back behind it");
 }
 
 }  // namespace engine::vehicles

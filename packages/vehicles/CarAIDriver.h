@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "packages/vehicles/CarInput.h"
 #include "packages/vehicles/HazardLookout.h"
+#include "packages/vehicles/RouteComeback.h"
 #include "packages/vehicles/RoutePath.h"
 
 namespace engine {
@@ -50,12 +51,18 @@ class CarAIDriver : public engine::Component {
   int segment = 0;
   float progress = 0;
   int resets = 0;
+  float reached = 0;
 
   /// Finds the car's place on the route afresh (after it was moved by hand), without
   /// counting the move as progress.
   void relocate();
-  /// Puts the car on the nearest waypoint of the route, upright, at rest.
+  /// Puts the car back on the route, upright, at rest: on the last waypoint at or behind the
+  /// furthest it had come on the road, or, after kFallsBeforeSkip falls at one spot, on the
+  /// first one past that spot behind the car leading (until the leader is that far the car
+  /// stays where it fell).
   void resetToRoute();
+  /// Where the car is along the route, m, counted on round a closed route's laps.
+  float courseAlong() const { return course_; }
 
   void onEnable() override;
   void fixedUpdate() override;
@@ -76,6 +83,9 @@ class CarAIDriver : public engine::Component {
                                float ahead);
   RouteSpot spot_;
   HazardLookout hazards_;
+  float course_ = 0;
+  FallCounter falls_;
+  bool waitingToSkip_ = false;
   // Each other car's place in scene order, found the first time the driver sees it, which
   // decides which car ahead the driver passes; the weak reference tells a car from a later
   // one made where a destroyed one was.

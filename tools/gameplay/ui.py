@@ -247,21 +247,25 @@ def fail_panel():
 
 
 def complete_panel():
-    return dialog_panel("CompletePanel", [0, 0.1, 0, 0.6], 700, 460, [
-            label("Title", "LEVEL COMPLETE", 56, 640, 80, 0, 165),
+    return dialog_panel("CompletePanel", [0, 0.1, 0, 0.6], 700, 500, [
+            label("Title", "LEVEL COMPLETE", 56, 640, 80, 0, 185),
             # The drive's time with the level's par beside it, and the best time below.
-            label("TimeText", "Time -:--.-", 34, 300, 50, -150, 105),
-            label("ParText", "Par -:--", 34, 300, 50, 150, 105, GOLD),
-            label("BestText", "Best -:--.-", 28, 300, 44, -150, 62),
-            label("NewBest", "NEW BEST!", 28, 300, 44, 150, 62, GREEN, active=False),
+            label("TimeText", "Time -:--.-", 34, 300, 50, -150, 128),
+            label("ParText", "Par -:--", 34, 300, 50, 150, 128, GOLD),
+            label("BestText", "Best -:--.-", 28, 300, 44, -150, 88),
+            label("NewBest", "NEW BEST!", 28, 300, 44, 150, 88, GREEN, active=False),
             # The medal this drive won, and the time of the next one up to drive for.
-            label("MedalText", "", 30, 300, 44, -150, 20),
-            label("NextMedalText", "", 26, 300, 44, 150, 20, GOLD),
-            action("CompleteNextButton", "ui/btn_next", 260, 90, 0, -45, "OnNext", "NEXT", 36),
-            action("CompleteReplayButton", "ui/btn_restart", 260, 90, -140, -150,
+            label("MedalText", "", 30, 300, 44, -150, 49),
+            label("NextMedalText", "", 26, 300, 44, 150, 49, GOLD),
+            # The player's place among the cars that finished, and the quickest rivals' times.
+            label("PlaceLabel", "PLACE", 26, 120, 44, -245, 9),
+            label("FinishPlace", "1/1", 34, 120, 44, -125, 9, GOLD),
+            label("RivalTimes", "", 22, 420, 44, 110, 9),
+            action("CompleteNextButton", "ui/btn_next", 260, 90, 0, -70, "OnNext", "NEXT", 36),
+            action("CompleteReplayButton", "ui/btn_restart", 260, 90, -140, -172,
                    "OnCompleteRestart",
                    "REPLAY", 30),
-            action("CompleteHomeButton", "ui/btn_home", 260, 90, 140, -150, "OnHome", "HOME", 30),
+            action("CompleteHomeButton", "ui/btn_home", 260, 90, 140, -172, "OnHome", "HOME", 30),
     ])
 
 
