@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/core/NumberParser.h"
 #include "game/GameRegistration.h"
 #include "tools/levels/LevelTool.h"
+#include "tools/levels/ProveCompare.h"
 #include "tools/levels/ProvePar.h"
 #include "tools/levels/ProveRunner.h"
 #include "tools/levels/model/LevelSet.h"
@@ -39,7 +41,7 @@ bool parseModels(Args& args, int modelCount, std::set<int>& models, std::string*
   return true;
 }
 
-nlohmann::json toJson(const ProveResult& r) {
+nlohmann::json toJson(const ProveResult& r, double freeSeconds) {
   nlohmann::json j = {{"level", r.level.name()},
                       {"model", r.model},
                       {"finished", r.finished},
@@ -50,6 +52,7 @@ nlohmann::json toJson(const ProveResult& r) {
                       {"rival_resets", r.rivalResets},
                       {"wall_seconds", r.wallSeconds}};
   if (!r.finished) j["failure"] = r.failure;
+  if (r.finished && freeSeconds > 0) j["free_car_share"] = r.seconds / freeSeconds;
   return j;
 }
 
@@ -110,14 +113,18 @@ int runProve(Args args) {
   std::vector<ProveResult> results;
   int failures = 0;
   nlohmann::json out = nlohmann::json::array();
+  std::map<std::string, double> freeTimes;
   for (int model : models) {
     settings.model = model;
     ProveRunner runner(settings, folder.path());
     for (const LevelId& level : chosen) {
       ProveResult r = runner.drive(level);
       if (!r.finished) ++failures;
+      // The free car drives first (model 0 leads the set): its times are there for the rest.
+      if (model == 0 && r.finished) freeTimes[level.name()] = r.seconds;
       if (json) {
-        out.push_back(toJson(r));
+        auto free = freeTimes.find(level.name());
+        out.push_back(toJson(r, model != 0 && free != freeTimes.end() ? free->second : 0));
       } else {
         std::printf("%-13s model %2d  %-6s %8.1f s  resets %2d  rivals ahead %2d, reset %2d%s%s\n",
                     level.name().c_str(), model, r.finished ? "finish" : "FAIL", r.seconds,
@@ -134,6 +141,12 @@ int runProve(Args args) {
   } else {
     std::printf("%zu drives, %zu finished, %d failed; %.1f s of wall time\n", results.size(),
                 results.size() - static_cast<size_t>(failures), failures, wall);
+  }
+  if (models.size() > 1) {
+    // What a dearer car buys: its time against the free car's over the same levels. Beside
+    // the JSON on standard error, so the drives' list stays one document.
+    for (const ModelComparison& c : compareWithFreeCar(results))
+      if (c.model != 0) std::fprintf(json ? stderr : stdout, "%s\n", comparisonLine(c).c_str());
   }
   if (writePar) {
     std::string problem;
