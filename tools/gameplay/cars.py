@@ -98,7 +98,7 @@ CLASSES = {
     "grippy": {"speed": -0.13, "accel": -0.03, "grip": 0.17, "mass": 0.2, "steer": 0},
     "heavy": {"speed": 0.17, "accel": -0.04, "grip": -0.12, "mass": 0.8, "steer": -1},
     "rugged": {"speed": -0.16, "accel": 0.06, "grip": 0.1, "mass": 1.0, "steer": -1},
-    "allround": {"speed": 0.0, "accel": 0.0, "grip": 0.0, "mass": 0, "steer": 0},
+    "all-round": {"speed": 0.0, "accel": 0.0, "grip": 0.0, "mass": 0, "steer": 0},
 }
 # The class of each model (by name); within a class of one price a model leans a little
 # more to speed or to pull than its neighbour.
@@ -106,11 +106,11 @@ CLASS_OF = {
     "Rookie": "starter", "Pebble": "starter", "Sprout": "starter",
     "Comet": "light", "Drifter": "drift", "Bolt": "light", "Mirage": "drift",
     "Ranger": "rugged", "Boulder": "rugged", "Tundra": "rugged",
-    "Falcon": "allround", "Shadow": "allround", "Aurora": "grippy",
+    "Falcon": "all-round", "Shadow": "all-round", "Aurora": "grippy",
     "Vortex": "light", "Tempest": "drift", "Inferno": "light", "Glacier": "grippy",
     "Raptor": "heavy", "Thunder": "heavy", "Titan": "heavy",
     "Phantom": "grippy", "Nebula": "drift", "Eclipse": "heavy", "Zenith": "grippy",
-    "Quasar": "heavy", "Pulsar": "light", "Stellar": "allround",
+    "Quasar": "heavy", "Pulsar": "light", "Stellar": "all-round",
 }
 # A lean of 1 within a class: this much more speed and this much less pull.
 LEAN = 0.05

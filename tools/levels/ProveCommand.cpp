@@ -145,6 +145,7 @@ int runProve(Args args) {
   if (models.size() > 1) {
     // What a dearer car buys: its time against the free car's over the same levels. Beside
     // the JSON on standard error, so the drives' list stays one document.
+    std::fflush(stdout);  // after the list, even where both streams go to one file
     for (const ModelComparison& c : compareWithFreeCar(results))
       if (c.model != 0) std::fprintf(json ? stderr : stdout, "%s\n", comparisonLine(c).c_str());
   }
