@@ -45,6 +45,9 @@ constexpr float kHazardBrakeShare = 1.5f;
 constexpr float kAcrossLead = 0.0f;
 // Reach a step may add beyond the distance the car moved, m: tracking jitters that much.
 constexpr float kReachSlack = 0.5f;
+// A waypoint whose road climbs or falls more steeply than this, or changes its pitch by
+// more than this, is rough road (sine of the slope, radians).
+constexpr float kRoughSlope = 0.035f, kRoughKink = 0.0175f;
 
 // Share of its steering the driver uses round a loop.
 constexpr float kLoopSteer = 0.5f;
@@ -110,7 +113,15 @@ void CarAIDriver::planCorners(const RoutePath& path, CarRoute& r) {
   int n = path.pointCount();
   int segments = path.segmentCount();
   cornerSq_.assign(static_cast<size_t>(n), INFINITY);
+  rough_.assign(static_cast<size_t>(n), false);
   for (int i = 0; i < n; ++i) {
+    if (path.closed() || (i > 0 && i < n - 1)) {
+      float in = path.direction(i - 1).y, out = path.direction(i).y;
+      rough_[static_cast<size_t>(i)] =
+          std::fabs(out) > kRoughSlope ||
+          std::fabs(std::asin(std::clamp(out, -1.0f, 1.0f)) -
+                    std::asin(std::clamp(in, -1.0f, 1.0f))) > kRoughKink;
+    }
     if (!path.closed() && i == n - 1) {
       cornerSq_[static_cast<size_t>(i)] = 0;  // the end of an open route: stop there
       continue;
@@ -153,6 +164,23 @@ float CarAIDriver::targetSpeed(const RoutePath& path, CarRoute& r, float speed) 
         targetSq, cornerSq_[static_cast<size_t>(waypoint)] + 2 * decel * std::max(dist, 0.0f));
     int next = waypoint % n;
     dist += path.startOf(next + 1) - path.startOf(next);
+  }
+  if (roughShare < 1) {
+    // A car faster than the road was laid out for keeps its own speed for flat road: over
+    // crests, dips and kickers ahead it comes down to the share of it the road allows.
+    float rough = std::max(roughShare, 0.0f) * maxSpeed / kKmhPerMs;
+    float roughSq = rough * rough;
+    dist = path.startOf(spot_.segment + 1) - spot_.along;
+    if (rough_[static_cast<size_t>(spot_.segment % points)]) targetSq = std::min(targetSq, roughSq);
+    for (int k = 1; k <= n && dist <= horizon; ++k) {
+      int i = spot_.segment + k;
+      if (!path.closed() && i >= points) break;
+      int waypoint = i % points;
+      if (rough_[static_cast<size_t>(waypoint)])
+        targetSq = std::min(targetSq, roughSq + 2 * decel * std::max(dist, 0.0f));
+      int next = waypoint % n;
+      dist += path.startOf(next + 1) - path.startOf(next);
+    }
   }
   float out = std::sqrt(targetSq);
   return std::isfinite(out) ? out : 0;
@@ -440,6 +468,9 @@ SKYWAY_COMPONENT(CarAIDriver, engine::Component) {
   t.field("lookAheadTime", &CarAIDriver::lookAheadTime, "extra look-ahead per m/s of speed, s");
   t.field("maxSpeed", &CarAIDriver::maxSpeed, "top speed this driver allows itself, km/h");
   t.field("cornerGrip", &CarAIDriver::cornerGrip, "sideways grip it trusts in a turn, m/s squared");
+  t.field("roughShare", &CarAIDriver::roughShare,
+          "share of its top speed it keeps over slopes, crests, dips and kickers, 0..1 (1: the "
+          "top speed everywhere)");
   t.field("brakeDecel", &CarAIDriver::brakeDecel, "braking it plans with, m/s squared");
   t.field("stuckTime", &CarAIDriver::stuckTime,
           "seconds of pressing the gas without moving before backing out, s");

@@ -34,6 +34,7 @@ class CarAIDriver : public engine::Component {
   float lookAheadTime = 0.35f;
   float maxSpeed = 150;
   float cornerGrip = 6;
+  float roughShare = 1;
   float brakeDecel = 6;
   float stuckTime = 1.5f;
   float reverseTime = 1.5f;
@@ -103,6 +104,8 @@ class CarAIDriver : public engine::Component {
   std::vector<NearCar> nearScratch_;
   // Squared speed (m/s) each waypoint allows, worked out once per route and grip.
   std::vector<float> cornerSq_;
+  // Waypoints on a slope or where the road's pitch changes: crests, dips, kickers, lips.
+  std::vector<bool> rough_;
   const CarRoute* plannedFor_ = nullptr;
   unsigned plannedRevision_ = 0;
   float plannedGrip_ = 0;
