@@ -43,6 +43,15 @@ TEST(LevelChecks, FindsEachKindOfFaultAtItsLine) {
        "needs a kicker"},
       {"gap too wide", "straight 50\nkicker 16 rise 2\ngap 30\nstraight 40\nfinish\n", -450, 3,
        "wider than the free car jumps"},
+      {"long jump that lands too little lower",
+       "straight 150\nkicker 20 rise 4\ngap 40 drop 4\nstraight 60\nfinish\n", -450, 3,
+       "wider than the free car jumps"},
+      {"long jump onto higher road",
+       "straight 150\nkicker 20 rise 4\ngap 30 drop -1\nstraight 60\nfinish\n", -450, 3,
+       "wider than the free car jumps"},
+      {"long jump past any car's reach",
+       "straight 150\nkicker 20 rise 4\ngap 50 drop 25 catch 28\nstraight 60\nfinish\n", -450, 3,
+       "wider than the free car jumps"},
       {"marker beside the road", "straight 50\n  at 20 nitro side 15\nfinish\n", -450, 2,
        "nitro stands"},
       {"flag past its piece", "straight 50\n  at 80 flag\nfinish\n", -450, 2,
@@ -79,6 +88,16 @@ TEST(LevelChecks, ASoundLevelHasNoProblems) {
       "straight 40\n  at 5 stunt 30\nbank 60 r 50 tilt 10\nlift CarThoraAgy\nfinish\n"
       "  at 100 nitro\n",
       target({300, 20, 1200}, 90, -450));
+  for (const Problem& p : found) ADD_FAILURE() << p.line << " " << p.message;
+}
+
+TEST(LevelChecks, ALongJumpOntoLowerRoadHasNoProblems) {
+  // Wider than a kicker alone carries the free car, but the landing lies low enough that the
+  // speed it brings off a straight run-up clears it.
+  std::vector<Problem> found = problemsOf(
+      "straight 150\n  at 50 flag\nkicker 20 rise 4\ngap 32 drop 10\nramp 40 rise -1.5\n"
+      "straight 80\nfinish\n",
+      target({300, -10, 1200}, 90, -450));
   for (const Problem& p : found) ADD_FAILURE() << p.line << " " << p.message;
 }
 
