@@ -110,6 +110,29 @@ TEST(LevelChecks, ALoopWithItsRunUpAndRunOutHasNoProblems) {
   for (const Problem& p : found) ADD_FAILURE() << p.line << " " << p.message;
 }
 
+TEST(LevelChecks, HowWideAGapMayBeDependsOnHowItIsLaunchedAndWhereItLands) {
+  // The reach comes from the flight: the same 40 m that a flat kicker cannot carry is fair
+  // off a steeper lip onto a road well below it.
+  struct Jump {
+    const char* kicker;
+    const char* gap;
+    bool fair;
+  };
+  const Jump jumps[] = {
+      {"kicker 16 rise 1.6", "gap 24", true},       {"kicker 16 rise 1.6", "gap 40", false},
+      {"kicker 20 rise 3", "gap 40 drop 9", true},  {"kicker 20 rise 3", "gap 45 drop 12", true},
+      {"kicker 20 rise 3", "gap 45 drop 3", false},
+  };
+  for (const Jump& j : jumps) {
+    std::string text = std::string("straight 150\n") + j.kicker + "\n" + j.gap +
+                       "\nkicker 40 rise -6\nstraight 60\nfinish\n";
+    bool wide = false;
+    for (const Problem& p : problemsOf(text, target({300, -30, 1200}, 90, -450)))
+      wide |= p.message.find("wider than the free car jumps") != std::string::npos;
+    EXPECT_EQ(wide, !j.fair) << j.kicker << " / " << j.gap;
+  }
+}
+
 TEST(LevelChecks, EveryRowOfALevelMustFindItsFinishOnTheRoad) {
   LevelTarget t = target({0, 0, 900}, 0, -450);
   // A second row that replays this level object but ends elsewhere.
