@@ -5,24 +5,12 @@
 #include <cstdio>
 #include <limits>
 
-<<<<<<< HEAD
-<<<<<<< HEAD
+#include "engine/math/Mathf.h"
 #include "tools/levels/model/Hazards.h"
 #include "tools/levels/model/LevelDocument.h"
 #include "tools/levels/model/LevelNames.h"
 #include "tools/levels/model/RoadMeasures.h"
-=======
-#include "engine/math/Mathf.h"
-#include "tools/levels/model/LevelDocument.h"
-#include "tools/levels/model/LevelNames.h"
 #include "tools/levels/model/RouteSpeeds.h"
->>>>>>> wt-deathmulti
-=======
-#include "engine/math/Mathf.h"
-#include "tools/levels/model/LevelDocument.h"
-#include "tools/levels/model/LevelNames.h"
-#include "tools/levels/model/RouteSpeeds.h"
->>>>>>> wt-ramps
 
 namespace levels {
 
@@ -30,19 +18,10 @@ namespace {
 
 constexpr double kFloorClearance = 10;  // least height of any road over a fail volume, m
 constexpr double kMaxSlope = 0.4;       // steepest road the cars climb, rise per metre
-<<<<<<< HEAD
-constexpr double kLongestGap = 24;      // widest gap the free car clears off a kicker, m
-// A wider gap is a long jump: it lands lower than its lip, which gives the flight its time,
-// and asks no more speed at the lip than the free car carries off a straight run-up, km/h,
-// up to the longest any car clears, m.
-constexpr double kLongJumpLipSpeed = 112;
-constexpr double kLongestLongJump = 45;
-=======
 // The lip speed a gap may ask, km/h: the free car leaves a kicker at about 160 after a
 // straight run up, and the room below that is for a run up cut short by a bend. A long gap
 // is fair when it lands low enough or its kicker throws the car high enough.
 constexpr double kFastestLip = 145;
->>>>>>> wt-ramps
 constexpr double kDeepestCatch = 30;     // a gap's fail volume must catch a car this soon, m
 constexpr double kJoinTolerance = 0.05;  // slabs that should meet, m
 // A loop's radius, m: tighter presses the cars too hard, wider needs more speed than they
@@ -219,23 +198,11 @@ std::vector<Problem> checkTrack(const LevelTarget& target, const LevelDescriptio
   for (const Gap& g : track.gaps) {
     int line = lineOf(level, g.piece);
     double length = (g.to - g.from).planLength();
-<<<<<<< HEAD
-    if (length > kLongestGap) {
-      double lipSpeed = gapSpeed(track, g) * engine::mathf::kKmhPerMsDouble;
-      if (length > kLongestLongJump || g.to.y >= g.from.y || lipSpeed > kLongJumpLipSpeed)
-        out.push_back(
-            {line, format("the gap of %.0f m is wider than the free car jumps (%.0f m, or "
-                          "a long jump onto lower road asking at most %.0f km/h off its lip)",
-                          length, kLongestGap, kLongJumpLipSpeed) +
-                       format("; this one asks %.0f km/h", lipSpeed)});
-    }
-=======
     double lip = gapSpeed(track, g) * engine::mathf::kKmhPerMsDouble;
     if (lip > kFastestLip)
       out.push_back({line, format("the gap of %.0f m is wider than the free car jumps: it asks "
                                   "%.0f km/h at the lip, more than %.0f",
                                   length, lip, kFastestLip)});
->>>>>>> wt-ramps
     const PieceSpec* before = g.piece > 0 ? &level.pieces[g.piece - 1] : nullptr;
     bool launched = before && (before->kind == "kicker" ||
                                (before->kind == "ramp" && before->number("rise", 0) > 0));

@@ -57,13 +57,6 @@ double gapSpeed(const TrackLayout& t, const Gap& g) {
   const std::vector<Sample>& s = t.samples;
   auto first =
       std::find_if(s.begin(), s.end(), [&](const Sample& x) { return x.piece == g.piece; });
-<<<<<<< HEAD
-  if (first == s.end() || first == s.begin()) return 0;
-  std::size_t lip = static_cast<std::size_t>(first - s.begin()) - 1;
-  std::size_t back = lip >= 3 ? lip - 3 : 0;
-  double run = s[lip].s - s[back].s;
-  double slope = run > 0 ? (s[lip].p.y - s[back].p.y) / run : 0;
-=======
   double slope = 0;
   if (first != s.end() && first != s.begin()) {
     std::size_t lip = static_cast<std::size_t>(first - s.begin()) - 1;
@@ -71,7 +64,6 @@ double gapSpeed(const TrackLayout& t, const Gap& g) {
     double run = s[lip].s - s[back].s;
     slope = run > 0 ? (s[lip].p.y - s[back].p.y) / run : 0;
   }
->>>>>>> wt-ramps
   double length = std::hypot(g.to.x - g.from.x, g.to.z - g.from.z);
   return jumpSpeed(slope, length, g.from.y - g.to.y);
 }
