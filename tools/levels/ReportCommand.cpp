@@ -15,6 +15,7 @@
 #include "game/GameRegistration.h"
 #include "tools/levels/LevelTool.h"
 #include "tools/levels/ProveRunner.h"
+#include "tools/levels/model/Hazards.h"
 #include "tools/levels/model/LevelSet.h"
 #include "tools/levels/model/RoadMeasures.h"
 
@@ -22,15 +23,11 @@ namespace levels {
 
 namespace {
 
-/// The placements counted as hazards: the ones that fail a level or wear the bar.
-bool isHazard(const std::string& what) {
-  return what == "enemy" || what == "spikes" || what == "obstacle";
-}
-
 struct ReportRow {
   std::string name;
   double length = 0, low = 0, high = 0;
   int gaps = 0, lifts = 0;
+  int onLine = 0;                     // hazards reaching the racing line
   std::map<std::string, int> counts;  // placements by kind
   PlainRoad plain;
   std::vector<SetPiece> setPieces;
@@ -55,6 +52,7 @@ ReportRow describe(const LoadedLevel& level) {
   }
   row.gaps = static_cast<int>(track.gaps.size());
   row.lifts = static_cast<int>(track.lifts.size());
+  row.onLine = hazardsOnLine(track);
   for (const PlacedItem& item : track.items) ++row.counts[item.placement.what];
   row.plain = measurePlainRoad(level.description, track);
   row.setPieces = findSetPieces(level.description, track);
@@ -76,9 +74,11 @@ int count(const ReportRow& row, const char* what) {
 }
 
 nlohmann::json toJson(const ReportRow& row, const ProveSettings& humanSettings) {
-  nlohmann::json j = {{"level", row.name},       {"length_m", row.length},  {"lowest_m", row.low},
-                      {"highest_m", row.high},   {"gaps", row.gaps},        {"lifts", row.lifts},
-                      {"hazards", hazards(row)}, {"placements", row.counts}};
+  nlohmann::json j = {{"level", row.name},       {"length_m", row.length},
+                      {"lowest_m", row.low},     {"highest_m", row.high},
+                      {"gaps", row.gaps},        {"lifts", row.lifts},
+                      {"hazards", hazards(row)}, {"hazards_on_line", row.onLine},
+                      {"placements", row.counts}};
   j["plain_share"] = row.plain.share();
   j["longest_plain_m"] = row.plain.longest().length();
   nlohmann::json pieces = nlohmann::json::array();
@@ -118,16 +118,17 @@ std::string driveCell(const std::optional<ProveResult>& r) {
 }
 
 void printTable(const std::vector<ReportRow>& rows, bool drove) {
-  std::printf("%-13s %8s %8s %8s %4s %5s %7s %5s %5s %5s %9s", "level", "length", "lowest",
-              "highest", "gaps", "lifts", "hazards", "nitro", "flags", "boxes", "autopilot");
+  std::printf("%-13s %8s %8s %8s %4s %5s %7s %7s %5s %5s %5s %9s", "level", "length", "lowest",
+              "highest", "gaps", "lifts", "hazards", "on line", "nitro", "flags", "boxes",
+              "autopilot");
   if (drove) std::printf(" %7s", "human");
   std::printf(" %6s %8s  %s\n", "plain", "longest", "set pieces");
   for (const ReportRow& r : rows) {
     std::string time =
         r.failure.empty() ? (r.seconds ? formatSeconds(*r.seconds) : std::string("-")) : "FAIL";
-    std::printf("%-13s %7.0fm %7.1fm %7.1fm %4d %5d %7d %5d %5d %5d %9s", r.name.c_str(), r.length,
-                r.low, r.high, r.gaps, r.lifts, hazards(r), count(r, "nitro"), count(r, "flag"),
-                count(r, "box"), time.c_str());
+    std::printf("%-13s %7.0fm %7.1fm %7.1fm %4d %5d %7d %7d %5d %5d %5d %9s", r.name.c_str(),
+                r.length, r.low, r.high, r.gaps, r.lifts, hazards(r), r.onLine, count(r, "nitro"),
+                count(r, "flag"), count(r, "box"), time.c_str());
     if (drove) std::printf(" %7s", driveCell(r.human).c_str());
     std::printf(" %5.0f%% %7.0fm  %s\n", r.plain.share() * 100, r.plain.longest().length(),
                 setPieceList(r).c_str());

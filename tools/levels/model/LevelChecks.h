@@ -18,7 +18,11 @@ struct Problem {
 
 /// The track checks of one laid-out level against what its rows need: a continuous road
 /// from the start to each row's finish, clear of the fail volumes, a fail volume under every
-/// gap, jumpable gaps, and everything placed on the road.
+/// gap, jumpable gaps, everything placed on the road, and in the modes of
+/// kModesWithHazardsOnLine at least one hazard on the racing line.
+/// The modes whose every level has a hazard on the racing line.
+inline constexpr const char* kModesWithHazardsOnLine[] = {"Impossible", "Death"};
+
 std::vector<Problem> checkTrack(const LevelTarget& target, const LevelDescription& level,
                                 const TrackLayout& track);
 

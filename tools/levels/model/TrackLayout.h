@@ -76,6 +76,7 @@ struct PlacedItem {
   int piece = -1;
   double s = 0;          // its distance along the line from the start, m
   bool pastEnd = false;  // its distance lies beyond its piece
+  double runUp = 0;      // road at least as wide as here just before it, m along the line
 };
 
 /// A fault found while laying out, tied to a piece's line.
