@@ -59,7 +59,7 @@ void HumanDriver::afterStep(float dt) {
   float spread = std::sqrt(3.0f * (1 - keep * keep));  // a uniform number's spread is 1/sqrt(3)
   wander_ = keep * wander_ + spread * style_.steerNoise * nextUniform();
   // The wheel follows the road's wish of this step, only a little late.
-  float follow = 1 - std::exp(-dt / std::max(style_.steerLag, dt));
+  float follow = style_.steerLag > 0 ? 1 - std::exp(-dt / style_.steerLag) : 1.0f;
   hands_ += (car_.input().steer - hands_) * follow;
   act.steer = hands_ + wander_;
   car_.drive(act.clamped());

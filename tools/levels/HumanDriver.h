@@ -23,9 +23,9 @@ struct HumanStyle {
   /// How long the hands take to follow what the road asks of the wheel, s (the time of a
   /// first-order lag). A person steers all the time against what they see coming, so the
   /// wheel lags a little behind the road rather than a whole reaction time.
-  float steerLag = 0.03f;
+  float steerLag = 0.02f;
   /// How far the wheel wanders off what the road asks, as a share of full lock (its spread).
-  float steerNoise = 0.02f;
+  float steerNoise = 0.01f;
   /// How long one wander lasts, s: the hands drift, they do not shake.
   float noiseSeconds = 0.6f;
   /// Game time without progress along the route after which the driver has given up, s.

@@ -131,7 +131,7 @@ TEST(RoadMeasures, ThePlainRoadCheckNamesTheStretchAndTheShare) {
   LoadedLevel bare = load("straight 300\nfinish\n", {0, 0, 516}, 0);
   std::vector<Problem> found = checkPlainRoad(bare.description, bare.track);
   ASSERT_EQ(found.size(), 2u);
-  EXPECT_NE(found[0].message.find("100 % of the 490 m"), std::string::npos) << found[0].message;
+  EXPECT_NE(found[0].message.find("100.0 % of the 490 m"), std::string::npos) << found[0].message;
   EXPECT_EQ(found[1].line, 1);
   EXPECT_NE(found[1].message.find("from 0 m to 490 m along the road (lines 1 to 2)"),
             std::string::npos)

@@ -253,7 +253,7 @@ std::vector<Problem> checkPlainRoad(const LevelDescription& level, const TrackLa
     return std::string(text);
   };
   if (plain.share() > kMostPlainShare)
-    out.push_back({0, format("%.0f %% of the %.0f m up to the finish is plain road, more than "
+    out.push_back({0, format("%.1f %% of the %.0f m up to the finish is plain road, more than "
                              "%.0f %%",
                              plain.share() * 100, plain.toFinish, kMostPlainShare * 100) +
                           "; the longest stretch runs " + where(longest)});
