@@ -42,7 +42,7 @@ constexpr float kFollowGap = 7.0f, kCloseRate = 0.6f;
 constexpr float kHazardBrakeShare = 1.5f;
 
 // How far ahead the driver judges where it is heading across the road, s.
-constexpr float kAcrossLead = 0.0f;
+constexpr float kAcrossLead = 0.15f;
 // Reach a step may add beyond the distance the car moved, m: tracking jitters that much.
 constexpr float kReachSlack = 0.5f;
 // A waypoint whose road climbs or falls more steeply than this, or changes its pitch by

@@ -31,7 +31,7 @@ class HazardLookout {
   /// Half a car's width and a little room, and its half length, m.
   static constexpr float kCarHalfWidth = 1.3f, kCarHalfLength = 2.2f;
   /// How fast a car moves across the road for a hazard, m/s.
-  static constexpr float kAcrossSpeed = 3.5f;
+  static constexpr float kAcrossSpeed = 2.5f;
 
   /// Places the route's hazards along it; again whenever the route is rebuilt.
   void plan(const RoutePath& path, const CarRoute& route);

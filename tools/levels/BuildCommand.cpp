@@ -43,13 +43,16 @@ std::string pieceAt(const LevelDescription& d, int line) {
   return "";
 }
 
-/// Prints a laid-out level's check problems, with the plain-road limits when asked; how
+/// Prints a laid-out level's check problems, with the plain-road limits and the hazards on the
+/// line when asked; how
 /// many there were.
-int reportProblems(const LoadedLevel& l, bool plainRoad = false) {
+int reportProblems(const LoadedLevel& l, bool plainRoad = false, bool design = false) {
   int count = 0;
   std::vector<Problem> problems = checkTrack(l.target, l.description, l.track);
   if (plainRoad)
     for (Problem& p : checkPlainRoad(l.description, l.track)) problems.push_back(std::move(p));
+  if (design)
+    for (Problem& p : checkHazardsOnLine(l.target, l.track)) problems.push_back(std::move(p));
   for (const Problem& p : problems) {
     if (p.line > 0)
       std::printf("%s:%d: %s (%s): %s\n", l.source.string().c_str(), p.line, l.target.name.c_str(),
@@ -144,7 +147,8 @@ int runBuild(Args args) {
 }
 
 int runCheck(Args args) {
-  // Plain road makes a level dull, not broken: `build` still writes such a level.
+  // Plain road, or no hazard on the line where the mode asks for one, makes a level dull,
+  // not broken: `build` still writes such a level.
   bool plainRoad = takeFlag(args, "plain-road") || kPlainRoadRuleOn;
   LevelSet set;
   if (!load(args, set)) return 2;
@@ -158,7 +162,7 @@ int runCheck(Args args) {
       ++count;
       continue;
     }
-    count += reportProblems(l, plainRoad);
+    count += reportProblems(l, plainRoad, true);
   }
   if (count) {
     std::printf("%d problems\n", count);

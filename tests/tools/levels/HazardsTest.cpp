@@ -27,11 +27,11 @@ TEST(Hazards, WhatEachKindCoversDecidesWhetherItIsOnTheLine) {
     bool on;
   };
   const Case cases[] = {
-      // A block sweeping from over the middle to a metre inside the edge.
-      {"enemy", 2.5, 12, false, -1, 6, true},
-      {"enemy", -2, 10, false, -5, 1, true},
+      // A block sweeping from its edge on the line to a metre inside the road's edge.
+      {"enemy", 3, 12, false, 0, 6, true},
+      {"enemy", -2.5, 10, false, -5, 0, true},
       // On a road too narrow for a lane beside it, out past the edge.
-      {"enemy", 1.9, 4.6, false, -1, 4.8, true},
+      {"enemy", 2.4, 4.6, false, 0, 4.8, true},
       // Placed elsewhere it only twitches where it stands.
       {"enemy", 5.2, 12, false, 3.9, 6.5, false},
       // Spikes cover half the road around where they stand.
@@ -67,7 +67,7 @@ TEST(Hazards, PlacementsWithoutASideStandOnTheLineInAlternateHalves) {
       "finish\n");
   TrackLayout t = layOut(d, {0, 0, 3000}, 0, 12);
   ASSERT_EQ(t.items.size(), 7u);
-  const double sides[] = {3, 0.8, -2.5, -0.8, -3, 0.8, 4.8};
+  const double sides[] = {3, 0.8, -3, -0.8, -3, 0.8, 4.8};
   for (std::size_t i = 0; i < t.items.size(); ++i) {
     SCOPED_TRACE(t.items[i].placement.what + " #" + std::to_string(i));
     EXPECT_NEAR(t.items[i].side, sides[i], 1e-9);
@@ -95,8 +95,8 @@ TEST(Hazards, TheRouteNamesEachHazardForTheDrivers) {
   const auto& route = root["children"][1]["components"][0];
   ASSERT_EQ(route["hazards"].size(), 3u);
   for (const auto& path : route["hazards"]) EXPECT_EQ(objects.count(path), 1u) << path;
-  EXPECT_EQ(route["hazardSizes"][0], nlohmann::json::parse("[1.0, 6.0, 1.5]"));
-  EXPECT_EQ(route["hazardSizes"][1], nlohmann::json::parse("[3.0, 6.0, 2.0]"));
+  EXPECT_EQ(route["hazardSizes"][0], nlohmann::ordered_json::parse("[1.0, 6.0, 1.5]"));
+  EXPECT_EQ(route["hazardSizes"][1], nlohmann::ordered_json::parse("[3.0, 6.0, 2.0]"));
   EXPECT_NEAR(amplitude, hazardReach("enemy", t.items[0].side, 12, false).sweep, 0.01);
   // The enemy has the road from the start before it; the spikes only the 25 m since the beam.
   EXPECT_NEAR(route["hazardRunUps"][0].get<double>(), 30, 1.01);

@@ -16,10 +16,11 @@ HazardReach hazardReach(const std::string& what, double side, double width, bool
   r.centre = side;
   if (what == "enemy") {
     r.halfWidth = kEnemyHalfWidth;
-    double outer = enemyOuterReach(width);
-    // From covering the line out to its outer reach; placed anywhere else it only twitches
+    auto [inner, outer] = enemySweep(width);
+    // From touching the line out to its outer reach; placed anywhere else it only twitches
     // where it stands, to read as alive.
-    r.sweep = std::fabs(std::fabs(side) - outer / 2) < 1e-6 ? outer / 2 : 0.3;
+    bool atHome = std::fabs(std::fabs(side) - (inner + outer) / 2) < 1e-6;
+    r.sweep = atHome ? (outer - inner) / 2 : 0.3;
   } else if (what == "spikes") {
     r.halfWidth = width / 4;
   } else if (what == "obstacle") {
@@ -32,11 +33,13 @@ HazardReach hazardReach(const PlacedItem& item) {
   return hazardReach(item.placement.what, item.side, item.width, item.placement.swing);
 }
 
-double enemyOuterReach(double width) {
+std::pair<double, double> enemySweep(double width) {
   // A road wide enough keeps a lane clear beside the block at its innermost; on a narrower
   // one the block goes right off the road, and a car passes while it is out there.
-  bool laneBeside = width / 2 - kEnemyHalfWidth - kCarRoom >= kCarLane;
-  return laneBeside ? width / 2 - kEnemyHalfWidth : width / 2 + kEnemyHalfWidth + 0.5;
+  double inner = kEnemyHalfWidth;  // its edge on the line
+  bool laneBeside = width / 2 - kCarRoom >= kCarLane;
+  double outer = laneBeside ? width / 2 - kEnemyHalfWidth : width / 2 + kEnemyHalfWidth + 0.5;
+  return {inner, outer};
 }
 
 bool onLine(const HazardReach& reach) {
@@ -54,7 +57,10 @@ double defaultHazardSide(const std::string& what, double width, int piece) {
   double sign = piece % 2 ? -1 : 1;
   if (what == "spikes") return sign * width / 4;
   if (what == "obstacle") return sign * kObstacleLaneSide;
-  if (what == "enemy") return sign * enemyOuterReach(width) / 2;
+  if (what == "enemy") {
+    auto [inner, outer] = enemySweep(width);
+    return sign * (inner + outer) / 2;
+  }
   return 0;
 }
 

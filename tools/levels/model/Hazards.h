@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace levels {
 
@@ -21,7 +22,7 @@ struct HazardReach {
 bool isHazard(const std::string& what);
 
 /// The reach of a hazard of that kind standing `side` from the centre of a road `width` wide.
-/// An enemy at its default place sweeps from covering the line out to enemyOuterReach() (at
+/// An enemy at its default place sweeps as enemySweep() says (at
 /// any other place it only twitches there); spikes cover a lane, half the road; an obstacle
 /// is a 2 m barrel whose arm, with `swing`, reaches 2.2 m round it.
 HazardReach hazardReach(const std::string& what, double side, double width, bool swing);
@@ -34,9 +35,10 @@ bool onLine(const HazardReach& reach);
 /// The hazards of a layout whose reach is on the line.
 int hazardsOnLine(const TrackLayout& track);
 
-/// How far from the line an enemy's sweep reaches, m: to a metre inside the edge where that
-/// leaves a car's lane clear beside it, otherwise right off the road.
-double enemyOuterReach(double width);
+/// Where an enemy's centre sweeps between, m from the line on its side: from its edge on the
+/// line out to a metre inside the road's edge where that leaves a car's lane clear beside
+/// it, otherwise right off the road.
+std::pair<double, double> enemySweep(double width);
 
 /// Where a hazard stands when its placement gives no side: on the line, in the right half on
 /// even pieces and the left half on odd ones, so a piece's hazards leave one lane free and

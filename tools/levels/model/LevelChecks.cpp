@@ -214,12 +214,6 @@ std::vector<Problem> checkTrack(const LevelTarget& target, const LevelDescriptio
                         "before it fails",
                         drop)});
   }
-  // These modes ask the driver to pick a lane or a moment somewhere in every level.
-  std::string mode = kModeNames.at(static_cast<std::size_t>(target.mode));
-  bool asks = std::find(std::begin(kModesWithHazardsOnLine), std::end(kModesWithHazardsOnLine),
-                        mode) != std::end(kModesWithHazardsOnLine);
-  if (asks && hazardsOnLine(track) == 0)
-    out.push_back({0, "no hazard on the racing line (" + mode + " levels need one)"});
   // Everything placed stands on the road.
   for (const PlacedItem& it : track.items) {
     int line = it.placement.line;
@@ -262,6 +256,17 @@ std::vector<Problem> checkPlainRoad(const LevelDescription& level, const TrackLa
       out.push_back({p.firstLine, format("%.0f m of plain road at a stretch, more than %.0f m: ",
                                          p.length(), kLongestPlainStretch) +
                                       where(p)});
+  return out;
+}
+
+std::vector<Problem> checkHazardsOnLine(const LevelTarget& target, const TrackLayout& track) {
+  std::vector<Problem> out;
+  // These modes ask the driver to pick a lane or a moment somewhere in every level.
+  std::string mode = kModeNames.at(static_cast<std::size_t>(target.mode));
+  bool asks = std::find(std::begin(kModesWithHazardsOnLine), std::end(kModesWithHazardsOnLine),
+                        mode) != std::end(kModesWithHazardsOnLine);
+  if (asks && hazardsOnLine(track) == 0)
+    out.push_back({0, "no hazard on the racing line (" + mode + " levels need one)"});
   return out;
 }
 
