@@ -10,6 +10,7 @@
 #include "game/flow/LoadSceneOnClick.h"
 #include "game/flow/LoadSceneOnStart.h"
 #include "game/flow/MainMenuHandler.h"
+#include "game/flow/ShowroomFigures.h"
 #include "game/flow/StartRoutineOnStart.h"
 #include "game/flow/StoreCamera.h"
 #include "game/flow/StoredIntLabel.h"
@@ -107,6 +108,7 @@ void registerTypes() {
   StartRoutineOnStart::staticType();
   StoreCamera::staticType();
   StoredIntLabel::staticType();
+  ShowroomFigures::staticType();
 
   static const bool hooked = [] {
     // Changing the camera or the control type on the driving buttons closes the settings

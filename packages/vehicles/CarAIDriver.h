@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "packages/vehicles/CarInput.h"
+#include "packages/vehicles/HazardLookout.h"
 #include "packages/vehicles/RouteComeback.h"
 #include "packages/vehicles/RoutePath.h"
 
@@ -21,7 +22,8 @@ class CarRoute;
 /// The computer driver: drives the CarController on its object along a CarRoute. It steers
 /// at a point ahead on the route, slows for the turns ahead (the speed a turn allows follows
 /// from its radius and the grip), backs out when stuck, and puts the car back on the route
-/// after a while off it, fallen or on its roof. Enabled or disabled as a whole.
+/// after a while off it, fallen or on its roof. It keeps clear of the hazards its route names,
+/// in the lane they leave free or by waiting for a moving one. Enabled or disabled as a whole.
 class CarAIDriver : public engine::Component {
   SKYWAY_COMPONENT_DECL(CarAIDriver)
 
@@ -32,6 +34,7 @@ class CarAIDriver : public engine::Component {
   float lookAheadTime = 0.35f;
   float maxSpeed = 150;
   float cornerGrip = 6;
+  float roughShare = 1;
   float brakeDecel = 6;
   float stuckTime = 1.5f;
   float reverseTime = 1.5f;
@@ -43,6 +46,7 @@ class CarAIDriver : public engine::Component {
   float followDistance = 0;
   float passOffset = 0;
   bool autopilot = false;
+  bool avoidHazards = true;
 
   int laps = 0;
   int segment = 0;
@@ -75,7 +79,11 @@ class CarAIDriver : public engine::Component {
   bool straightAhead(const RoutePath& path) const;
   /// The car is on a stretch of a loop (a route point at either end leans over).
   bool onLoop(const RoutePath& path) const;
+  /// Where across the road the hazards ahead want the car, and how fast it may go for them.
+  HazardCall lookOutForHazards(const RoutePath& path, CarRoute& r, Vector3 pos, float speed,
+                               float ahead);
   RouteSpot spot_;
+  HazardLookout hazards_;
   float course_ = 0;
   FallCounter falls_;
   bool waitingToSkip_ = false;
@@ -96,6 +104,8 @@ class CarAIDriver : public engine::Component {
   std::vector<NearCar> nearScratch_;
   // Squared speed (m/s) each waypoint allows, worked out once per route and grip.
   std::vector<float> cornerSq_;
+  // Waypoints on a slope or where the road's pitch changes: crests, dips, kickers, lips.
+  std::vector<bool> rough_;
   const CarRoute* plannedFor_ = nullptr;
   unsigned plannedRevision_ = 0;
   float plannedGrip_ = 0;

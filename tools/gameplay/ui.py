@@ -79,8 +79,36 @@ def slider(name, width, y, maximum):
     ])
 
 
+FIGURES = "Canvas/CarSelectionPanel/ModelFigures/"
+
+
+def figure_row(name, caption, y):
+    return [label(name + "Label", caption, 22, 110, 28, -135, y),
+            obj(name, [rect(230, 22, 55, y),
+                       {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 0,
+                        "interactable": False}], [
+                obj("Background", [rect(230, 22), image("ui/bar_back")]),
+                obj("Fill", [rect(224, 16), image("ui/bar_fill")]),
+            ])]
+
+
+def model_figures():
+    """The shown model's class and its speed, acceleration and grip as bars, low at the left
+    edge: beside the price in a wide window (left of the car) and over it in a tall one."""
+    return obj("ModelFigures", [place(400, 136, -400, -130, BOTTOM_LEFT), image("", PLATE), {
+        "type": "ShowroomFigures", "speedBar": FIGURES + "StatSpeed",
+        "accelerationBar": FIGURES + "StatAcceleration", "gripBar": FIGURES + "StatGrip",
+        "classText": FIGURES + "StatClass"}], [
+        label("StatClass", "", 26, 380, 32, 0, 46, GOLD),
+        *figure_row("StatSpeed", "SPEED", 12),
+        *figure_row("StatAcceleration", "ACCEL", -20),
+        *figure_row("StatGrip", "GRIP", -52),
+    ])
+
+
 def showroom():
     return obj("CarSelectionPanel", [stretch()], [
+        model_figures(),
         action("PreviousModelButton", "ui/btn_arrow_left", 110, 110, -520, 0, "PreviousModleBtn",
                anchor=LEFT),
         action("NextModelButton", "ui/btn_arrow_right", 110, 110, 520, 0, "NextModleBtn",
