@@ -25,6 +25,7 @@
 #include "game/outcomes/LevelFailure.h"
 #include "packages/vehicles/CarAIDriver.h"
 #include "packages/vehicles/CarController.h"
+#include "packages/vehicles/CarFigures.h"
 #include "packages/vehicles/DrivingButtons.h"
 #include "promo/analytics/CustomAnalytics.h"
 
@@ -86,6 +87,7 @@ void enableRival(const Ref<GameObject>& car, const engine::vehicles::CarControll
   if (player && driver && controller && !driver->enabled()) {
     float share = std::min(driver->maxSpeed / engine::vehicles::CarAIDriver{}.maxSpeed, 1.0f);
     rival_pace::raiseTo(rival_pace::figuresOf(*player), share, *controller);
+    rival_pace::followDriving(player->getComponent<engine::vehicles::CarFigures>(), *driver);
   }
   enableDriver(car);
 }

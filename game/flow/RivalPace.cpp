@@ -7,7 +7,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics_scene/Rigidbody.h"
 #include "engine/physics_scene/WheelCollider.h"
+#include "packages/vehicles/CarAIDriver.h"
 #include "packages/vehicles/CarController.h"
+#include "packages/vehicles/CarFigures.h"
 
 using engine::WheelCollider;
 using engine::vehicles::CarController;
@@ -69,6 +71,19 @@ void raiseTo(const Figures& target, float share, CarController& rival) {
     ahead.stiffness *= grip;
     w->setForwardFriction(ahead);
   }
+}
+
+void followDriving(const engine::vehicles::CarFigures* chosen,
+                   engine::vehicles::CarAIDriver& rival) {
+  if (!chosen) return;
+  // The pace the autopilot drives on before a car's figures replace it: the free model's.
+  const engine::vehicles::CarAIDriver clean;
+  if (chosen->driverSpeed > 0 && clean.maxSpeed > 0)
+    rival.maxSpeed *= chosen->driverSpeed / clean.maxSpeed;
+  if (chosen->driverGrip > 0 && clean.cornerGrip > 0)
+    rival.cornerGrip *= chosen->driverGrip / clean.cornerGrip;
+  if (chosen->driverRoughSpeed > 0 && chosen->driverSpeed > 0)
+    rival.roughShare = std::min(1.0f, chosen->driverRoughSpeed / chosen->driverSpeed);
 }
 
 }  // namespace rival_pace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "game/flow/RivalPace.h"
+#include "packages/vehicles/CarFigures.h"
 #include "packages/vehicles/CarFixture.h"
 
 using engine::vehicles::CarController;
@@ -83,4 +86,31 @@ TEST_F(RivalPaceTest, ARivalIsBroughtUpToItsShareOfThePlayersClassAndNoFurther) 
   EXPECT_FLOAT_EQ(again.grip, after.grip);
   raiseTo(player, 0.9f, rival);
   EXPECT_NEAR(figuresOf(rival).topSpeed, after.topSpeed, 1e-3f);
+}
+
+TEST(RivalDriving, ARivalAsksAsMuchMoreOfItsCarAsTheChosenCarLetsTheAutopilot) {
+  // A rival at 0.9 of the autopilot's pace in the free model (150 km/h, 6 m/s squared).
+  auto rival = [] {
+    auto d = std::make_unique<engine::vehicles::CarAIDriver>();
+    d->maxSpeed = 135;
+    d->cornerGrip = 4.86f;
+    return d;
+  };
+  engine::vehicles::CarFigures chosen;
+  chosen.driverSpeed = 195;
+  chosen.driverGrip = 7.2f;
+  chosen.driverRoughSpeed = 156;
+  auto fast = rival();
+  rival_pace::followDriving(&chosen, *fast);
+  EXPECT_FLOAT_EQ(fast->maxSpeed, 135 * 195.0f / 150);
+  EXPECT_FLOAT_EQ(fast->cornerGrip, 4.86f * 7.2f / 6);
+  EXPECT_FLOAT_EQ(fast->roughShare, 156.0f / 195) << "over rough road as the autopilot would";
+  // Figures a car leaves at 0 keep the driver's own; no figures at all change nothing.
+  engine::vehicles::CarFigures bare;
+  auto same = rival();
+  rival_pace::followDriving(&bare, *same);
+  rival_pace::followDriving(nullptr, *same);
+  EXPECT_FLOAT_EQ(same->maxSpeed, 135);
+  EXPECT_FLOAT_EQ(same->cornerGrip, 4.86f);
+  EXPECT_FLOAT_EQ(same->roughShare, 1);
 }
