@@ -18,12 +18,14 @@
 #include "game/flow/ModelPrices.h"
 #include "game/flow/MultiLevels.h"
 #include "game/flow/RampsLevels.h"
+#include "game/flow/RivalPace.h"
 #include "game/flow/SceneNames.h"
 #include "game/flow/StoreKeys.h"
 #include "game/flow/StoredCounters.h"
 #include "game/outcomes/LevelFailure.h"
 #include "packages/vehicles/CarAIDriver.h"
 #include "packages/vehicles/CarController.h"
+#include "packages/vehicles/CarFigures.h"
 #include "packages/vehicles/DrivingButtons.h"
 #include "promo/analytics/CustomAnalytics.h"
 
@@ -73,6 +75,21 @@ engine::vehicles::CarController* controllerOf(const Ref<GameObject>& model) {
 
 void enableDriver(const Ref<GameObject>& car) {
   if (auto* driver = car->getComponent<engine::vehicles::CarAIDriver>()) driver->setEnabled(true);
+}
+
+/// Wakes a rival's driver, its car first brought up to the player's class (once: a driver
+/// already awake has it).
+void enableRival(const Ref<GameObject>& car, const engine::vehicles::CarController* player) {
+  auto* driver = car->getComponent<engine::vehicles::CarAIDriver>();
+  auto* controller = controllerOf(car);
+  // Its share of the clean pace (the autopilot drives on the driver's own defaults) is
+  // its share of the player's car too: a rival never comes up to the player's class.
+  if (player && driver && controller && !driver->enabled()) {
+    float share = std::min(driver->maxSpeed / engine::vehicles::CarAIDriver{}.maxSpeed, 1.0f);
+    rival_pace::raiseTo(rival_pace::figuresOf(*player), share, *controller);
+    rival_pace::followDriving(player->getComponent<engine::vehicles::CarFigures>(), *driver);
+  }
+  enableDriver(car);
 }
 
 }  // namespace
@@ -370,8 +387,9 @@ void GamePlayHandler::ModleSelctionBtn() {
   rccam->setActive(true);
   carscam->setActive(false);
   cars.at(0)->setActive(true);
-  if (MainMenuHandler::ismultiplayer) enableDriver(cars[0]);
-  for (size_t i = 1; i < kRivalCars && i < cars.size(); ++i) enableDriver(cars[i]);
+  const auto* player = controllerOf(CarModle.at(static_cast<size_t>(ModleNum)));
+  if (MainMenuHandler::ismultiplayer) enableRival(cars[0], player);
+  for (size_t i = 1; i < kRivalCars && i < cars.size(); ++i) enableRival(cars[i], player);
 }
 
 SKYWAY_COMPONENT(GamePlayHandler, engine::Component) {

@@ -428,6 +428,10 @@ void CarAIDriver::resetToRoute() {
   // Back off a gap's open air (the route runs on over it) to road that carries the car.
   for (int back = 0; back < path.pointCount() && waypoint > 0 && !roadUnder(waypoint); ++back)
     --waypoint;
+  waypoint = backForRunUp(path, waypoint, [&](float along) {
+    Vector3 at = path.pointAt(along);
+    return Physics::raycastMeetsAnything(at + Vector3::up() * 2, Vector3::down(), 5);
+  });
   bool skip = false;
   if (!waitingToSkip_ && falls_.fellAt(reached) >= kFallsBeforeSkip) waitingToSkip_ = true;
   if (waitingToSkip_) {

@@ -54,6 +54,31 @@ int waypointPast(const RoutePath& path, float spot, float leader,
   return -1;
 }
 
+int backForRunUp(const RoutePath& path, int waypoint,
+                 const std::function<bool(float along)>& roadAt) {
+  if (path.empty()) return waypoint;
+  float len = path.length();
+  auto gapAhead = [&](int from) {
+    float start = path.startOf(from);
+    for (float d = 0; d <= kGapRunUp; d += kGapProbe) {
+      if (!path.closed() && start + d > len) return false;
+      if (!roadAt(path.wrap(start + d))) return true;
+    }
+    return false;
+  };
+  float from = path.startOf(waypoint);
+  int w = waypoint;
+  for (int back = 0; back < path.pointCount() && gapAhead(w); ++back) {
+    int previous = path.closed() ? (w - 1 + path.pointCount()) % path.pointCount() : w - 1;
+    if (previous < 0) break;
+    float behind = from - path.startOf(previous);
+    if (path.closed() && behind < 0) behind += len;
+    if (behind > kMostRunUpBack) break;
+    w = previous;
+  }
+  return w;
+}
+
 float leaderAlong(World& world, const CarController* own, CarRoute& route, float near) {
   const RoutePath& path = route.path();
   float len = path.length();

@@ -53,6 +53,19 @@ int waypointReached(const RoutePath& path, float reached);
 int waypointPast(const RoutePath& path, float spot, float leader,
                  const std::function<bool(int waypoint)>& holds);
 
+/// Road a car put down at rest needs before a gap to carry over it, m.
+inline constexpr float kGapRunUp = 100;
+/// A comeback goes at most this far back for a run-up, m.
+inline constexpr float kMostRunUpBack = 200;
+/// Probes along the route for a gap come this far apart, m.
+inline constexpr float kGapProbe = 4;
+
+/// `waypoint`, or the last one behind it with kGapRunUp m of road before the next gap when
+/// `roadAt` (m along: is there road under the route there) finds one closer; at most
+/// kMostRunUpBack m back. From a standing start at a gap's lip a car drops in.
+int backForRunUp(const RoutePath& path, int waypoint,
+                 const std::function<bool(float along)>& roadAt);
+
 /// How far along `route` the car furthest along it stands, m, `own` left out: a computer
 /// driver's own count where it follows the route, else the car's nearest place on it (on a
 /// closed route, in the lap nearest `near`). Infinite when no other car is running.

@@ -5,6 +5,7 @@
 #include "packages/vehicles/RouteComeback.h"
 
 using engine::Vector3;
+using engine::vehicles::backForRunUp;
 using engine::vehicles::CarAIDriver;
 using engine::vehicles::CarController;
 using engine::vehicles::FallCounter;
@@ -85,6 +86,34 @@ TEST(RouteComebackTest, PastTheSpotOnRoadAndBehindTheLeader) {
   EXPECT_EQ(waypointPast(lap, len + 110, 2 * len + 15, everywhere), 0);
 }
 
+TEST(RouteComebackTest, AComebackBeforeAGapBacksOffForARunUpAndNoFurther) {
+  // Waypoints every 25 m; open air from 300 m to 330 m (a gap), road everywhere else.
+  std::vector<float> at;
+  for (float z = 0; z <= 600; z += 25) at.push_back(z);
+  RoutePath path = straight(at);
+  auto road = [](float along) { return along < 300 || along > 330; };
+  struct Case {
+    int waypoint, expected;
+    const char* what;
+  };
+  const Case cases[] = {
+      {4, 4, "100 m clear of the gap already"},
+      {8, 7, "25 m short of 100 m: one back"},
+      {11, 7, "just before the lip: back to 125 m"},
+      {14, 14, "past the gap"},
+      {0, 0, "the start"},
+  };
+  for (const Case& c : cases) {
+    int w = backForRunUp(path, c.waypoint, road);
+    EXPECT_EQ(w, c.expected) << c.what;
+    EXPECT_LE(w, c.waypoint) << c.what << ": never ahead";
+  }
+  // Road all the way: nothing to back off for. A gap with no road before it for 200 m: at
+  // most that far back.
+  EXPECT_EQ(backForRunUp(path, 11, [](float) { return true; }), 11);
+  EXPECT_EQ(backForRunUp(path, 20, [](float along) { return along < 100; }), 12);
+}
+
 namespace {
 
 /// A straight road on a deck 10 m up, broken by a 55 m gap no car makes from where this
@@ -138,8 +167,8 @@ TEST_F(CarFixture, AFallenCarComesBackBehindItsReachAndPastASpotItKeepsFallingAt
     furthest = std::max(furthest, position(c).z);
   }
   ASSERT_EQ(cameBackAt.size(), static_cast<size_t>(kFallsBeforeSkip));
-  EXPECT_NEAR(cameBackAt[0], 0, 0.5f) << "the deck's last waypoint before the gap";
-  EXPECT_NEAR(cameBackAt[1], 0, 0.5f);
+  EXPECT_NEAR(cameBackAt[0], -90, 0.5f) << "as far back as the deck gives for a run-up";
+  EXPECT_NEAR(cameBackAt[1], -90, 0.5f);
   EXPECT_NEAR(cameBackAt[2], 65, 0.5f) << "the first road past the gap, not its open air";
   EXPECT_GT(position(c).z, 140) << "and drives on from there";
 }
