@@ -92,7 +92,7 @@ std::optional<int> parseLaunchOptions(int argc, char** argv, LaunchOptions& opti
       ->check(wholeNumber(0, 1000));
   cli.add_flag("--mute", options.mute, "no sound");
   cli.add_flag("--show-fps", options.showFps,
-               "frame rate and frame times in the window's corner from the start (F3 toggles)");
+               "frame rate and frame times at the window's top centre from the start (F3 toggles)");
   CLI::Option* benchmark =
       cli.add_option("--benchmark", options.benchmarkLevel,
                      "drive LEVEL (default " + std::string(kDefaultBenchmarkLevel) +

@@ -10,6 +10,7 @@
 #include "game/flow/LoadSceneOnClick.h"
 #include "game/flow/LoadSceneOnStart.h"
 #include "game/flow/MainMenuHandler.h"
+#include "game/flow/ShowroomFigures.h"
 #include "game/flow/StartRoutineOnStart.h"
 #include "game/flow/StoreCamera.h"
 #include "game/flow/StoredIntLabel.h"
@@ -24,6 +25,7 @@
 #include "game/outcomes/GhostRun.h"
 #include "game/outcomes/ParTime.h"
 #include "game/outcomes/Pplayer.h"
+#include "game/outcomes/RaceResult.h"
 #include "game/outcomes/boxdetector.h"
 #include "game/scenery/FanRotaion.h"
 #include "game/scenery/Helirotation.h"
@@ -75,6 +77,7 @@ void registerTypes() {
   DestinationPoint::staticType();
   DriveKeys::staticType();
   FinishClock::staticType();
+  RaceResult::staticType();
   GhostRun::staticType();
   DriveHud::staticType();
   FailLinks::staticType();
@@ -105,6 +108,7 @@ void registerTypes() {
   StartRoutineOnStart::staticType();
   StoreCamera::staticType();
   StoredIntLabel::staticType();
+  ShowroomFigures::staticType();
 
   static const bool hooked = [] {
     // Changing the camera or the control type on the driving buttons closes the settings

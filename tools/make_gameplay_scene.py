@@ -131,11 +131,13 @@ def endpoint():
              "bestText": times + "BestText", "newBest": times + "NewBest",
              "medalText": times + "MedalText", "nextMedalText": times + "NextMedalText",
              "hud": ui.HUD.rstrip("/")}
+    result = {"type": "RaceResult", "clock": "Endpoint", "placeText": times + "FinishPlace",
+              "rivalTimesText": times + "RivalTimes"}
     # The volume reaches below the Endpoint's own position, so a car at the row's finish
     # position is inside it whatever the road's height there.
     return obj("Endpoint", [{"type": "BoxCollider", "size": [18, 9, 4], "center": [0, 3, 0],
                              "isTrigger": True},
-                            {"type": "Animator", "controller": "finish"}, dp, clock], fx,
+                            {"type": "Animator", "controller": "finish"}, dp, clock, result], fx,
                position=[x, y, z], rotation=[0, scene_refs.DEFAULT_FINISH_YAW, 0])
 
 

@@ -226,6 +226,14 @@ std::optional<WheelGroundHit> WheelCollider::getGroundHit(const Transform& root,
   return hit;
 }
 
+std::optional<Vector2> WheelCollider::slip() const {
+  PhysicsSystem* s = PhysicsSystem::current();
+  if (!s || id_ == physics::WheelId::None) return std::nullopt;
+  auto hit = s->physicsWorld().groundHit(id_);
+  if (!hit) return std::nullopt;
+  return Vector2{hit->forwardSlip, hit->sidewaysSlip};
+}
+
 void WheelCollider::measureTravel(const Transform& root, Vector3 up, WheelGroundHit& hit) const {
   const Transform& at = transform();
   unsigned long long version = at.versionBelow(root);

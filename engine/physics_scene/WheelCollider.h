@@ -91,6 +91,10 @@ class WheelCollider : public Component {
   /// The same, the travel measured against `root` (the body's object, or an ancestor of this
   /// one) along `up`, which a car reading its four wheels every step holds already.
   std::optional<WheelGroundHit> getGroundHit(const Transform& root, Vector3 up) const;
+  /// How far the tyre slips on the ground (x along it, y across it, as in the contact), or
+  /// nullopt off the ground: all a skid's sound needs, without the contact's collider looked
+  /// up or its travel measured, which every car's sound would otherwise pay each frame.
+  std::optional<Vector2> slip() const;
   /// Where to draw the wheel: along the suspension, steered and spun.
   void getWorldPose(Vector3& position, Quaternion& rotation) const;
 

@@ -106,6 +106,7 @@ struct UiRenderer::Impl {
   float unit = 1;
   GameObject* hovered = nullptr;
   GameObject* pressed = nullptr;
+  bool watchOnly = false;
 
   /// The rectangle on the window, pixels from the top-left.
   Box boxOf(const engine::ScreenRect& r, const Squeeze& squeeze) const {
@@ -149,9 +150,10 @@ bool UiRenderer::init(const std::filesystem::path& packagedDir, std::string* why
   return true;
 }
 
-void UiRenderer::draw(engine::World& world, int width, int height) {
+void UiRenderer::draw(engine::World& world, int width, int height, bool watchOnly) {
   Impl& d = *impl_;
   if (width <= 0 || height <= 0) return;
+  d.watchOnly = watchOnly;
   d.list = ImGui::GetBackgroundDrawList();
   d.logicalHeight = static_cast<float>(std::max(1, engine::Screen::height()));
   d.scale = static_cast<float>(height) / d.logicalHeight;
@@ -169,6 +171,7 @@ void UiRenderer::releasePictures() {
 
 void UiRenderer::Impl::walk(GameObject& o, const Squeeze& outer) {
   if (o.isDestroyed() || !o.activeSelf()) return;
+  if (watchOnly && (o.getComponent<engine::Button>() || o.compareTag("TouchControl"))) return;
   Squeeze squeeze = outer;
   if (const auto* rect = o.getComponent<engine::RectTransform>()) {
     // The same rectangle the pointer is tested against.

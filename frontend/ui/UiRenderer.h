@@ -22,7 +22,9 @@ class UiRenderer {
   /// Loads the font and the pictures into the current ImGui context; false with a reason.
   bool init(const std::filesystem::path& packagedDir, std::string* why);
   /// Called between ImGui::NewFrame() and ImGui::Render() with the window size in pixels.
-  void draw(engine::World& world, int width, int height);
+  /// With `watchOnly` (a replay plays, which takes no clicks) what a player presses (buttons
+  /// and the touch pads) is left out: the readouts and panels show as they were recorded.
+  void draw(engine::World& world, int width, int height, bool watchOnly = false);
   /// Lets go of every picture's texture (they are read again when next drawn): the scene
   /// that drew them is about to be replaced.
   void releasePictures();

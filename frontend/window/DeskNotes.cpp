@@ -15,9 +15,12 @@ constexpr ImGuiWindowFlags kNote = ImGuiWindowFlags_NoDecoration | ImGuiWindowFl
 }  // namespace
 
 void drawFrameRate(const std::vector<std::string>& lines, float scale) {
-  // Below the game's top-left buttons' row would hide nothing of the drive's own numbers,
-  // which sit at the top centre and right.
-  ImGui::SetNextWindowPos(ImVec2(8 * scale, 8 * scale));
+  // At the top centre, under the help button's row: the corners and the edges hold the
+  // game's own buttons, the clock, the car arrows and the pedals, which a frame-rate check
+  // must never hide.
+  const ImGuiIO& io = ImGui::GetIO();
+  ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, 100 * scale), ImGuiCond_Always,
+                          ImVec2(0.5f, 0.0f));
   ImGui::SetNextWindowBgAlpha(0.55f);
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(8 * scale, 6 * scale));
   if (ImGui::Begin("##frame-rate", nullptr, kNote)) {

@@ -10,9 +10,9 @@ namespace frontend {
 inline constexpr const char* kWindowTitle = "Skyway Stunts";
 inline constexpr const char* kWindowIcon = "icons/skyway-128.png";
 
-/// The small notes the front end puts over the game: the frame-rate overlay in the top-left
-/// corner, and a toast along the bottom (where a screenshot went). Both are drawn through
-/// ImGui within its frame, sized by `scale` as our other screens are.
+/// The small notes the front end puts over the game: the frame-rate overlay at the top centre
+/// (under the help button), and a toast along the bottom (where a screenshot went). Both are drawn
+/// through ImGui within its frame, sized by `scale` as our other screens are.
 namespace desk_notes {
 
 void drawFrameRate(const std::vector<std::string>& lines, float scale);

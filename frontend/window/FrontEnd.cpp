@@ -16,6 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/ui/RectTransform.h"
 #include "engine/services/Application.h"
+#include "engine/services/PlaybackPanel.h"
 #include "frontend/draw/SceneRenderer.h"
 #include "frontend/sound/SoundSystem.h"
 #include "frontend/ui/UiRenderer.h"
@@ -273,7 +274,9 @@ void FrontEnd::Impl::pollEvents() {
   }
   // While a screen of ours is open, the mouse works that screen and not the game under it,
   // and a drive under it waits paused.
-  input.setPointerBlocked(help.isOpen() || settings.isOpen() || replayBarHovered);
+  // A replay drives from its recording: a click in the scene would press what it did not.
+  input.setPointerBlocked(help.isOpen() || settings.isOpen() || replayBarHovered ||
+                          engine::PlaybackPanel::global().playing());
   engine::Application::setOverlayOpen(help.isOpen() || settings.isOpen());
   // Our screens answer the arrows, Space and the pad's d-pad and A as well as the mouse; while a
   // key is awaited the pad must not move the focus off the row instead.
@@ -356,7 +359,9 @@ void FrontEnd::Impl::drawFrame(bool forPicture) {
   }
   ImGui::NewFrame();
   const float displayWidth = io.DisplaySize.x, displayHeight = io.DisplaySize.y;
-  if (uiReady) ui->draw(world, static_cast<int>(displayWidth), static_cast<int>(displayHeight));
+  if (uiReady)
+    ui->draw(world, static_cast<int>(displayWidth), static_cast<int>(displayHeight),
+             engine::PlaybackPanel::global().playing());
   if (window) {
     // Our screens scale with the shorter side, as the game's UI does.
     const float shorter = std::min(displayWidth, displayHeight);

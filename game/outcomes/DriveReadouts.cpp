@@ -1,10 +1,12 @@
 #include "game/outcomes/DriveReadouts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "engine/math/Mathf.h"
+#include "game/outcomes/FinishClock.h"
 
 namespace drive_readouts {
 
@@ -59,6 +61,26 @@ int placeOf(const RaceCar& player, std::span<const RaceCar> others) {
 
 std::string formatPlace(int place, int cars) {
   return std::to_string(place) + "/" + std::to_string(cars);
+}
+
+FinishOrder finishOrder(float playerTime, std::span<const float> rivalTimes) {
+  FinishOrder order;
+  for (float t : rivalTimes) {
+    ++order.cars;
+    if (t < playerTime) ++order.place;
+  }
+  return order;
+}
+
+std::string formatRivalTimes(std::span<const float> rivalTimes, int count) {
+  std::vector<float> sorted(rivalTimes.begin(), rivalTimes.end());
+  std::sort(sorted.begin(), sorted.end());
+  std::string out;
+  for (size_t i = 0; i < sorted.size() && static_cast<int>(i) < count; ++i) {
+    if (!out.empty()) out += "  ";
+    out += FinishClock::formatTime(sorted[i], 1);
+  }
+  return out;
 }
 
 std::vector<float> markDistances(float length, int count) {

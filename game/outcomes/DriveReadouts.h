@@ -37,6 +37,19 @@ int placeOf(const RaceCar& player, std::span<const RaceCar> others);
 /// "P/N".
 std::string formatPlace(int place, int cars);
 
+/// The player's place among the cars that finished: `place` 1 + the rivals that finished
+/// before it (one level with it is not ahead), `cars` the player and every rival finished.
+struct FinishOrder {
+  int place = 1;
+  int cars = 1;
+};
+/// `rivalTimes` are the finished rivals' times on the drive's clock, s, in any order; a rival
+/// still driving has none.
+FinishOrder finishOrder(float playerTime, std::span<const float> rivalTimes);
+/// The first `count` of the finished rivals' times, quickest first, as "m:ss.s" two spaces
+/// apart; none reads empty.
+std::string formatRivalTimes(std::span<const float> rivalTimes, int count);
+
 /// The route distances of `count` split marks spread evenly along a route of `length` m,
 /// the route's ends left out.
 std::vector<float> markDistances(float length, int count);

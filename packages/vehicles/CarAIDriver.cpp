@@ -37,6 +37,18 @@ constexpr float kPassStretch = 60.0f, kPassStraightness = 0.9990f;
 // Gap kept to the car ahead, m; within a metre or two of it the speed allowed fades out.
 constexpr float kFollowGap = 7.0f, kCloseRate = 0.6f;
 
+// Share of its planned braking the driver reckons on when timing a hazard: it brakes in
+// proportion to the speed it is over, so it takes longer to shed speed than planned.
+constexpr float kHazardBrakeShare = 1.5f;
+
+// How far ahead the driver judges where it is heading across the road, s.
+constexpr float kAcrossLead = 0.0f;
+// Reach a step may add beyond the distance the car moved, m: tracking jitters that much.
+constexpr float kReachSlack = 0.5f;
+// A waypoint whose road climbs or falls more steeply than this, or changes its pitch by
+// more than this, is rough road (sine of the slope, radians).
+constexpr float kRoughSlope = 0.035f, kRoughKink = 0.0175f;
+
 // Share of its steering the driver uses round a loop.
 constexpr float kLoopSteer = 0.5f;
 
@@ -68,6 +80,10 @@ void CarAIDriver::track(const RoutePath& path, Vector3 pos) {
     spot_ = path.nearest(pos);
     lastAlong_ = spot_.along;
     bestProgress_ = progress;
+    // Put here by hand (a start, a teleport): this is as far as the car has come.
+    course_ = reached = spot_.along;
+    falls_.clear();
+    waitingToSkip_ = false;
     located_ = true;
   } else {
     spot_ = path.nearestAround(pos, spot_.segment, kTrackWindow);
@@ -84,7 +100,10 @@ void CarAIDriver::track(const RoutePath& path, Vector3 pos) {
     if (step < -len * 0.5f) step += len;
   }
   lastAlong_ = spot_.along;
-  if (std::isfinite(step)) progress += step;
+  if (std::isfinite(step)) {
+    progress += step;
+    course_ += step;
+  }
   segment = spot_.segment;
   laps =
       path.closed() && len > 0 ? std::max(0, mathf::truncateToInt(std::floor(progress / len))) : 0;
@@ -94,7 +113,15 @@ void CarAIDriver::planCorners(const RoutePath& path, CarRoute& r) {
   int n = path.pointCount();
   int segments = path.segmentCount();
   cornerSq_.assign(static_cast<size_t>(n), INFINITY);
+  rough_.assign(static_cast<size_t>(n), false);
   for (int i = 0; i < n; ++i) {
+    if (path.closed() || (i > 0 && i < n - 1)) {
+      float in = path.direction(i - 1).y, out = path.direction(i).y;
+      rough_[static_cast<size_t>(i)] =
+          std::fabs(out) > kRoughSlope ||
+          std::fabs(std::asin(std::clamp(out, -1.0f, 1.0f)) -
+                    std::asin(std::clamp(in, -1.0f, 1.0f))) > kRoughKink;
+    }
     if (!path.closed() && i == n - 1) {
       cornerSq_[static_cast<size_t>(i)] = 0;  // the end of an open route: stop there
       continue;
@@ -137,6 +164,23 @@ float CarAIDriver::targetSpeed(const RoutePath& path, CarRoute& r, float speed) 
         targetSq, cornerSq_[static_cast<size_t>(waypoint)] + 2 * decel * std::max(dist, 0.0f));
     int next = waypoint % n;
     dist += path.startOf(next + 1) - path.startOf(next);
+  }
+  if (roughShare < 1) {
+    // A car faster than the road was laid out for keeps its own speed for flat road: over
+    // crests, dips and kickers ahead it comes down to the share of it the road allows.
+    float rough = std::max(roughShare, 0.0f) * maxSpeed / kKmhPerMs;
+    float roughSq = rough * rough;
+    dist = path.startOf(spot_.segment + 1) - spot_.along;
+    if (rough_[static_cast<size_t>(spot_.segment % points)]) targetSq = std::min(targetSq, roughSq);
+    for (int k = 1; k <= n && dist <= horizon; ++k) {
+      int i = spot_.segment + k;
+      if (!path.closed() && i >= points) break;
+      int waypoint = i % points;
+      if (rough_[static_cast<size_t>(waypoint)])
+        targetSq = std::min(targetSq, roughSq + 2 * decel * std::max(dist, 0.0f));
+      int next = waypoint % n;
+      dist += path.startOf(next + 1) - path.startOf(next);
+    }
   }
   float out = std::sqrt(targetSq);
   return std::isfinite(out) ? out : 0;
@@ -271,7 +315,14 @@ void CarAIDriver::fixedUpdate() {
   } else {
     sinceBest_ += dt;
   }
-  offTimer_ = isLost(path, pos) ? offTimer_ + dt : 0;
+  bool lost = isLost(path, pos);
+  if (!lost) {
+    // Only what the car drives counts as reached: a fall onto road far along the route (one
+    // passing below) moves the tracking there in one step, not the reach.
+    float driven = body->velocity().magnitude() * dt + kReachSlack;
+    reached = std::max(reached, std::min(course_, reached + driven));
+  }
+  offTimer_ = lost ? offTimer_ + dt : 0;
   if (offTimer_ > resetTime || sinceBest_ > noProgressTime) {
     resetToRoute();
     return;
@@ -285,8 +336,15 @@ void CarAIDriver::fixedUpdate() {
   float sideways = 0;
   float traffic = trafficLimit(pos, sideways);
   Vector3 aim = path.pointAt(spot_.along + ahead);
+  HazardCall hazard = lookOutForHazards(path, *r, pos, speed, ahead);
   if (sideways != 0 && !straightAhead(path)) sideways = 0;
-  if (sideways != 0) {
+  if (hazard.active) {
+    // The hazard's free lane comes first: its side of the road is known to be there.
+    Vector3 along = path.pointAt(spot_.along + ahead + 1) - aim;
+    Vector3 right = Vector3::cross(Vector3::up(), along);
+    right.y = 0;
+    if (right.sqrMagnitude() > 1e-6f) aim = aim + right.normalized() * hazard.side;
+  } else if (sideways != 0) {
     Vector3 along = path.pointAt(spot_.along + ahead + 1) - aim;
     Vector3 right = Vector3::cross(Vector3::up(), along);
     right.y = 0;
@@ -312,7 +370,7 @@ void CarAIDriver::fixedUpdate() {
 
   CarInput in;
   in.steer = angle / limit;
-  float target = std::min(targetSpeed(path, *r, speed), traffic);
+  float target = std::min({targetSpeed(path, *r, speed), traffic, hazard.speedCap});
   float error = target - speed;
   in.throttle = error * kGasGain;
   // Short of a stop (a car standing ahead, the route's end) even a slow roll is braked.
@@ -333,19 +391,73 @@ void CarAIDriver::fixedUpdate() {
   car->drive(recoverOrDrive(in.clamped(), speed, dt));
 }
 
+HazardCall CarAIDriver::lookOutForHazards(const RoutePath& path, CarRoute& r, Vector3 pos,
+                                          float speed, float ahead) {
+  if (!avoidHazards || r.hazards.empty()) return {};
+  if (!hazards_.plannedFor(r, r.revision())) hazards_.plan(path, r);
+  Vector3 here = path.pointAt(spot_.along);
+  Vector3 right = Vector3::cross(Vector3::up(), path.pointAt(spot_.along + 1) - here);
+  right.y = 0;
+  if (right.sqrMagnitude() < 1e-8f) return {};
+  right = right.normalized();
+  float lateral = Vector3::dot(pos - here, right);
+  HazardCall call = hazards_.look(spot_.along, speed, lateral, brakeDecel * kHazardBrakeShare);
+  if (!call.active) return call;
+  // Where to aim beside the line: toward the lane picked at no more than the speed across
+  // the lookout allows for, and judged from where the car is heading, so it comes into the
+  // lane without swinging past it.
+  float across = 0;
+  if (auto* body = getComponent<Rigidbody>()) across = Vector3::dot(body->velocity(), right);
+  float most = HazardLookout::kAcrossSpeed * ahead / std::max(speed, 4.0f);
+  float heading = lateral + across * kAcrossLead;
+  call.side = lateral + std::clamp(call.side - heading, -most, most);
+  return call;
+}
+
 void CarAIDriver::resetToRoute() {
   auto* body = getComponent<Rigidbody>();
   CarRoute* r = activeRoute();
   if (!body || !r || r->path().empty()) return;
   const RoutePath& path = r->path();
-  Vector3 pos = transform().position();
-  RouteSpot at = finite(pos) ? path.nearest(pos) : RouteSpot{};
-  RoutePose pose = resetPoseOn(path, at, resetHeight);
+  bool lostTrack = !finite(transform().position());
+  auto roadUnder = [&](int waypoint) {
+    Vector3 at = path.point(waypoint);
+    return Physics::raycastMeetsAnything(at + Vector3::up() * 2, Vector3::down(), 5);
+  };
+  int waypoint = waypointReached(path, reached);
+  // Back off a gap's open air (the route runs on over it) to road that carries the car.
+  for (int back = 0; back < path.pointCount() && waypoint > 0 && !roadUnder(waypoint); ++back)
+    --waypoint;
+  bool skip = false;
+  if (!waitingToSkip_ && falls_.fellAt(reached) >= kFallsBeforeSkip) waitingToSkip_ = true;
+  if (waitingToSkip_) {
+    float leader = leaderAlong(gameObject().world(), getComponent<CarController>(), *r, reached);
+    int past = waypointPast(path, falls_.spot(), leader,
+                            [&](int w) { return !nearLoop(path, w) && roadUnder(w); });
+    // Past the spot only behind the pack: until the leader is by, the car stays out of the
+    // race where it fell (a car lost to the numbers comes back behind the spot regardless).
+    if (past < 0 && !lostTrack) return;
+    if (past >= 0) {
+      waypoint = past;
+      skip = true;
+      falls_.clear();
+      waitingToSkip_ = false;
+    }
+  }
+  RoutePose pose = poseAt(path, waypoint, resetHeight);
   body->teleport(pose.position, pose.rotation, true);
   if (auto* car = getComponent<CarController>()) car->resetDrive();
   spot_ = path.nearestAround(pose.position, pose.waypoint, kTrackWindow);
   lastAlong_ = spot_.along;  // the jump back is not progress along the route
+  float shift = spot_.along - path.wrap(reached);
+  if (float len = path.length(); path.closed() && len > 0) {
+    if (shift > len * 0.5f) shift -= len;
+    if (shift < -len * 0.5f) shift += len;
+  }
+  course_ = reached + shift;
+  if (skip) reached = course_;
   stuckTimer_ = recoverTimer_ = offTimer_ = sinceBest_ = 0;
+  hazards_.forget();
   ++resets;
 }
 
@@ -356,6 +468,9 @@ SKYWAY_COMPONENT(CarAIDriver, engine::Component) {
   t.field("lookAheadTime", &CarAIDriver::lookAheadTime, "extra look-ahead per m/s of speed, s");
   t.field("maxSpeed", &CarAIDriver::maxSpeed, "top speed this driver allows itself, km/h");
   t.field("cornerGrip", &CarAIDriver::cornerGrip, "sideways grip it trusts in a turn, m/s squared");
+  t.field("roughShare", &CarAIDriver::roughShare,
+          "share of its top speed it keeps over slopes, crests, dips and kickers, 0..1 (1: the "
+          "top speed everywhere)");
   t.field("brakeDecel", &CarAIDriver::brakeDecel, "braking it plans with, m/s squared");
   t.field("stuckTime", &CarAIDriver::stuckTime,
           "seconds of pressing the gas without moving before backing out, s");
@@ -376,10 +491,14 @@ SKYWAY_COMPONENT(CarAIDriver, engine::Component) {
           "how far it pulls out beside the line to pass a car it follows, m (0: never passes)");
   t.field("autopilot", &CarAIDriver::autopilot,
           "set by the console's autopilot on the player's car");
+  t.field("avoidHazards", &CarAIDriver::avoidHazards,
+          "keeps clear of the hazards its route names (off: drives the line through them)");
   t.field("laps", &CarAIDriver::laps, "full laps driven since the driver started (closed routes)");
   t.field("segment", &CarAIDriver::segment, "route segment the car is on");
   t.field("progress", &CarAIDriver::progress, "distance driven along the route since the start, m");
   t.field("resets", &CarAIDriver::resets, "times the car was put back on the route");
+  t.field("reached", &CarAIDriver::reached,
+          "furthest along the route the car has come on the road, m; it is put back behind it");
 }
 
 }  // namespace engine::vehicles

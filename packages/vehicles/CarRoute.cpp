@@ -48,6 +48,16 @@ SKYWAY_COMPONENT(CarRoute, engine::Component) {
   t.field("closed", &CarRoute::closed, "the last waypoint leads back to the first");
   t.field("speedLimits", &CarRoute::speedLimits,
           "speed limit of segment i (waypoint i to i + 1), km/h; 0 or missing means none");
+  t.field("hazards", &CarRoute::hazards,
+          "objects on or beside the road that a car must not touch (a moving one is timed by its "
+          "Oscillator); drivers pick a lane or a moment to pass each");
+  t.field("hazardSizes", &CarRoute::hazardSizes,
+          "for each of hazards: half its width across the road (anything swinging on it "
+          "included), half the road's width there and half its length along the road, m "
+          "(missing: 1, 6 and 2)");
+  t.field("hazardRunUps", &CarRoute::hazardRunUps,
+          "for each of hazards: how far before it the road is already as wide as there, m; a "
+          "driver moves across for it only on that stretch (missing: 40)");
 }
 
 }  // namespace engine::vehicles

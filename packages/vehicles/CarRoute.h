@@ -9,7 +9,7 @@ namespace engine::vehicles {
 
 /// A route for computer drivers: waypoints in order (the `waypoints` list, or else the
 /// `points` list, or else the object's children), closed into a lap or open, with an
-/// optional speed limit per segment.
+/// optional speed limit per segment and the hazards along it that drivers keep clear of.
 class CarRoute : public engine::Component {
   SKYWAY_COMPONENT_DECL(CarRoute)
 
@@ -20,6 +20,9 @@ class CarRoute : public engine::Component {
   bool closed = true;
   std::vector<Vector3> normals;
   std::vector<float> speedLimits;
+  std::vector<Ref<GameObject>> hazards;
+  std::vector<Vector3> hazardSizes;
+  std::vector<float> hazardRunUps;
 
   /// The route as it stands (built on first use; rebuild() after moving waypoints).
   const RoutePath& path();

@@ -8,6 +8,7 @@
 #include "engine/physics_scene/SolidBounds.h"
 #include "packages/vehicles/CarAIDriver.h"
 #include "packages/vehicles/CarController.h"
+#include "packages/vehicles/CarFigures.h"
 #include "packages/vehicles/CarRoute.h"
 #include "packages/vehicles/RouteReset.h"
 
@@ -53,6 +54,8 @@ bool setAutopilot(World& world, bool on, std::string* why) {
     driver->setEnabled(false);
   }
   driver->autopilot = true;
+  // A faster, grippier car lets the autopilot ask more of it where the road allows.
+  if (auto* figures = car->getComponent<CarFigures>()) figures->applyTo(*driver);
   driver->route = Ref<CarRoute>::fromRaw(route);
   driver->setEnabled(true);
   return true;

@@ -24,6 +24,14 @@ struct RoutePose {
   Quaternion rotation;
 };
 
+/// Waypoint `waypoint` is on a loop or within its run-up (the road there holds only a fast
+/// car, so one put down at rest falls off).
+bool nearLoop(const RoutePath& path, int waypoint);
+
+/// The pose on `waypoint`, `height` m above the road; a waypoint near a loop gives way to the
+/// last one behind it clear of the loop's run-up.
+RoutePose poseAt(const RoutePath& path, int waypoint, float height);
+
 /// The pose for a car last seen at `at` on the route: the nearer end of that segment,
 /// never the last point of an open route, and never on a loop or within its run-up (the
 /// road there holds only a fast car), `height` m above the road. The computer drivers'

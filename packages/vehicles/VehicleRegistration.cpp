@@ -2,6 +2,7 @@
 
 #include "packages/vehicles/CarAIDriver.h"
 #include "packages/vehicles/CarController.h"
+#include "packages/vehicles/CarFigures.h"
 #include "packages/vehicles/CarRoute.h"
 #include "packages/vehicles/ChaseCamera.h"
 #include "packages/vehicles/ConsoleCommands.h"
@@ -12,6 +13,7 @@ namespace engine::vehicles {
 void registerTypes() {
   CarController::staticType();
   CarAIDriver::staticType();
+  CarFigures::staticType();
   CarRoute::staticType();
   ChaseCamera::staticType();
   DrivingButtons::staticType();

@@ -33,3 +33,13 @@ MAIN_CAMERA_TAG = string("engine/core/Tags.h", "kMainCamera")
 COINS_KEY = string("game/flow/StoreKeys.h", "kCoins")
 # In the order of the stored "mode" value; the level files and their objects are named so.
 MODE_NAMES = strings("game/flow/LevelTables.h", "kModeNames")
+
+
+def model_prices(header="game/flow/ModelPrices.h"):
+    """The coins each model on sale costs, in model order from model 1 (the free first model
+    has no row)."""
+    table = re.search(r"kPrices\[\] = \{(.*?)\n\};", (ROOT / header).read_text(), re.S)
+    return [int(p) for p in re.findall(r"\{\s*(\d+)\s*,", table.group(1))] if table else []
+
+
+MODEL_PRICES = model_prices()

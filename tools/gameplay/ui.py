@@ -79,8 +79,36 @@ def slider(name, width, y, maximum):
     ])
 
 
+FIGURES = "Canvas/CarSelectionPanel/ModelFigures/"
+
+
+def figure_row(name, caption, y):
+    return [label(name + "Label", caption, 22, 110, 28, -135, y),
+            obj(name, [rect(230, 22, 55, y),
+                       {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 0,
+                        "interactable": False}], [
+                obj("Background", [rect(230, 22), image("ui/bar_back")]),
+                obj("Fill", [rect(224, 16), image("ui/bar_fill")]),
+            ])]
+
+
+def model_figures():
+    """The shown model's class and its speed, acceleration and grip as bars, low at the left
+    edge: beside the price in a wide window (left of the car) and over it in a tall one."""
+    return obj("ModelFigures", [place(400, 136, -400, -130, BOTTOM_LEFT), image("", PLATE), {
+        "type": "ShowroomFigures", "speedBar": FIGURES + "StatSpeed",
+        "accelerationBar": FIGURES + "StatAcceleration", "gripBar": FIGURES + "StatGrip",
+        "classText": FIGURES + "StatClass"}], [
+        label("StatClass", "", 26, 380, 32, 0, 46, GOLD),
+        *figure_row("StatSpeed", "SPEED", 12),
+        *figure_row("StatAcceleration", "ACCEL", -20),
+        *figure_row("StatGrip", "GRIP", -52),
+    ])
+
+
 def showroom():
     return obj("CarSelectionPanel", [stretch()], [
+        model_figures(),
         action("PreviousModelButton", "ui/btn_arrow_left", 110, 110, -520, 0, "PreviousModleBtn",
                anchor=LEFT),
         action("NextModelButton", "ui/btn_arrow_right", 110, 110, 520, 0, "NextModleBtn",
@@ -247,21 +275,25 @@ def fail_panel():
 
 
 def complete_panel():
-    return dialog_panel("CompletePanel", [0, 0.1, 0, 0.6], 700, 460, [
-            label("Title", "LEVEL COMPLETE", 56, 640, 80, 0, 165),
+    return dialog_panel("CompletePanel", [0, 0.1, 0, 0.6], 700, 500, [
+            label("Title", "LEVEL COMPLETE", 56, 640, 80, 0, 185),
             # The drive's time with the level's par beside it, and the best time below.
-            label("TimeText", "Time -:--.-", 34, 300, 50, -150, 105),
-            label("ParText", "Par -:--", 34, 300, 50, 150, 105, GOLD),
-            label("BestText", "Best -:--.-", 28, 300, 44, -150, 62),
-            label("NewBest", "NEW BEST!", 28, 300, 44, 150, 62, GREEN, active=False),
+            label("TimeText", "Time -:--.-", 34, 300, 50, -150, 128),
+            label("ParText", "Par -:--", 34, 300, 50, 150, 128, GOLD),
+            label("BestText", "Best -:--.-", 28, 300, 44, -150, 88),
+            label("NewBest", "NEW BEST!", 28, 300, 44, 150, 88, GREEN, active=False),
             # The medal this drive won, and the time of the next one up to drive for.
-            label("MedalText", "", 30, 300, 44, -150, 20),
-            label("NextMedalText", "", 26, 300, 44, 150, 20, GOLD),
-            action("CompleteNextButton", "ui/btn_next", 260, 90, 0, -45, "OnNext", "NEXT", 36),
-            action("CompleteReplayButton", "ui/btn_restart", 260, 90, -140, -150,
+            label("MedalText", "", 30, 300, 44, -150, 49),
+            label("NextMedalText", "", 26, 300, 44, 150, 49, GOLD),
+            # The player's place among the cars that finished, and the quickest rivals' times.
+            label("PlaceLabel", "PLACE", 26, 120, 44, -245, 9),
+            label("FinishPlace", "1/1", 34, 120, 44, -125, 9, GOLD),
+            label("RivalTimes", "", 22, 420, 44, 110, 9),
+            action("CompleteNextButton", "ui/btn_next", 260, 90, 0, -70, "OnNext", "NEXT", 36),
+            action("CompleteReplayButton", "ui/btn_restart", 260, 90, -140, -172,
                    "OnCompleteRestart",
                    "REPLAY", 30),
-            action("CompleteHomeButton", "ui/btn_home", 260, 90, 140, -150, "OnHome", "HOME", 30),
+            action("CompleteHomeButton", "ui/btn_home", 260, 90, 140, -172, "OnHome", "HOME", 30),
     ])
 
 

@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "tools/levels/LevelTool.h"
 #include "tools/levels/model/LevelChecks.h"
 #include "tools/levels/model/LevelDocument.h"
 #include "tools/levels/model/LevelSet.h"
+#include "tools/levels/model/RoadMeasures.h"
 
 namespace levels {
 
@@ -41,10 +43,14 @@ std::string pieceAt(const LevelDescription& d, int line) {
   return "";
 }
 
-/// Prints a laid-out level's check problems; how many there were.
-int reportProblems(const LoadedLevel& l) {
+/// Prints a laid-out level's check problems, with the plain-road limits when asked; how
+/// many there were.
+int reportProblems(const LoadedLevel& l, bool plainRoad = false) {
   int count = 0;
-  for (const Problem& p : checkTrack(l.target, l.description, l.track)) {
+  std::vector<Problem> problems = checkTrack(l.target, l.description, l.track);
+  if (plainRoad)
+    for (Problem& p : checkPlainRoad(l.description, l.track)) problems.push_back(std::move(p));
+  for (const Problem& p : problems) {
     if (p.line > 0)
       std::printf("%s:%d: %s (%s): %s\n", l.source.string().c_str(), p.line, l.target.name.c_str(),
                   pieceAt(l.description, p.line).c_str(), p.message.c_str());
@@ -138,6 +144,8 @@ int runBuild(Args args) {
 }
 
 int runCheck(Args args) {
+  // Plain road makes a level dull, not broken: `build` still writes such a level.
+  bool plainRoad = takeFlag(args, "plain-road") || kPlainRoadRuleOn;
   LevelSet set;
   if (!load(args, set)) return 2;
   int count = 0;
@@ -150,7 +158,7 @@ int runCheck(Args args) {
       ++count;
       continue;
     }
-    count += reportProblems(l);
+    count += reportProblems(l, plainRoad);
   }
   if (count) {
     std::printf("%d problems\n", count);

@@ -2,16 +2,20 @@
 // per mode, as PNG files.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tools/levels/DrawCanvas.h"
 #include "tools/levels/LevelTool.h"
 #include "tools/levels/model/LevelNames.h"
 #include "tools/levels/model/LevelSet.h"
+#include "tools/levels/model/RoadMeasures.h"
 
 namespace levels {
 
@@ -31,6 +35,73 @@ Rgb itemColour(const std::string& what) {
   if (what == "stunt") return {160, 100, 255};
   if (what == "caron") return {120, 255, 120};
   return {200, 200, 120};
+}
+
+Rgb setPieceColour(const std::string& kind) {
+  if (kind == "jump") return {255, 200, 0};
+  if (kind == "drop") return {0, 220, 200};
+  if (kind == "lift") return kLift;
+  if (kind == "loop") return {120, 255, 60};
+  return {255, 120, 200};  // bank
+}
+
+/// A picture's box of pixels, for keeping labels apart.
+struct Box {
+  int x0, y0, x1, y1;
+  bool meets(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+/// A set piece's mark: a band along its stretch of road (`path`, in pixels), a ring at its
+/// start and its label beside, set clear of the labels already drawn where there is room,
+/// so the sheets show at a glance where a level asks something of the driver.
+void markSetPiece(DrawCanvas& c, const SetPiece& p,
+                  const std::vector<std::pair<double, double>>& path, double ring, int textScale,
+                  bool aboveFirst, std::vector<Box>& labels) {
+  if (path.empty()) return;
+  Rgb colour = setPieceColour(p.kind);
+  for (std::size_t i = 1; i < path.size(); ++i)
+    c.line(path[i - 1].first, path[i - 1].second, path[i].first, path[i].second,
+           std::max(2.0, ring * 0.8), colour);
+  auto [x, y] = path.front();
+  c.disc(x, y, ring, colour);
+  c.disc(x, y, ring * 0.55, kSky);
+  std::string words = p.label();
+  int w = static_cast<int>(words.size()) * 6 * textScale, h = 10 * textScale;
+  int gap = std::max(static_cast<int>(ring), h / 2) + 2;
+  // Beside the ring first, or above it where the band runs off to the right (the side view).
+  const int beside[][2] = {{gap, -h / 2}, {-gap - w, -h / 2}};
+  const int over[][2] = {
+      {-w / 2, -gap - h}, {-w / 2, gap}, {-w / 2, -gap - 2 * h - 2}, {-w / 2, gap + h + 2}};
+  std::vector<std::array<int, 2>> spots;
+  if (!aboveFirst)
+    for (const auto& s : beside) spots.push_back({s[0], s[1]});
+  for (const auto& s : over) spots.push_back({s[0], s[1]});
+  if (aboveFirst)
+    for (const auto& s : beside) spots.push_back({s[0], s[1]});
+  Box at{};
+  bool clear = false;
+  for (const auto& spot : spots) {
+    at = {static_cast<int>(x) + spot[0], static_cast<int>(y) + spot[1], 0, 0};
+    at.x1 = at.x0 + w;
+    at.y1 = at.y0 + h;
+    clear = std::none_of(labels.begin(), labels.end(), [&](const Box& b) { return b.meets(at); });
+    if (clear) break;
+  }
+  if (!clear)
+    at = {static_cast<int>(x) + gap, static_cast<int>(y) - h / 2, static_cast<int>(x) + gap + w,
+          static_cast<int>(y) + h / 2};
+  labels.push_back(at);
+  c.text(at.x0, at.y0, words, colour, textScale);
+}
+
+/// The samples from one distance along the line to another.
+template <class Project>
+std::vector<std::pair<double, double>> pathAlong(const TrackLayout& t, double from, double to,
+                                                 Project project) {
+  std::vector<std::pair<double, double>> out;
+  for (const Sample& s : t.samples)
+    if (s.s >= from - 1e-6 && s.s <= to + 1e-6) out.push_back(project(s));
+  return out;
 }
 
 /// Fits a span of world metres (a across, b up) into a box of pixels, keeping the aspect
@@ -93,6 +164,12 @@ void drawTopDown(DrawCanvas& c, const LoadedLevel& level, int x, int y, int w, i
   for (const Lift& l : t.lifts) c.disc(X(l.at.x), Y(l.at.z), mark * 1.6, kLift);
   for (const PlacedItem& item : t.items)
     c.disc(X(item.position.x), Y(item.position.z), mark, itemColour(item.placement.what));
+  std::vector<Box> placed;
+  for (const SetPiece& p : findSetPieces(level.description, t)) {
+    auto plan = [&](const Sample& s) { return std::make_pair(X(s.p.x), Y(s.p.z)); };
+    markSetPiece(c, p, pathAlong(t, p.at, p.till, plan), mark * 2.2, std::max(1, w / 500), false,
+                 placed);
+  }
   if (!t.samples.empty())
     c.disc(X(t.samples.front().p.x), Y(t.samples.front().p.z), mark * 2, kStart);
   c.disc(X(level.target.finish.x), Y(level.target.finish.z), mark * 2, kFinish);
@@ -138,6 +215,13 @@ void drawSide(DrawCanvas& c, const LoadedLevel& level) {
       }
     }
     c.disc(X(at), Y(item.position.y), 3, itemColour(item.placement.what));
+  }
+  // Set pieces are marked a little above the road, their labels kept apart and off the
+  // caption.
+  std::vector<Box> labels{{0, 0, w, 30}};
+  for (const SetPiece& p : findSetPieces(level.description, t)) {
+    auto profile = [&](const Sample& s) { return std::make_pair(X(s.s), Y(s.p.y) - 12); };
+    markSetPiece(c, p, pathAlong(t, p.at, p.till, profile), 6, 2, true, labels);
   }
   char caption[160];
   std::snprintf(caption, sizeof caption,

@@ -24,9 +24,10 @@ int runBuild(Args args);
 int runCheck(Args args);
 /// `draw [--out DIR] [LEVEL...]`: pictures of the levels.
 int runDraw(Args args);
-/// `report [--json] [LEVEL...]`: a table of the levels.
+/// `report [--json] [--drive [--seed N]] [LEVEL...]`: a table of the levels.
 int runReport(Args args);
-/// `prove [--model N]... [LEVEL...]`: drives the levels headless.
+/// `prove [--model N]... [--driver autopilot|human] [--seed N] [LEVEL...]`: drives the
+/// levels headless.
 int runProve(Args args);
 /// `replay FILE --verify` or `replay FILE --record LEVEL [--model N]`: proves a replay by
 /// re-running it headless, or records the autopilot's drive of a level as one.

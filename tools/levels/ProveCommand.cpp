@@ -1,8 +1,10 @@
 // `prove`: drives levels headless with the autopilot and says which finish, in what time.
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -11,6 +13,7 @@
 #include "engine/core/NumberParser.h"
 #include "game/GameRegistration.h"
 #include "tools/levels/LevelTool.h"
+#include "tools/levels/ProveCompare.h"
 #include "tools/levels/ProvePar.h"
 #include "tools/levels/ProveRunner.h"
 #include "tools/levels/model/LevelSet.h"
@@ -39,17 +42,28 @@ bool parseModels(Args& args, int modelCount, std::set<int>& models, std::string*
   return true;
 }
 
-nlohmann::json toJson(const ProveResult& r) {
+/// "player" for the player's car, "rival1", "rival2"... for the rivals in the scene's order.
+nlohmann::json placeNames(const ProveResult& r) {
+  nlohmann::json out = nlohmann::json::array();
+  for (int car : r.places) out.push_back(car == 0 ? "player" : "rival" + std::to_string(car));
+  return out;
+}
+
+nlohmann::json toJson(const ProveResult& r, const ProveSettings& settings, double freeSeconds) {
   nlohmann::json j = {{"level", r.level.name()},
                       {"model", r.model},
+                      {"driver", driverName(settings.driver)},
+                      {"seed", settings.driverSeed},
                       {"finished", r.finished},
                       {"seconds", r.seconds},
                       {"steps", r.steps},
                       {"resets", r.resets},
                       {"rivals_ahead", r.rivalsAhead},
                       {"rival_resets", r.rivalResets},
+                      {"rival_places", placeNames(r)},
                       {"wall_seconds", r.wallSeconds}};
   if (!r.finished) j["failure"] = r.failure;
+  if (r.finished && freeSeconds > 0) j["free_car_share"] = r.seconds / freeSeconds;
   return j;
 }
 
@@ -79,8 +93,24 @@ int runProve(Args args) {
     return 2;
   }
   settings.pace = *paceShare;
-  if (writePar && settings.pace != 1) {
-    std::fprintf(stderr, "skyway-levels: par times come from drives at the full pace only\n");
+  std::string driver = takeOption(args, "driver", "autopilot");
+  if (driver != "autopilot" && driver != "human") {
+    std::fprintf(stderr, "skyway-levels: --driver takes autopilot or human, not '%s'\n",
+                 driver.c_str());
+    return 2;
+  }
+  settings.driver = driver == "human" ? ProveDriver::Human : ProveDriver::Autopilot;
+  std::string seed = takeOption(args, "seed", "1");
+  std::optional<std::uint64_t> driverSeed = engine::NumberParser::unsignedInteger(seed, &why);
+  if (!driverSeed) {
+    std::fprintf(stderr, "skyway-levels: --seed takes a whole number, not '%s'\n", seed.c_str());
+    return 2;
+  }
+  settings.driverSeed = *driverSeed;
+  if (writePar && (settings.pace != 1 || settings.driver != ProveDriver::Autopilot)) {
+    std::fprintf(
+        stderr,
+        "skyway-levels: par times come from the autopilot's drives at the full pace only\n");
     return 2;
   }
   // The car models are the showroom's, as the gameplay scene lists them.
@@ -110,14 +140,19 @@ int runProve(Args args) {
   std::vector<ProveResult> results;
   int failures = 0;
   nlohmann::json out = nlohmann::json::array();
+  std::map<std::string, double> freeTimes;
   for (int model : models) {
     settings.model = model;
     ProveRunner runner(settings, folder.path());
     for (const LevelId& level : chosen) {
       ProveResult r = runner.drive(level);
       if (!r.finished) ++failures;
+      // The free car drives first (model 0 leads the set): its times are there for the rest.
+      if (model == 0 && r.finished) freeTimes[level.name()] = r.seconds;
       if (json) {
-        out.push_back(toJson(r));
+        auto free = freeTimes.find(level.name());
+        out.push_back(
+            toJson(r, settings, model != 0 && free != freeTimes.end() ? free->second : 0));
       } else {
         std::printf("%-13s model %2d  %-6s %8.1f s  resets %2d  rivals ahead %2d, reset %2d%s%s\n",
                     level.name().c_str(), model, r.finished ? "finish" : "FAIL", r.seconds,
@@ -134,6 +169,13 @@ int runProve(Args args) {
   } else {
     std::printf("%zu drives, %zu finished, %d failed; %.1f s of wall time\n", results.size(),
                 results.size() - static_cast<size_t>(failures), failures, wall);
+  }
+  if (models.size() > 1) {
+    // What a dearer car buys: its time against the free car's over the same levels. Beside
+    // the JSON on standard error, so the drives' list stays one document.
+    std::fflush(stdout);  // after the list, even where both streams go to one file
+    for (const ModelComparison& c : compareWithFreeCar(results))
+      if (c.model != 0) std::fprintf(json ? stderr : stdout, "%s\n", comparisonLine(c).c_str());
   }
   if (writePar) {
     std::string problem;

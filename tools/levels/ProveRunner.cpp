@@ -25,6 +25,8 @@
 #include "game/replay/ReplayRun.h"
 #include "game/vehicles/car/nos.h"
 #include "packages/vehicles/CarAIDriver.h"
+#include "packages/vehicles/CarController.h"
+#include "tools/levels/HumanDriver.h"
 #include "tools/levels/model/LevelNames.h"
 #include "tools/levels/model/LevelSetup.h"
 
@@ -44,6 +46,10 @@ bool isOn(const engine::GameObject* object) {
 }
 
 }  // namespace
+
+const char* driverName(ProveDriver driver) {
+  return driver == ProveDriver::Human ? "human" : "autopilot";
+}
 
 std::string LevelId::name() const {
   return levelName(mode, index);
@@ -192,9 +198,28 @@ ProveResult ProveRunner::drive(const LevelId& level, replay::Replay* recorded) {
     pilot->maxSpeed *= settings_.pace;
     pilot->cornerGrip *= settings_.pace * settings_.pace;
   }
-  do {
+  std::optional<HumanDriver> human;
+  if (settings_.driver == ProveDriver::Human) {
+    engine::vehicles::CarAIDriver* pilot = watch.pilot();
+    auto* car = pilot ? pilot->getComponent<engine::vehicles::CarController>() : nullptr;
+    if (!car) return done("no player's car for the human-like driver");
+    human.emplace(*pilot, *car, settings_.driverSeed);
+  }
+  if (!human) {
+    do {
+      world.runFrame(kFrameSeconds);
+    } while (!watch.ended(world, result));
+    return done(result.failure);
+  }
+  for (;;) {
     world.runFrame(kFrameSeconds);
-  } while (!watch.ended(world, result));
+    human->afterStep(kFrameSeconds);
+    if (watch.ended(world, result)) break;
+    if (human->gaveUp()) {
+      result.failure = "got stuck";
+      break;
+    }
+  }
   return done(result.failure);
 }
 
@@ -224,6 +249,7 @@ bool DriveWatch::begin(engine::World& world, double limitSeconds, std::string* w
       rivals_.push_back(driver);
   }
   rivalArrived_.assign(rivals_.size(), false);
+  placed_ = false;
   finishAt_ = finish_->transform().position();
   // Looked up once, on the canvas where the fail texts live; a scene laid out otherwise is
   // searched whole.
@@ -247,9 +273,12 @@ bool DriveWatch::ended(engine::World& world, ProveResult& result) {
     if ((rival->transform().position() - finishAt_).magnitude() < kRivalAtFinish) {
       rivalArrived_[i] = true;
       ++result.rivalsAhead;
+      result.places.push_back(static_cast<int>(i) + 1);
     }
   }
   if (finish_->finalCam->activeSelf()) {
+    if (!placed_) result.places.push_back(0);
+    placed_ = true;
     result.finished = true;
     result.failure.clear();
     return true;

@@ -37,6 +37,13 @@ std::vector<LevelId> everyLevel();
 bool selectLevels(const std::vector<std::string>& words, std::vector<LevelId>& out,
                   std::string* why);
 
+/// Who drives the player's car: the clean autopilot, or a person as the human-like driver
+/// plays one (HumanDriver).
+enum class ProveDriver { Autopilot, Human };
+
+/// "autopilot" or "human".
+const char* driverName(ProveDriver driver);
+
 struct ProveSettings {
   /// The packaged game data (settings, scenes, levels).
   std::filesystem::path packagedDir;
@@ -48,6 +55,10 @@ struct ProveSettings {
   /// Game time allowed for a drive, s.
   double limitSeconds = 600;
   std::uint64_t seed = 1;
+  ProveDriver driver = ProveDriver::Autopilot;
+  /// The human-like driver's own seed (its reactions and the wander of its wheel); the
+  /// world's seed above stays the same, so the level plays the same for every driver.
+  std::uint64_t driverSeed = 1;
 };
 
 /// How one drive ended.
@@ -68,6 +79,9 @@ struct ProveResult {
   int rivalsAhead = 0;
   /// Times the rivals were put back on the route, all together (a fall, a stop).
   int rivalResets = 0;
+  /// The cars that reached the finish, first first: 0 the player's car, k the k-th rival in
+  /// the scene's order. The drive ends at the player's finish, so rivals behind are not in it.
+  std::vector<int> places;
   /// Wall time the drive took, s.
   double wallSeconds = 0;
 };
@@ -115,6 +129,7 @@ class DriveWatch {
   engine::vehicles::CarAIDriver* pilot_ = nullptr;
   std::vector<engine::vehicles::CarAIDriver*> rivals_;
   std::vector<bool> rivalArrived_;
+  bool placed_ = false;  // the player's car is in the places
   engine::Vector3 finishAt_;
   engine::GameObject* failText_ = nullptr;
   engine::GameObject* failPanel_ = nullptr;

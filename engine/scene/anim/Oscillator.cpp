@@ -17,9 +17,13 @@ void Oscillator::awake() {
 void Oscillator::fixedUpdate() {
   if (period <= 0) return;
   clock_ += Time::fixedDeltaTime() * speed;
-  float turn = 2.0f * mathf::kPi * (clock_ / period + phase);
-  Vector3 direction = axis.normalized();
-  transform().setLocalPosition(origin_ + direction * (amplitude * std::sin(turn)));
+  transform().setLocalPosition(origin_ + offsetIn(0));
+}
+
+Vector3 Oscillator::offsetIn(float seconds) const {
+  if (period <= 0) return {};
+  float turn = 2.0f * mathf::kPi * ((clock_ + seconds * speed) / period + phase);
+  return axis.normalized() * (amplitude * std::sin(turn));
 }
 
 SKYWAY_COMPONENT(Oscillator, Animator) {

@@ -18,6 +18,10 @@ class Oscillator : public Animator {
   float period = 2;
   float phase = 0;
 
+  /// Where the clip puts the object `seconds` of scaled time from now, relative to where it
+  /// started, in its parent's space: lets something coming up time its pass.
+  Vector3 offsetIn(float seconds) const;
+
   void awake() override;
   void fixedUpdate() override;
 

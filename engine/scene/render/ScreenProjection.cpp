@@ -49,8 +49,16 @@ std::optional<ScreenBox> ViewFrustum::boundsOf(const std::vector<OrientedBox>& b
   Extent extent;
   auto project = [&](Vector3 p) { extent.add(p.x / (p.z * tanX), p.y / (p.z * tanY)); };
   for (const OrientedBox& box : boxes) {
+    // The box's centre and half axes turned into the view once, its corners added up from
+    // them: a chase camera projects a car's boxes several times a frame.
+    const Quaternion turn = toView * box.rotation;
+    const Vector3 mid = toView * (box.center - position);
+    const Vector3 ax = turn * Vector3{box.halfSize.x, 0, 0};
+    const Vector3 ay = turn * Vector3{0, box.halfSize.y, 0};
+    const Vector3 az = turn * Vector3{0, 0, box.halfSize.z};
     Vector3 corners[8];
-    for (int i = 0; i < 8; ++i) corners[i] = toView * (box.corner(i) - position);
+    for (int i = 0; i < 8; ++i)
+      corners[i] = mid + ((i & 1) ? ax : -ax) + ((i & 2) ? ay : -ay) + ((i & 4) ? az : -az);
     // The part of the box between the near and far planes: its corners there, and where its
     // edges cross either plane. A convex box's slice is the hull of those points.
     for (const Vector3& c : corners)

@@ -57,10 +57,10 @@ float CarEngineSound::wheelSlide(const CarController& car) const {
        {&car.frontLeftWheel, &car.frontRightWheel, &car.rearLeftWheel, &car.rearRightWheel}) {
     engine::WheelCollider* w = wheel->get();
     if (!w) continue;
-    auto hit = w->getGroundHit();
-    if (!hit) continue;
-    slide = std::max({slide, ramp(std::fabs(hit->sidewaysSlip), skidSlipStart, skidSlipFull),
-                      ramp(std::fabs(hit->forwardSlip), spinSlipStart, spinSlipFull)});
+    auto slip = w->slip();
+    if (!slip) continue;
+    slide = std::max({slide, ramp(std::fabs(slip->y), skidSlipStart, skidSlipFull),
+                      ramp(std::fabs(slip->x), spinSlipStart, spinSlipFull)});
   }
   return slide;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
@@ -122,6 +124,33 @@ TEST_F(SceneBridgeTest, AWheeledBodyRestsOnItsWheelsAndDrives) {
   seconds(3);
   EXPECT_GT(car->transform().position().z, 5);
   EXPECT_GT(wheels[2]->rpm(), 50);
+}
+
+// The slip alone (what the engine sound reads) is the full contact's slip, wheel by wheel,
+// spinning or rolling, and nothing once the wheel has left the ground.
+TEST_F(SceneBridgeTest, AWheelsSlipIsItsContactsSlipAndNoneInTheAir) {
+  load(kWheeledCar);
+  seconds(2);
+  GameObject* car = world.findObject("Car");
+  auto wheels = car->getComponentsInChildren<WheelCollider>();
+  ASSERT_EQ(wheels.size(), 4u);
+  for (auto* w : {wheels[2], wheels[3]}) w->setMotorTorque(3000);
+  seconds(0.5f);
+  bool spun = false;
+  for (auto* w : wheels) {
+    std::optional<WheelGroundHit> hit = w->getGroundHit();
+    std::optional<Vector2> slip = w->slip();
+    ASSERT_TRUE(hit.has_value());
+    ASSERT_TRUE(slip.has_value());
+    EXPECT_EQ(slip->x, hit->forwardSlip);
+    EXPECT_EQ(slip->y, hit->sidewaysSlip);
+    spun = spun || std::fabs(slip->x) > 0.01f;
+  }
+  EXPECT_TRUE(spun);  // the driven wheels slip along the road, so the case is not all zeros
+  car->getComponent<Rigidbody>()->teleport(car->transform().position() + Vector3{0, 20, 0},
+                                           car->transform().rotation(), true);
+  seconds(0.1f);
+  for (auto* w : wheels) EXPECT_FALSE(w->slip().has_value());
 }
 
 // The anti-roll bar and a loop's bump stops act on the car as it stands when its fixed update

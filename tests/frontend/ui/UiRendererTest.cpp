@@ -37,13 +37,13 @@ class UiRendererTest : public ::testing::Test {
     ImGui::DestroyContext();
   }
 
-  std::vector<std::uint8_t> drawFrame(engine::World& world) {
+  std::vector<std::uint8_t> drawFrame(engine::World& world, bool watchOnly = false) {
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(kUiWidth, kUiHeight);
     io.DeltaTime = 1.0f / 60;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
-    renderer.draw(world, kUiWidth, kUiHeight);
+    renderer.draw(world, kUiWidth, kUiHeight, watchOnly);
     ImGui::Render();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -113,6 +113,48 @@ TEST_F(UiRendererTest, DrawsPicturesTextsSliderFillsAndTheGuiList) {
   for (int x = 640; x < 1240; x += 2)
     for (int y = 460; y < 560; y += 2) yellow += is(x, y, 255, 255, 0);
   EXPECT_GT(yellow, 50) << "the title's letters";
+}
+
+TEST_F(UiRendererTest, WatchingLeavesOutWhatAPlayerPressesAndKeepsTheReadouts) {
+  // A replay takes no clicks: its driving pads and buttons would only be pressed in vain.
+  engine::World world;
+  std::string why;
+  ASSERT_TRUE(world.loadSceneFromJson(nlohmann::json::parse(R"({"objects": [
+    {"name": "Canvas", "components": [{"type": "RectTransform", "width": 1280, "height": 720}],
+     "children": [
+      {"name": "Pause", "components": [
+        {"type": "RectTransform", "width": 200, "height": 200, "anchoredPosition": [-400, 0]},
+        {"type": "Image", "color": [1, 0, 0, 1]}, {"type": "Button"}],
+       "children": [
+        {"name": "Caption", "components": [
+          {"type": "RectTransform", "width": 100, "height": 100},
+          {"type": "Image", "color": [1, 1, 0, 1]}]}]},
+      {"name": "Gas", "tag": "TouchControl", "components": [
+        {"type": "RectTransform", "width": 200, "height": 200, "anchoredPosition": [400, 0]},
+        {"type": "Image", "color": [0, 1, 0, 1]}]},
+      {"name": "Clock", "components": [
+        {"type": "RectTransform", "width": 200, "height": 200, "anchoredPosition": [0, 200]},
+        {"type": "Image", "color": [0, 0, 1, 1]}]}]}
+  ]})"),
+                                      "ui", &why))
+      << why;
+  struct Probe {
+    const char* what;
+    int x, y, r, g, b;
+  } probes[] = {{"the button", 160, 360, 255, 0, 0},  // beside its caption
+                {"the button's caption", 240, 360, 255, 255, 0},
+                {"the touch pad", 1040, 360, 0, 255, 0},
+                {"the readout", 640, 560, 0, 0, 255}};
+  for (bool watching : {false, true}) {
+    std::vector<std::uint8_t> pixels = drawFrame(world, watching);
+    for (const Probe& p : probes) {
+      const std::uint8_t* px = at(pixels, p.x, p.y);
+      bool shown =
+          std::abs(px[0] - p.r) < 40 && std::abs(px[1] - p.g) < 40 && std::abs(px[2] - p.b) < 40;
+      bool expected = !watching || std::string(p.what) == "the readout";
+      EXPECT_EQ(shown, expected) << p.what << (watching ? " while watching" : " in play");
+    }
+  }
 }
 
 TEST_F(UiRendererTest, PackagedPicturesAreFoundBySpriteName) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The player's desktop keys in a real window: desk_keys_test.sh <skyway>
 #
-# Run it on a display (the test suite runs it under xvfb-run). F3 puts the frame rate in the
-# window's corner and takes it away again; F12 writes a PNG into the pictures folder the
+# Run it on a display (the test suite runs it under xvfb-run). F3 puts the frame rate at the
+# window's top centre and takes it away again; F12 writes a PNG into the pictures folder the
 # user's user-dirs.dirs names, a second one in the same second beside it with a counter,
 # and says where in the log and on screen (not in the picture); with no pictures folder at
 # all the picture goes into the data folder. The window is titled and has an icon. A second
@@ -52,8 +52,9 @@ stop() {
   game=""
   exec 3>&- 4<&-
 }
-# The notes' white text in the frame-rate corner and the toast's strip at the bottom.
-corner() { python3 "$repo/tests/frontend/window/note_pixels.py" "$1" 8 8 240 112; }
+# The notes' white text: the frame rate at the top centre under the help button, the
+# toast's strip at the bottom.
+corner() { python3 "$repo/tests/frontend/window/note_pixels.py" "$1" 530 100 750 200; }
 strip() { python3 "$repo/tests/frontend/window/note_pixels.py" "$1" 300 664 980 700; }
 
 start
@@ -71,14 +72,15 @@ if command -v xprop >/dev/null; then
 fi
 
 # F3 on: the corner changes; F3 off: the picture is as before (the showroom stands still).
+# The showroom's clouds have some white in that box too: the note is what F3 adds.
 ask "frames 30" "screenshot $scratch/plain.png" >/dev/null
-[ "$(corner "$scratch/plain.png")" -lt 50 ] || fail "white text in the corner before F3"
+plain=$(corner "$scratch/plain.png")
 xdotool key --window "$window" F3
 ask "frames 30" "screenshot $scratch/fps.png" >/dev/null
-[ "$(corner "$scratch/fps.png")" -gt 300 ] || fail "F3 did not show the frame rate"
+[ "$(corner "$scratch/fps.png")" -gt $((plain + 300)) ] || fail "F3 did not show the frame rate"
 xdotool key --window "$window" F3
 ask "frames 30" "screenshot $scratch/off.png" >/dev/null
-[ "$(corner "$scratch/off.png")" -lt 50 ] || fail "a second F3 did not take the frame rate away"
+[ "$(corner "$scratch/off.png")" -lt $((plain + 50)) ] || fail "a second F3 did not take the frame rate away"
 
 # F12 twice: two pictures in the named folder, never one over the other.
 xdotool key --window "$window" F12

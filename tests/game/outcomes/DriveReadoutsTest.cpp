@@ -84,6 +84,37 @@ TEST(DrivePlace, FinishedCarsLeadThenTheFurthestAlongAndTiesFavourThePlayer) {
   EXPECT_EQ(formatPlace(3, 12), "3/12");
 }
 
+TEST(FinishPlace, CountsTheRivalsFinishedBeforeThePlayerAmongThoseFinished) {
+  struct Case {
+    const char* what;
+    float player;
+    std::vector<float> rivals;
+    int place, cars;
+  };
+  const Case cases[] = {
+      {"alone", 80, {}, 1, 1},
+      {"first of all", 80, {81, 95, 120}, 1, 4},
+      {"last of all", 80, {60, 79.9f, 70}, 4, 4},
+      {"between, in any order", 80, {95, 60, 81, 70}, 3, 5},
+      {"a rival level with the player is not ahead", 80, {80, 80, 79}, 2, 4},
+      {"rivals still driving are no finishers", 80, {70}, 2, 2},
+  };
+  for (const Case& c : cases) {
+    FinishOrder order = finishOrder(c.player, c.rivals);
+    EXPECT_EQ(order.place, c.place) << c.what;
+    EXPECT_EQ(order.cars, c.cars) << c.what;
+    EXPECT_LE(order.place, order.cars) << c.what;
+  }
+}
+
+TEST(FinishPlace, RivalTimesQuickestFirstUpToTheRoomThereIs) {
+  const std::vector<float> times{125.2f, 61.04f, 90, 59.96f};
+  EXPECT_EQ(formatRivalTimes(times, 3), "1:00.0  1:01.0  1:30.0");
+  EXPECT_EQ(formatRivalTimes(times, 9), "1:00.0  1:01.0  1:30.0  2:05.2");
+  EXPECT_EQ(formatRivalTimes(times, 0), "");
+  EXPECT_EQ(formatRivalTimes({}, 3), "");
+}
+
 TEST(DriveSplit, MarksSpreadEvenlyInsideTheRoute) {
   EXPECT_EQ(markDistances(400, 3), (std::vector<float>{100, 200, 300}));
   EXPECT_EQ(markDistances(90, 2), (std::vector<float>{30, 60}));

@@ -271,3 +271,38 @@ TEST_F(CarFixture, ACarOnTheGridBehindAnOpenRoutesStartIsNotPutBack) {
   EXPECT_EQ(driver->resets, 0);
   EXPECT_GT(driver->progress, 20) << "drove onto the route and along it";
 }
+
+// Over a rise in the route the driver keeps to its share of the top speed there; on flat
+// road it drives at its own speed; a share of 1 drives the same everywhere, step for step.
+TEST_F(CarFixture, ComputerDriverKeepsItsRoughRoadShareOverARiseOnly) {
+  struct Drive {
+    float overRise = 0, onFlat = 0;
+    Vector3 end;
+  };
+  auto drive = [&](float share, bool rise) {
+    nlohmann::json scene = carscene::track("loop.json", {onLoop("Car", true)});
+    for (auto& o : scene["objects"])
+      if (o["name"] == "Route" && rise) o["children"][3]["position"][1] = 1.0;  // over the bump
+    load(scene);
+    CarController& c = car();
+    auto* ai = c.getComponent<CarAIDriver>();
+    ai->maxSpeed = 150;
+    ai->roughShare = share;
+    Drive d;
+    for (int i = 0; i < 50 * 40 && ai->laps < 1; ++i) {
+      world.runFrame(0.02);
+      Vector3 p = position(c);
+      if (std::fabs(p.z) < 4 && p.x > 20) d.overRise = std::max(d.overRise, c.speed);
+      if (std::fabs(p.z) < 4 && p.x < -20) d.onFlat = std::max(d.onFlat, c.speed);
+    }
+    d.end = position(c);
+    return d;
+  };
+  Drive careful = drive(0.3f, true);
+  EXPECT_LT(careful.overRise, 0.3f * 150 + 3) << "km/h over the rise";
+  EXPECT_GT(careful.onFlat, 0.3f * 150 + 15) << "km/h on the flat straight";
+  Drive bold = drive(1, true);
+  EXPECT_GT(bold.overRise, careful.overRise + 15);
+  Drive flat = drive(0.3f, false), same = drive(1, false);
+  EXPECT_EQ(flat.end, same.end) << "no rise, nothing to slow down for";
+}

@@ -2,6 +2,7 @@
 
 #include "tools/levels/model/LevelChecks.h"
 #include "tools/levels/model/LevelSet.h"
+#include "tools/levels/model/RoadMeasures.h"
 
 namespace levels {
 namespace {
@@ -42,6 +43,15 @@ TEST(LevelChecks, FindsEachKindOfFaultAtItsLine) {
        "needs a kicker"},
       {"gap too wide", "straight 50\nkicker 16 rise 2\ngap 30\nstraight 40\nfinish\n", -450, 3,
        "wider than the free car jumps"},
+      {"long jump that lands too little lower",
+       "straight 150\nkicker 20 rise 4\ngap 40 drop 4\nstraight 60\nfinish\n", -450, 3,
+       "wider than the free car jumps"},
+      {"long jump onto higher road",
+       "straight 150\nkicker 20 rise 4\ngap 30 drop -1\nstraight 60\nfinish\n", -450, 3,
+       "wider than the free car jumps"},
+      {"long jump past any car's reach",
+       "straight 150\nkicker 20 rise 4\ngap 50 drop 25 catch 28\nstraight 60\nfinish\n", -450, 3,
+       "wider than the free car jumps"},
       {"marker beside the road", "straight 50\n  at 20 nitro side 15\nfinish\n", -450, 2,
        "nitro stands"},
       {"flag past its piece", "straight 50\n  at 80 flag\nfinish\n", -450, 2,
@@ -81,6 +91,16 @@ TEST(LevelChecks, ASoundLevelHasNoProblems) {
   for (const Problem& p : found) ADD_FAILURE() << p.line << " " << p.message;
 }
 
+TEST(LevelChecks, ALongJumpOntoLowerRoadHasNoProblems) {
+  // Wider than a kicker alone carries the free car, but the landing lies low enough that the
+  // speed it brings off a straight run-up clears it.
+  std::vector<Problem> found = problemsOf(
+      "straight 150\n  at 50 flag\nkicker 20 rise 4\ngap 32 drop 10\nramp 40 rise -1.5\n"
+      "straight 80\nfinish\n",
+      target({300, -10, 1200}, 90, -450));
+  for (const Problem& p : found) ADD_FAILURE() << p.line << " " << p.message;
+}
+
 TEST(LevelChecks, ALoopWithItsRunUpAndRunOutHasNoProblems) {
   // Its slabs stand steep and upright, the road out passes beside the road in and under the
   // loop's way down: none of that is a fault.
@@ -88,6 +108,29 @@ TEST(LevelChecks, ALoopWithItsRunUpAndRunOutHasNoProblems) {
       problemsOf("straight 60\n  at 25 spikes\nstraight 40\nloop 16\nstraight 100\nfinish\n",
                  target({300, 0, 1200}, 90, -450));
   for (const Problem& p : found) ADD_FAILURE() << p.line << " " << p.message;
+}
+
+TEST(LevelChecks, HowWideAGapMayBeDependsOnHowItIsLaunchedAndWhereItLands) {
+  // The reach comes from the flight: the same 40 m that a flat kicker cannot carry is fair
+  // off a steeper lip onto a road well below it.
+  struct Jump {
+    const char* kicker;
+    const char* gap;
+    bool fair;
+  };
+  const Jump jumps[] = {
+      {"kicker 16 rise 1.6", "gap 24", true},       {"kicker 16 rise 1.6", "gap 40", false},
+      {"kicker 20 rise 3", "gap 40 drop 9", true},  {"kicker 20 rise 3", "gap 45 drop 12", true},
+      {"kicker 20 rise 3", "gap 45 drop 3", false},
+  };
+  for (const Jump& j : jumps) {
+    std::string text = std::string("straight 150\n") + j.kicker + "\n" + j.gap +
+                       "\nkicker 40 rise -6\nstraight 60\nfinish\n";
+    bool wide = false;
+    for (const Problem& p : problemsOf(text, target({300, -30, 1200}, 90, -450)))
+      wide |= p.message.find("wider than the free car jumps") != std::string::npos;
+    EXPECT_EQ(wide, !j.fair) << j.kicker << " / " << j.gap;
+  }
 }
 
 TEST(LevelChecks, EveryRowOfALevelMustFindItsFinishOnTheRoad) {
@@ -125,6 +168,10 @@ TEST(LevelChecks, TheCommittedLevelsPassTheirChecks) {
     ASSERT_TRUE(l.parseErrors.empty()) << l.target.name;
     for (const Problem& p : checkTrack(l.target, l.description, l.track))
       ADD_FAILURE() << l.target.name << ":" << p.line << " " << p.message;
+    // The plain-road limits hold the shipped levels once the switch is on.
+    if (kPlainRoadRuleOn)
+      for (const Problem& p : checkPlainRoad(l.description, l.track))
+        ADD_FAILURE() << l.target.name << ":" << p.line << " " << p.message;
   }
   // No two levels share a layout, not even those that end on the same finish.
   for (std::size_t a = 0; a < set.levels.size(); ++a) {

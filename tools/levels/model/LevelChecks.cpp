@@ -1,19 +1,27 @@
 #include "tools/levels/model/LevelChecks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 
+#include "engine/math/Mathf.h"
+#include "tools/levels/model/Hazards.h"
 #include "tools/levels/model/LevelDocument.h"
 #include "tools/levels/model/LevelNames.h"
+#include "tools/levels/model/RoadMeasures.h"
+#include "tools/levels/model/RouteSpeeds.h"
 
 namespace levels {
 
 namespace {
 
-constexpr double kFloorClearance = 10;   // least height of any road over a fail volume, m
-constexpr double kMaxSlope = 0.4;        // steepest road the cars climb, rise per metre
-constexpr double kLongestGap = 24;       // widest gap the free car clears off a kicker, m
+constexpr double kFloorClearance = 10;  // least height of any road over a fail volume, m
+constexpr double kMaxSlope = 0.4;       // steepest road the cars climb, rise per metre
+// The lip speed a gap may ask, km/h: the free car leaves a kicker at about 160 after a
+// straight run up, and the room below that is for a run up cut short by a bend. A long gap
+// is fair when it lands low enough or its kicker throws the car high enough.
+constexpr double kFastestLip = 145;
 constexpr double kDeepestCatch = 30;     // a gap's fail volume must catch a car this soon, m
 constexpr double kJoinTolerance = 0.05;  // slabs that should meet, m
 // A loop's radius, m: tighter presses the cars too hard, wider needs more speed than they
@@ -42,10 +50,6 @@ std::string format(const char* pattern, double a = 0, double b = 0, double c = 0
   char text[256];
   std::snprintf(text, sizeof text, pattern, a, b, c);
   return text;
-}
-
-int lineOf(const LevelDescription& level, int piece) {
-  return piece >= 0 && piece < static_cast<int>(level.pieces.size()) ? level.pieces[piece].line : 0;
 }
 
 constexpr double kCrossingClearance = 8;  // height between crossing roads, m
@@ -194,9 +198,11 @@ std::vector<Problem> checkTrack(const LevelTarget& target, const LevelDescriptio
   for (const Gap& g : track.gaps) {
     int line = lineOf(level, g.piece);
     double length = (g.to - g.from).planLength();
-    if (length > kLongestGap)
-      out.push_back({line, format("the gap of %.0f m is wider than the free car jumps (%.0f m)",
-                                  length, kLongestGap)});
+    double lip = gapSpeed(track, g) * engine::mathf::kKmhPerMsDouble;
+    if (lip > kFastestLip)
+      out.push_back({line, format("the gap of %.0f m is wider than the free car jumps: it asks "
+                                  "%.0f km/h at the lip, more than %.0f",
+                                  length, lip, kFastestLip)});
     const PieceSpec* before = g.piece > 0 ? &level.pieces[g.piece - 1] : nullptr;
     bool launched = before && (before->kind == "kicker" ||
                                (before->kind == "ramp" && before->number("rise", 0) > 0));
@@ -208,6 +214,12 @@ std::vector<Problem> checkTrack(const LevelTarget& target, const LevelDescriptio
                         "before it fails",
                         drop)});
   }
+  // These modes ask the driver to pick a lane or a moment somewhere in every level.
+  std::string mode = kModeNames.at(static_cast<std::size_t>(target.mode));
+  bool asks = std::find(std::begin(kModesWithHazardsOnLine), std::end(kModesWithHazardsOnLine),
+                        mode) != std::end(kModesWithHazardsOnLine);
+  if (asks && hazardsOnLine(track) == 0)
+    out.push_back({0, "no hazard on the racing line (" + mode + " levels need one)"});
   // Everything placed stands on the road.
   for (const PlacedItem& it : track.items) {
     int line = it.placement.line;
@@ -227,6 +239,29 @@ std::vector<Problem> checkTrack(const LevelTarget& target, const LevelDescriptio
     else if (!s->road)
       out.push_back({line, it.placement.what + " sits over a gap"});
   }
+  return out;
+}
+
+std::vector<Problem> checkPlainRoad(const LevelDescription& level, const TrackLayout& track) {
+  std::vector<Problem> out;
+  PlainRoad plain = measurePlainRoad(level, track);
+  PlainStretch longest = plain.longest();
+  auto where = [](const PlainStretch& p) {
+    char text[160];
+    std::snprintf(text, sizeof text, "from %.0f m to %.0f m along the road (lines %d to %d)",
+                  p.from, p.to, p.firstLine, p.lastLine);
+    return std::string(text);
+  };
+  if (plain.share() > kMostPlainShare)
+    out.push_back({0, format("%.0f %% of the %.0f m up to the finish is plain road, more than "
+                             "%.0f %%",
+                             plain.share() * 100, plain.toFinish, kMostPlainShare * 100) +
+                          "; the longest stretch runs " + where(longest)});
+  for (const PlainStretch& p : plain.stretches)
+    if (p.length() > kLongestPlainStretch)
+      out.push_back({p.firstLine, format("%.0f m of plain road at a stretch, more than %.0f m: ",
+                                         p.length(), kLongestPlainStretch) +
+                                      where(p)});
   return out;
 }
 

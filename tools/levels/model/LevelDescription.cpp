@@ -126,7 +126,12 @@ void parsePlacement(const std::vector<std::string>& w, int line, PieceSpec* piec
   for (; i < w.size(); ++i) {
     const std::string& k = w[i];
     double v = 0;
-    if (k == "left" || k == "right" || k == "centre") {
+    if (k == "lane" && (p.what == "spikes" || p.what == "obstacle")) {
+      // Which half of the road a hazard stands in, still on the line.
+      if (i + 1 >= w.size() || (w[i + 1] != "left" && w[i + 1] != "right"))
+        return fail("'lane' needs left or right");
+      p.side = (w[++i] == "left" ? -1.0 : 1.0) * 1e9;
+    } else if (k == "left" || k == "right" || k == "centre") {
       p.side = k == "centre" ? 0.0 : (k == "left" ? -1.0 : 1.0) * 1e9;  // resolved to the edge
     } else if (k == "swing" && p.what == "obstacle") {
       p.swing = true;

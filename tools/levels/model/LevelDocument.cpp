@@ -5,6 +5,7 @@
 
 #include "engine/math/Quaternion.h"
 #include "packages/vehicles/CarController.h"
+#include "tools/levels/model/Hazards.h"
 #include "tools/levels/model/LevelNames.h"
 #include "tools/levels/model/MedalTimes.h"
 #include "tools/levels/model/RouteSpeeds.h"
@@ -133,26 +134,30 @@ class Items {
     } else if (w == "enemy") {
       enemy(it);
     } else if (w == "spikes") {
-      // Solid, so they reach the car's own trigger (two triggers never meet).
-      Json o = object("Spikes");
+      // Solid, so they reach the car's own trigger (two triggers never meet). A bed across
+      // a whole lane, rising and sinking but never below the road.
+      HazardReach reach = hazardReach(it);
+      Json o = object(hazardName("Spikes", it, reach, 2));
       place(o, it.position, it.yaw, "Sspikes");
       o["components"] = Json::array(
-          {Json{{"type", "BoxCollider"}, {"size", vec(2.5, 1.2, 4)}, {"center", vec(0, 0.6, 0)}},
+          {Json{{"type", "BoxCollider"},
+                {"size", vec(2 * reach.halfWidth, 1.2, 4)},
+                {"center", vec(0, 0.6, 0)}},
            {{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}},
            {{"type", "Oscillator"}, {"axis", vec(0, 1, 0)}, {"amplitude", 0.8}, {"period", 1.6}},
            look("spikes", {0.8, 0.8, 0.85, 1})});
       list.push_back(o);
     } else if (w == "obstacle") {
-      Json o = object("DeathObstacle");
+      Json o = object(hazardName("DeathObstacle", it, hazardReach(it), 1));
       place(o, it.position, it.yaw);
-      o["components"] =
-          Json::array({box({2, 2, 2}), {{"type", "DeathModeScript"}}, look("barrel", kRed)});
+      o["components"] = Json::array(
+          {box({2 * kBarrelHalfWidth, 2, 2}), {{"type", "DeathModeScript"}}, look("barrel", kRed)});
       if (it.placement.swing) {
-        // The arm sweeps to within a car's half width of the middle of the road: a car on
-        // the racing line slips past, one that strays to the obstacle's side is hit.
+        // The arm turns across the road round the barrel, over the middle of it: only the
+        // lane away from the barrel is clear.
         Json arm = object("Arm");
         arm["position"] = vec(0, 1, 0);
-        arm["components"] = Json::array({box({4.4, 0.8, 0.8}),
+        arm["components"] = Json::array({box({2 * kArmHalfLength, 0.8, 0.8}),
                                          {{"type", "RoatateOuter"}, {"speed", 1.5}},
                                          {{"type", "DeathModeScript"}},
                                          look("hammer", kRed)});
@@ -241,23 +246,42 @@ class Items {
   }
 
   void enemy(const PlacedItem& it) {
-    // An "Enemy" block sweeping to and fro beside the racing line, out over the edge:
-    // touching it fails the level, so only a car that strays to that side meets it.
-    double inner = 3.4, outer = it.width / 2 + 1.0;
+    // An "Enemy" block sweeping across the road and back: touching it fails the level, so a
+    // car passes on the side the block is leaving, or waits for it.
+    HazardReach reach = hazardReach(it);
     Vec3 axis = rightOf(it.yaw);
-    Json o = object("Enemy");
+    Json o = object(hazardName("Enemy", it, reach, 1.5));
     place(o, it.position, it.yaw, "Enemy");
     o["components"] =
-        Json::array({box({2, 3, 3}),
+        Json::array({box({2 * kEnemyHalfWidth, 3, 3}),
                      {{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}},
                      {{"type", "Oscillator"},
                       {"axis", vec(axis)},
-                      {"amplitude", cm(std::max(0.3, (outer - inner) / 2))},
+                      {"amplitude", cm(reach.sweep)},
                       {"period", it.placement.period}},
                      look("enemy_block", {0.9, 0.1, 0.1, 1})});
     list.push_back(o);
   }
 
+  /// A hazard's object name, unique in the level so the drivers' route can point at it, and
+  /// its entries in those lists: half its width across the road (anything swinging on it
+  /// included), half the road's width there, half its length along the road; how long the
+  /// road has been that wide before it.
+  std::string hazardName(const std::string& kind, const PlacedItem& it, const HazardReach& reach,
+                         double halfLength) {
+    std::string name = kind + std::to_string(list.size());
+    hazardPaths.push_back(path_ + "/Track/" + name);
+    hazardSizes.push_back(vec(reach.halfWidth, it.width / 2, halfLength));
+    hazardRunUps.push_back(std::round(it.runUp));
+    return name;
+  }
+
+ public:
+  Json hazardPaths = Json::array();
+  Json hazardSizes = Json::array();
+  Json hazardRunUps = Json::array();
+
+ private:
   std::string path_;
   bool stuntOpen_ = false;
 };
@@ -298,12 +322,17 @@ Json levelDocument(int mode, const LevelDescription& level, const TrackLayout& t
     for (float l : limits) speeds.push_back(std::round(l));
     carRoute["speedLimits"] = speeds;
   }
-  route["components"] = Json::array({carRoute});
-
   Items items(levelPath(mode, level.name));
   for (const PlacedItem& it : track.items) items.add(it);
   for (const Gap& g : track.gaps) items.gap(g);
   for (const Lift& l : track.lifts) items.lift(l);
+  if (!items.hazardPaths.empty()) {
+    // The drivers look ahead for these to pick a lane or a moment to pass.
+    carRoute["hazards"] = items.hazardPaths;
+    carRoute["hazardSizes"] = items.hazardSizes;
+    carRoute["hazardRunUps"] = items.hazardRunUps;
+  }
+  route["components"] = Json::array({carRoute});
   Json trackObject = object("Track");
   trackObject["children"] = items.list;
 

@@ -53,6 +53,21 @@ double jumpSpeed(double slope, double length, double drop) {
   return hi;
 }
 
+double gapSpeed(const TrackLayout& t, const Gap& g) {
+  const std::vector<Sample>& s = t.samples;
+  auto first =
+      std::find_if(s.begin(), s.end(), [&](const Sample& x) { return x.piece == g.piece; });
+  double slope = 0;
+  if (first != s.end() && first != s.begin()) {
+    std::size_t lip = static_cast<std::size_t>(first - s.begin()) - 1;
+    std::size_t back = lip >= 3 ? lip - 3 : 0;
+    double run = s[lip].s - s[back].s;
+    slope = run > 0 ? (s[lip].p.y - s[back].p.y) / run : 0;
+  }
+  double length = std::hypot(g.to.x - g.from.x, g.to.z - g.from.z);
+  return jumpSpeed(slope, length, g.from.y - g.to.y);
+}
+
 std::vector<float> routeSpeedLimits(const TrackLayout& t) {
   std::vector<std::size_t> at = routeSamples(t);
   std::vector<float> limits(at.empty() ? 0 : at.size() - 1, 0.0f);
@@ -70,11 +85,7 @@ std::vector<float> routeSpeedLimits(const TrackLayout& t) {
     std::size_t lip = static_cast<std::size_t>(first - s.begin()) - 1;
     std::size_t end = lip + 1;
     while (end + 1 < s.size() && s[end + 1].piece == g.piece) ++end;
-    std::size_t back = lip >= 3 ? lip - 3 : 0;
-    double run = s[lip].s - s[back].s;
-    double slope = run > 0 ? (s[lip].p.y - s[back].p.y) / run : 0;
-    double length = std::hypot(g.to.x - g.from.x, g.to.z - g.from.z);
-    double need = jumpSpeed(slope, length, g.from.y - g.to.y) * kSpeedRoom * kKmhPerMs;
+    double need = gapSpeed(t, g) * kSpeedRoom * kKmhPerMs;
     double limit = std::max(kJumpSpeed, need);
     // Where the lip's own piece starts: the run up counts from there.
     std::size_t start = lip;

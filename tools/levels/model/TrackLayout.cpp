@@ -7,6 +7,7 @@
 
 #include "engine/math/Quaternion.h"
 #include "tools/levels/model/Dubins.h"
+#include "tools/levels/model/Hazards.h"
 
 namespace levels {
 
@@ -265,9 +266,6 @@ double defaultSide(const std::string& what, double width, int count, bool edge) 
   double sign = count % 2 ? -1 : 1;
   if (what == "flag") return sign * (width / 2 - 1);
   if (what == "box") return sign * std::min(3.0, width / 2 - 1.2);
-  if (what == "enemy") return sign * (3.4 + width / 2 + 1.0) / 2;
-  if (what == "spikes") return sign * (width / 2 - 1.2);
-  if (what == "obstacle") return sign * std::min(3.5, width / 2 - 1.2);
   return edge ? sign * (width / 2 - 1) : 0;
 }
 
@@ -310,10 +308,18 @@ void placeItems(const LevelDescription& level, TrackLayout& t) {
         item.yaw = b.yaw;
         item.width = b.width;
         bool edge = p.side && std::fabs(*p.side) > 1e8;
-        item.side = p.side && !edge ? *p.side : defaultSide(p.what, b.width, count, edge);
+        double fallback = isHazard(p.what) ? defaultHazardSide(p.what, b.width, pi)
+                                           : defaultSide(p.what, b.width, count, edge);
+        item.side = p.side && !edge ? *p.side : fallback;
         if (edge) item.side = std::copysign(std::fabs(item.side), *p.side);
         item.position = road + rightOf(item.yaw) * item.side + Vec3{0, liftOf(p.what), 0};
         item.piece = pi;
+        item.s = target;
+        // How long the road has been this wide: a driver moving across for a hazard must
+        // not start before, on a narrower road.
+        std::size_t from = k;
+        while (from > 0 && s[from].width >= item.width - 1e-6 && s[from].road) --from;
+        item.runUp = std::max(0.0, target - s[from].s);
         t.items.push_back(item);
       }
       ++count;
@@ -407,6 +413,7 @@ TrackLayout layOut(const LevelDescription& level, Vec3 finish, double finishYaw,
       }
       // Put the line exactly on the approach: the join ends within centimetres of it.
       b.straight(i, kApproach, 0, b.width());
+      t.finishAt = b.last().s;
       b.straight(i, kRunOut, 0, b.width());
       double slope = total > 0 ? std::fabs(climb) * 1.5 / total : 0;
       if (slope > 0.25) {

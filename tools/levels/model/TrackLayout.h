@@ -74,7 +74,9 @@ struct PlacedItem {
   double width = 0;
   double side = 0;
   int piece = -1;
+  double s = 0;          // its distance along the line from the start, m
   bool pastEnd = false;  // its distance lies beyond its piece
+  double runUp = 0;      // road at least as wide as here just before it, m along the line
 };
 
 /// A fault found while laying out, tied to a piece's line.
@@ -91,6 +93,8 @@ struct TrackLayout {
   std::vector<Lift> lifts;
   std::vector<PlacedItem> items;
   std::vector<LayoutProblem> problems;
+  /// Distance along the line to the finish, m (-1: no finish piece; the road's end counts).
+  double finishAt = -1;
   double length() const { return samples.empty() ? 0 : samples.back().s; }
 };
 
