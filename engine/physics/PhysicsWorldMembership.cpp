@@ -25,7 +25,9 @@ void PhysicsWorld::Impl::syncObjectMembership(Collider& c) {
   bool want = c.desc.enabled && (!b || b->desc.enabled);
   if (want == c.inWorld) return;
   if (c.tag.motion == kStatic) {
-    staticRebuildIn = 3;
+    // A pickup or a marker coming or going is one small leaf: the tree stays balanced
+    // without it, and rebuilding the whole track's tree for each would cost a drive dearly.
+    if (!c.tag.trigger) staticRebuildIn = 3;
     ++staticGeneration;
   }
   if (want) {
