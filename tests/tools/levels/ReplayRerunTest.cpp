@@ -122,6 +122,8 @@ TEST_F(ReplayRerun, SaysPlainlyWhatNoLongerMatches) {
 // A player's drive in a window: frames of uneven length (some with two fixed steps, some
 // with none), the input changing in the middle of frames' runs, and nobody else at the
 // wheel. The frame lengths matter: the tyre grip helper counts air time by frames.
+// Ramps 1: its straight way out of the showroom and the hop on it keep a weaving car on
+// the road long enough, and put it in the air early.
 TEST_F(ReplayRerun, APlayersDriveAtAnUnevenFrameRateReRunsExactly) {
   replay::Replay recording;
   {
@@ -131,7 +133,7 @@ TEST_F(ReplayRerun, APlayersDriveAtAnUnevenFrameRateReRunsExactly) {
     replay::ReplayRecorder recorder(world);
     std::string why;
     ProveRunner prover = runner();
-    ASSERT_TRUE(prover.start(world, {0, 2}, &why)) << why;
+    ASSERT_TRUE(prover.start(world, {0, 0}, &why)) << why;
     ASSERT_TRUE(engine::vehicles::setAutopilot(world, false, &why)) << why;
     const double lengths[] = {1.0 / 60, 1.0 / 61, 0.031, 0.0042, 1.0 / 30};
     for (int frame = 0; frame < 700; ++frame) {
@@ -154,7 +156,7 @@ TEST_F(ReplayRerun, APlayersDriveAtAnUnevenFrameRateReRunsExactly) {
   engine::PhysicsSystem physics(world);
   std::string why;
   ProveRunner prover = runner();
-  ASSERT_TRUE(prover.load(world, {0, 2}, &why)) << why;
+  ASSERT_TRUE(prover.load(world, {0, 0}, &why)) << why;
   replay::ReplayRun run(world, recording);
   ASSERT_TRUE(run.ready());
   run.runToEnd();
@@ -171,7 +173,7 @@ TEST_F(ReplayRerun, APlayersDriveAtAnUnevenFrameRateReRunsExactly) {
   engine::World other;
   other.setWatched(false);
   engine::PhysicsSystem otherPhysics(other);
-  ASSERT_TRUE(prover.load(other, {0, 2}, &why)) << why;
+  ASSERT_TRUE(prover.load(other, {0, 0}, &why)) << why;
   replay::ReplayRun otherRun(other, evenFrames);
   otherRun.runToEnd();
   EXPECT_GT(otherRun.firstDifference(), 0);

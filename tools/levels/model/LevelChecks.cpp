@@ -22,6 +22,9 @@ constexpr double kMaxSlope = 0.4;       // steepest road the cars climb, rise pe
 // straight run up, and the room below that is for a run up cut short by a bend. A long gap
 // is fair when it lands low enough or its kicker throws the car high enough.
 constexpr double kFastestLip = 145;
+// Past this a jump is a fall, however low it lands: the cars come down too steeply to hold
+// the road, m.
+constexpr double kLongestGap = 45;
 constexpr double kDeepestCatch = 30;     // a gap's fail volume must catch a car this soon, m
 constexpr double kJoinTolerance = 0.05;  // slabs that should meet, m
 // A loop's radius, m: tighter presses the cars too hard, wider needs more speed than they
@@ -203,6 +206,10 @@ std::vector<Problem> checkTrack(const LevelTarget& target, const LevelDescriptio
       out.push_back({line, format("the gap of %.0f m is wider than the free car jumps: it asks "
                                   "%.0f km/h at the lip, more than %.0f",
                                   length, lip, kFastestLip)});
+    else if (length > kLongestGap + 0.5)
+      out.push_back({line, format("the gap of %.0f m is wider than the free car jumps and lands "
+                                  "(%.0f m at most)",
+                                  length, kLongestGap)});
     const PieceSpec* before = g.piece > 0 ? &level.pieces[g.piece - 1] : nullptr;
     bool launched = before && (before->kind == "kicker" ||
                                (before->kind == "ramp" && before->number("rise", 0) > 0));

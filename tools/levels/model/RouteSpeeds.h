@@ -14,9 +14,6 @@ inline constexpr double kJumpSpeed = 120;
 /// Speed a car needs on leaving a lip of this slope (rise per m) to carry over a gap of
 /// this length that lands `drop` m lower (negative: higher), m/s, falling as the cars do.
 double jumpSpeed(double slope, double length, double drop);
-/// The speed a gap of the layout asks at its lip, m/s: its lip's slope, length and drop.
-double gapSpeed(const TrackLayout& track, const Gap& gap);
-
 /// The speed a car needs on leaving the lip of this gap of the layout, m/s: the lip's own
 /// slope, the gap's length and how far below the lip it lands.
 double gapSpeed(const TrackLayout& track, const Gap& gap);
