@@ -15,9 +15,9 @@ inline constexpr double kPlainClearance = 25;
 inline constexpr double kMostPlainShare = 0.15;
 /// The longest stretch of plain road a level may have, m.
 inline constexpr double kLongestPlainStretch = 250;
-/// Whether `check` holds every level to the two limits above without being asked: off while
-/// the levels are being redesigned (`check --plain-road` applies them meanwhile).
-inline constexpr bool kPlainRoadRuleOn = false;
+/// Whether `check` holds every level to the two limits above without being asked (every
+/// shipped level meets them; `check --plain-road` asks for them in any case).
+inline constexpr bool kPlainRoadRuleOn = true;
 
 /// A run of plain road: `from` and `to` along the line, m, and the description lines of the
 /// pieces it starts and ends on.
