@@ -252,7 +252,9 @@ void ChaseCamera::follow(float dt) {
   const Vector3 look = anchor + up_ * (lookHeight - drop_) + ahead * reachAhead;
 
   const Vector3 wanted = anchor - ahead * back + up_ * (up + drop_);
-  const Vector3 pos = clearOfTrack(at + up_ * kSightHeight, wanted, dt);
+  // The sight line starts over the car's roof by its own up while it drives: the camera's
+  // up lags on a spring (out of a loop) and would start it under the road ahead.
+  const Vector3 pos = clearOfTrack(at + (onWheels ? carUp : up_) * kSightHeight, wanted, dt);
   if (!std::isfinite(pos.sqrMagnitude()) || !std::isfinite(look.sqrMagnitude())) return;
   transform().setPosition(pos);
   transform().lookAt(look, up_);
