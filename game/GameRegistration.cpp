@@ -48,6 +48,7 @@
 #include "game/vehicles/bike/mobileControls.h"
 #include "game/vehicles/car/CarEngineSound.h"
 #include "game/vehicles/car/HandleTyreGrip.h"
+#include "game/vehicles/car/RivalLift.h"
 #include "game/vehicles/car/SmoothFollow1.h"
 #include "game/vehicles/car/carScript.h"
 #include "game/vehicles/car/nos.h"
@@ -98,6 +99,7 @@ void registerTypes() {
   player_Car::staticType();
   ParTime::staticType();
   Pplayer::staticType();
+  RivalLift::staticType();
   RoatateOuter::staticType();
   rotataion::staticType();
   SkidMarksDestr::staticType();

@@ -321,13 +321,14 @@ def rival(k):
     # Each rival keeps its own share of the autopilot's pace (its top speed and, through
     # the square of it, the grip it trusts in turns): quick enough to beat a slow player,
     # never so quick that it catches the autopilot. It keeps behind a car ahead in its lane
-    # and pulls out beside it to pass, instead of pushing it off the road.
+    # and pulls out beside it to pass, instead of pushing it off the road. The lift markers
+    # carry it onto the upper road as they carry the player's car.
     pace = RIVAL_PACE[0] + (RIVAL_PACE[1] - RIVAL_PACE[0]) * k / 11
     driver = {"type": "CarAIDriver", "maxSpeed": round(AUTOPILOT["maxSpeed"] * pace, 1),
               "cornerGrip": round(AUTOPILOT["cornerGrip"] * pace * pace, 2),
               "followDistance": 20, "passOffset": 2.5}
     car = car_object(name, shape, RIVAL_COLOR if k % 3 else [0.9, 0.3, 0.2, 1], spec, "Untagged",
-                     [driver])
+                     [driver, {"type": "RivalLift"}])
     car["position"] = [-4.5 if column == 0 else 4.5, 0.7, -6.0 - 8.0 * row]
     if k == 0:
         # Entry 0 joins at the selection, but drives only in Multi: elsewhere it stands, so

@@ -60,6 +60,7 @@ nlohmann::json toJson(const ProveResult& r, const ProveSettings& settings, doubl
                       {"resets", r.resets},
                       {"rivals_ahead", r.rivalsAhead},
                       {"rival_resets", r.rivalResets},
+                      {"rival_resets_each", r.rivalResetsEach},
                       {"rival_places", placeNames(r)},
                       {"wall_seconds", r.wallSeconds}};
   if (!r.finished) j["failure"] = r.failure;

@@ -266,7 +266,11 @@ bool DriveWatch::ended(engine::World& world, ProveResult& result) {
   result.steps = world.fixedStepCount() - startStep_;
   if (pilot_) result.resets = pilot_->resets;
   result.rivalResets = 0;
-  for (auto* rival : rivals_) result.rivalResets += rival->resets;
+  result.rivalResetsEach.clear();
+  for (auto* rival : rivals_) {
+    result.rivalResets += rival->resets;
+    result.rivalResetsEach.push_back(rival->resets);
+  }
   for (size_t i = 0; i < rivals_.size(); ++i) {
     auto* rival = rivals_[i];
     if (rivalArrived_[i] || !rival->isActiveAndEnabled()) continue;

@@ -79,6 +79,8 @@ struct ProveResult {
   int rivalsAhead = 0;
   /// Times the rivals were put back on the route, all together (a fall, a stop).
   int rivalResets = 0;
+  /// Each rival's share of `rivalResets`, in the scene's order (those that never drove too).
+  std::vector<int> rivalResetsEach;
   /// The cars that reached the finish, first first: 0 the player's car, k the k-th rival in
   /// the scene's order. The drive ends at the player's finish, so rivals behind are not in it.
   std::vector<int> places;

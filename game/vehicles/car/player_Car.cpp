@@ -7,6 +7,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics_scene/Collider.h"
 #include "game/flow/GamePlayHandler.h"
+#include "game/vehicles/car/LiftMarkers.h"
 #include "game/vehicles/car/Required.h"
 #include "game/vehicles/car/SmoothFollow1.h"
 #include "packages/vehicles/ChaseCamera.h"
@@ -36,9 +37,7 @@ void player_Car::onTriggerEnter(engine::Collider& other) {
   if (marker.compareTag("NewParticle")) NewShashka->setActive(true);
   if (marker.compareTag("caron")) switchOnSecondCar();
   if (marker.compareTag("Flag")) showFlag(marker);
-  if (marker.compareTag("CarThoraAgy")) lift(20, 0);
-  if (marker.compareTag("CarThoraAgyNew")) lift(180, 0);
-  if (marker.compareTag("CarThorwOperAgy")) lift(60, 5);
+  if (const LiftMarker* l = liftMarkerOf(marker)) lift(l->rise, l->shiftX);
 }
 
 void player_Car::beginStunt() {
@@ -80,12 +79,7 @@ void player_Car::showFlag(GameObject& flag) {
 
 void player_Car::lift(float up, float along) {
   Log::info("0");
-  engine::Transform& car = transform();
-  engine::Vector3 at = car.position();
-  car.setPosition({at.x, at.y + up, at.z});
-  if (along == 0) return;
-  at = car.position();
-  car.setPosition({at.x + along, at.y, at.z});
+  carryUp(transform(), up, along);
 }
 
 void player_Car::FlagOff() {

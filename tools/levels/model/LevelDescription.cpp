@@ -6,6 +6,8 @@
 #include <set>
 #include <sstream>
 
+#include "game/vehicles/car/LiftMarkers.h"
+
 namespace levels {
 
 namespace {
@@ -157,8 +159,8 @@ void parsePlacement(const std::vector<std::string>& w, int line, PieceSpec* piec
 
 }  // namespace
 
-const LiftTag* findLiftTag(const std::string& tag) {
-  for (const LiftTag& t : kLiftTags)
+const ::LiftMarker* findLiftTag(const std::string& tag) {
+  for (const ::LiftMarker& t : kLiftMarkers)
     if (tag == t.tag) return &t;
   return nullptr;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+struct LiftMarker;
+
 namespace levels {
 
 /// Something placed along a piece: a pickup, a marker or a hazard, `at` metres from the
@@ -65,15 +67,8 @@ LevelDescription parseDescription(const std::string& name, const std::string& te
 /// comments when there is none), the rest left as written.
 std::string withPar(const std::string& text, double seconds);
 
-/// The lift tags the car answers, with how far each raises it (world Y) and shifts it
-/// (world X), m.
-struct LiftTag {
-  const char* tag;
-  double rise;
-  double shiftX;
-};
-inline constexpr LiftTag kLiftTags[] = {
-    {"CarThoraAgy", 20, 0}, {"CarThorwOperAgy", 60, 5}, {"CarThoraAgyNew", 180, 0}};
-const LiftTag* findLiftTag(const std::string& tag);
+/// The lift a `lift` piece's tag names (the game's own table of lift markers, so the upper
+/// road is laid where the game carries the car); null for any other tag.
+const ::LiftMarker* findLiftTag(const std::string& tag);
 
 }  // namespace levels

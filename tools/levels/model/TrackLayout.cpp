@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/math/Quaternion.h"
+#include "game/vehicles/car/LiftMarkers.h"
 #include "tools/levels/model/Dubins.h"
 #include "tools/levels/model/Hazards.h"
 
@@ -373,7 +374,7 @@ TrackLayout layOut(const LevelDescription& level, Vec3 finish, double finishYaw,
           i, length, rate, [rise](double u) { return rise * smooth(u); },
           [tilt](double u) { return tilt * bankShare(u); }, true, b.width());
     } else if (p.kind == "lift") {
-      const LiftTag* tag = findLiftTag(p.tag);
+      const ::LiftMarker* tag = findLiftTag(p.tag);
       Lift lift;
       lift.at = b.last().p;
       lift.yaw = b.last().yaw;
