@@ -26,8 +26,8 @@ SHAPES = {(1280, 720): (1280, 720), (1024, 768): (960, 720), (2560, 1080): (1707
           (720, 1280): (720, 1280)}
 COVERS = ("HouseAds/Interstitial/", "HouseAds/RewardedVideo/", "Canvas/PointsPanel/")
 
-TO_LEVEL = ["frames 2", "click Button@PlayButton", "click Button@ImpossibleMode",
-            "click MainMenuHandler.levelnum2[0]"]
+TO_LEVEL = ["frames 2", "click Button@PlayButton", "click Button@RampsMode",
+            "click MainMenuHandler.LevelNum[0]"]
 SHOWROOM = TO_LEVEL + ["run 5.2", "frames 2"]
 DRIVE = SHOWROOM + ["click Button@Selectbtn", "run 5"]
 DEATH = ["store set int mode 2", "store set int level_number 0", "load Stunt_GamePlay",

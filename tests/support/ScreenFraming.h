@@ -62,7 +62,8 @@ inline bool inSight(const engine::GameObject& object) {
 /// frames that count, and the longest run of frames it was out of view or hidden.
 struct FramingRecord {
   float leastHeight = 1e9f;
-  std::string leastWhere;  // what the caller said of the frame with the least height
+  std::string leastWhere;   // what the caller said of the frame with the least height
+  std::string unseenWhere;  // what the caller said of the last frame of the longest unseen run
   int longestUnseen = 0, unseen = 0, framesCounted = 0, framesSeen = 0;
 
   /// One frame: `counts` says whether its height is held to the rule (a straight).
@@ -70,7 +71,10 @@ struct FramingRecord {
     const std::optional<engine::ScreenBox> box = onScreen(object);
     const bool seen = box && inSight(object);
     unseen = seen ? 0 : unseen + 1;
-    longestUnseen = std::max(longestUnseen, unseen);
+    if (unseen > longestUnseen) {
+      longestUnseen = unseen;
+      unseenWhere = where;
+    }
     if (seen) ++framesSeen;
     if (!counts) return;
     ++framesCounted;

@@ -125,7 +125,7 @@ TEST(ChaseCameraDrive, KeepsThePlayersCarReadableThroughWholeDrives) {
     // Enough straight road measured that the rule means something.
     EXPECT_GT(f.record.framesCounted, 600);
     EXPECT_GE(f.record.leastHeight, 0.1f * f.viewHeight) << "at " << f.record.leastWhere;
-    EXPECT_LE(f.record.longestUnseen, 5);
+    EXPECT_LE(f.record.longestUnseen, 5) << "up to " << f.record.unseenWhere;
   }
 }
 
