@@ -56,9 +56,12 @@ def main():
     proved = json.loads(prove.stdout)[0]
     check(figures["steps"] == proved["steps"], f"steps {figures['steps']} != {proved['steps']}")
     check(abs(figures["game_seconds"] - proved["seconds"]) < 1e-9, "game seconds")
-    # The whole drive is timed: its frames cannot take longer than the run.
-    check(times["median"] * figures["frames"] / 1e3 <= figures["wall_seconds"] * 1.01,
+    # The whole drive is timed: its frames cannot take longer than the run. Only the shortest
+    # frame bounds that soundly: the median is above the mean when most frames take their
+    # full time and a few none (a loaded or sanitized run gets there).
+    check(times["min"] * figures["frames"] / 1e3 <= figures["wall_seconds"] * 1.01,
           "frames longer than the run")
+    check(times["min"] <= times["median"] <= times["p99"] <= times["max"], "frame time order")
 
     text = run(skyway, "--benchmark", level, "--headless", "--packaged-dir", assets)
     check(text.returncode == 0, "text run")
